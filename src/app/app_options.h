@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace vd {
+
+struct AppOptions {
+    QString dataDir; // --data-dir DIR
+    bool installData = false; // --install-data [DIR]
+    QString installDir;
+    bool showVersion = false;
+    QString error; // a usage error, in Turkish
+
+    static AppOptions parse(const QStringList& arguments);
+};
+
+} // namespace vd

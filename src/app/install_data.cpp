@@ -1,0 +1,103 @@
+#include "install_data.h"
+
+#include "store/data_folder.h"
+#include "store/database.h"
+#include "util/installation_settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace vd {
+
+QStringList InstallData::defaultSounds()
+{
+    return { QStringLiteral("Ogrenci/") + StudentMelody, QStringLiteral("Ogretmen/") + TeacherMelody,
+        QStringLiteral("Cikis/") + ExitMelody, QStringLiteral("Sabitler/Ogrenci.mp3"),
+        QStringLiteral("Sabitler/Ogretmen.mp3"), QStringLiteral("Sabitler/Cikis.mp3") };
+}
+
+bool InstallData::copyResource(const QString& resource, const QString& target)
+{
+    if (QFileInfo::exists(target))
+        return true;
+    if (!QFile::copy(resource, target)) {
+        m_error = QStringLiteral("Dosya yazılamadı: %1").arg(target);
+        return false;
+    }
+    // Files copied out of the program's resources come read-only.
+    QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+            | QFileDevice::ReadOther);
+    m_created << target;
+    return true;
+}
+
+bool InstallData::run(const QString& folder, const QString& programPath)
+{
+    const DataFolder data(folder);
+    QDir dir;
+    if (!dir.mkpath(data.root())) {
+        m_error = QStringLiteral("Veri klasörü oluşturulamadı: %1").arg(data.root());
+        return false;
+    }
+    for (const QString& sub : DataFolder::subFolders()) {
+        if (!dir.mkpath(data.path(sub))) {
+            m_error = QStringLiteral("Klasör oluşturulamadı: %1").arg(data.path(sub));
+            return false;
+        }
+    }
+    for (const QString& sound : defaultSounds())
+        if (!copyResource(QStringLiteral(":/defaults/") + sound, data.path(sound)))
+            return false;
+
+    const bool newDatabase = !QFileInfo::exists(data.database());
+    {
+        Database db;
+        if (!db.open(data.database())) {
+            m_error = QStringLiteral("Veritabanı oluşturulamadı: %1 (%2)").arg(data.database(), db.lastError());
+            return false;
+        }
+        const QHash<QString, QString> melodies { { QStringLiteral("OGRENCI_ZIL"), StudentMelody },
+            { QStringLiteral("OGRETMEN_ZIL"), TeacherMelody }, { QStringLiteral("CIKIS_ZIL"), ExitMelody } };
+        if (!db.installSchema(melodies)) {
+            m_error = QStringLiteral("Veritabanı hazırlanamadı: %1 (%2)").arg(data.database(), db.lastError());
+            return false;
+        }
+    }
+    if (newDatabase)
+        m_created << data.database();
+
+    if (!QFileInfo::exists(data.iniFile())) {
+        if (!InstallationSettings::writeDefaults(data.iniFile())) {
+            m_error = QStringLiteral("Ayar dosyası yazılamadı: %1").arg(data.iniFile());
+            return false;
+        }
+        m_created << data.iniFile();
+    }
+
+    if (!QFileInfo::exists(data.autostartEntry())) {
+        QFile in(QStringLiteral(":/defaults/VenrokDorvanta.desktop"));
+        QFile out(data.autostartEntry());
+        if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly)) {
+            m_error = QStringLiteral("Başlangıç dosyası yazılamadı: %1").arg(data.autostartEntry());
+            return false;
+        }
+        auto quote = [](const QString& s) { return u'"' + QString(s).replace(u'"', QStringLiteral("\\\"")) + u'"'; };
+        QString text = QString::fromUtf8(in.readAll());
+        text.replace(QStringLiteral("@EXEC@"),
+            quote(QFileInfo(programPath).absoluteFilePath()) + QStringLiteral(" --data-dir ") + quote(QDir(data.root()).absolutePath()));
+        out.write(text.toUtf8());
+        m_created << data.autostartEntry();
+    }
+
+    // The updater lives beside the program when it was built; it is delivered into the data folder.
+    const QString updater = QFileInfo(programPath).absolutePath() + QStringLiteral("/GUNCEL.EXE");
+    const QString updaterTarget = data.path(QStringLiteral("GUNCEL.EXE"));
+    if (QFileInfo::exists(updater) && !QFileInfo::exists(updaterTarget)) {
+        if (QFile::copy(updater, updaterTarget))
+            m_created << updaterTarget;
+    }
+    return true;
+}
+
+} // namespace vd

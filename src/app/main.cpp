@@ -1,0 +1,115 @@
+#include "app_options.h"
+#include "install_data.h"
+#include "shell/frm_dorvanta.h"
+#include "store/data_folder.h"
+#include "store/database.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLockFile>
+#include <QMessageBox>
+#include <QTimer>
+#include <QTranslator>
+#include <cstdio>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
+namespace {
+
+// Every message at start-up also goes to stderr, so a start from a script or a service says why it ended.
+// VD_MESSAGE_TIMEOUT_MS closes the box by itself after that many milliseconds (unattended runs).
+void tell(QMessageBox::Icon icon, const QString& text)
+{
+    std::fprintf(stderr, "%s\n", text.toUtf8().constData());
+    QMessageBox box(icon, QStringLiteral("VenrokDorvanta"), text, QMessageBox::Ok);
+    const int timeout = qEnvironmentVariableIntValue("VD_MESSAGE_TIMEOUT_MS");
+    if (timeout > 0)
+        QTimer::singleShot(timeout, &box, &QMessageBox::accept);
+    box.exec();
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+#ifdef Q_OS_UNIX
+    // Chromium will not start as root with its sandbox; only then is it turned off.
+    if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+#endif
+    // The GStreamer backend: the FFmpeg one of Qt 6.4 hangs on missing files and crashes without a sound device.
+    if (!qEnvironmentVariableIsSet("QT_MEDIA_BACKEND"))
+        qputenv("QT_MEDIA_BACKEND", "gstreamer");
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const vd::AppOptions options = vd::AppOptions::parse(arguments);
+    if (!options.error.isEmpty()) {
+        std::fprintf(stderr, "%s\nKullanım: VenrokDorvanta [--data-dir KLASÖR] [--install-data [KLASÖR]]\n",
+            options.error.toUtf8().constData());
+        return 64;
+    }
+    if (options.showVersion) {
+        std::printf("VenrokDorvanta %s\n", VD_VERSION_TEXT);
+        return 0;
+    }
+    if (options.installData) {
+        // Installing needs no display: it runs from a terminal or a package script.
+        QCoreApplication core(argc, argv);
+        const QString dir = vd::DataFolder::resolve(options.installDir.isEmpty() ? options.dataDir : options.installDir);
+        vd::InstallData install;
+        if (!install.run(dir, QCoreApplication::applicationFilePath())) {
+            std::fprintf(stderr, "%s\n", install.error().toUtf8().constData());
+            return 1;
+        }
+        std::printf("Veri klasörü hazır: %s\n", qPrintable(QDir(dir).absolutePath()));
+        for (const QString& f : install.created())
+            std::printf("  oluşturuldu: %s\n", qPrintable(f));
+        return 0;
+    }
+
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("VenrokDorvanta"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Venrok Dorvanta"));
+
+    QTranslator qtTranslator;
+    if (qtTranslator.load(QLocale(QLocale::Turkish, QLocale::Turkey), QStringLiteral("qtbase"), QStringLiteral("_"),
+            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTranslator);
+
+    const vd::DataFolder folder(vd::DataFolder::resolve(options.dataDir));
+    const QString installHint = QStringLiteral("\n\nKurmak için: VenrokDorvanta --install-data \"%1\"").arg(QDir(folder.root()).absolutePath());
+    if (!QFileInfo(folder.root()).isDir()) {
+        tell(QMessageBox::Critical, QStringLiteral("Veri klasörü bulunamadı: %1%2").arg(folder.root(), installHint));
+        return 2;
+    }
+    {
+        vd::Database db(folder.database());
+        const QStringList missing = db.missingParts();
+        if (!missing.isEmpty()) {
+            tell(QMessageBox::Critical, QStringLiteral("Ayar veritabanı kullanılamıyor: %1\n%2%3")
+                                            .arg(folder.database(), missing.join(u'\n'), installHint));
+            return 3;
+        }
+    }
+
+    // One instance per data folder; a lock left behind by a crash is taken over.
+    QLockFile lock(folder.lockFile());
+    if (!lock.tryLock(0)) {
+        tell(QMessageBox::Information, QStringLiteral("Venrok Dorvanta Zaten Çalışıyor ...!"));
+        return 4;
+    }
+
+    vd::FrmDorvantaOptions windowOptions;
+    windowOptions.folder = folder;
+    auto* window = new vd::FrmDorvanta(windowOptions);
+    window->show();
+    const int rc = app.exec();
+    delete window; // before the application object, as the web view requires
+    return rc;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "store/data_folder.h"
+
+namespace vd {
+
+class Database;
+class SettingsModel;
+class StatusTexts;
+class MediaPlayer;
+class Scheduler;
+class TodaySchedule;
+class OsShell;
+class Clock;
+class InstallationSettings;
+
+// What the control window owns and lends to its pages and helpers. Nothing here is owned by the context.
+struct AppContext {
+    DataFolder folder;
+    Database* db = nullptr; // the control window's own connection
+    SettingsModel* settings = nullptr; // GENEL
+    StatusTexts* status = nullptr;
+    MediaPlayer* player = nullptr; // WinMedPlay1
+    Scheduler* scheduler = nullptr;
+    TodaySchedule* today = nullptr;
+    OsShell* shell = nullptr;
+    Clock* clock = nullptr;
+    InstallationSettings* installation = nullptr;
+};
+
+} // namespace vd

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "app_context.h"
+
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+#include <memory>
+
+class QLabel;
+class QPushButton;
+class QAbstractButton;
+
+namespace vd {
+
+class Database;
+class SettingsModel;
+class StatusTexts;
+class QtMediaPlayer;
+class Scheduler;
+class TodaySchedule;
+class PageFrame;
+class PlayerStrip;
+class InstallationSettings;
+
+// Services the window uses from outside; any left empty gets the real one.
+struct FrmDorvantaOptions {
+    DataFolder folder;
+    Clock* clock = nullptr;
+    OsShell* shell = nullptr;
+    MediaPlayer* player = nullptr;
+    bool askBeforeExit = true; // tests of other parts may close the window without the question
+};
+
+// The control window: the program. It owns the settings record, today's timetable, the main player,
+// the scheduler and the secondary windows, and runs the start-up sequence when it is created.
+class FrmDorvanta : public QWidget {
+    Q_OBJECT
+public:
+    explicit FrmDorvanta(const FrmDorvantaOptions& options, QWidget* parent = nullptr);
+    ~FrmDorvanta() override;
+
+    AppContext& context() { return m_ctx; }
+
+    // Yukle: (re)load today's slots from the day table of today's weekday.
+    void Yukle();
+    void startAction(); // "Başlat"
+    void stopAction(); // "Durdur"
+
+    // Secondary windows (display screen, board, editors) are closed with this window.
+    void registerSecondaryWindow(QWidget* window);
+
+    PageFrame* page(int index) const; // 0 Giriş, 1 Tören, 2 Saatler, 3 Ziller, 4 Genel Ayarlar
+    void selectPage(int index);
+    int currentPage() const { return m_currentPage; }
+
+    // True once the settings record has been stored at the orderly end.
+    bool settingsStoredOnExit() const { return m_storedOnExit; }
+
+    static inline const QString ExitQuestion = QStringLiteral("Proğramdan Çıkmak İstediğinizden Eminmisiniz ?");
+
+Q_SIGNALS:
+    void tickApplied(); // after each tick has written its texts (tests and benches wait on it)
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void buildWindow();
+    void startUp();
+    void onTick();
+
+    FrmDorvantaOptions m_options;
+    AppContext m_ctx;
+    std::unique_ptr<Database> m_db;
+    std::unique_ptr<InstallationSettings> m_installation;
+    std::unique_ptr<Clock> m_ownClock;
+    std::unique_ptr<OsShell> m_ownShell;
+    SettingsModel* m_settings = nullptr;
+    StatusTexts* m_status = nullptr;
+    Scheduler* m_scheduler = nullptr;
+    std::unique_ptr<TodaySchedule> m_today;
+
+    QWidget* m_header = nullptr; // dxBackground6
+    QLabel* m_productName = nullptr; // Label10
+    QLabel* m_institutionName = nullptr; // Label11
+    QAbstractButton* m_minimise = nullptr; // ButtonOffice55
+    QAbstractButton* m_maximise = nullptr; // ButtonOffice54
+    QAbstractButton* m_close = nullptr; // ButtonOffice53
+    QWidget* m_leftColumn = nullptr; // dxBackground1
+    QList<QAbstractButton*> m_pageButtons; // ButtonOffice1, 7, 8, 37, 38
+    QList<PageFrame*> m_pages; // FrameXp1, 2, 3, 22, 5
+    PlayerStrip* m_playerStrip = nullptr; // WinMedPlay1's control strip
+    QWidget* m_statusBand = nullptr; // Picture1
+    QAbstractButton* m_startButton = nullptr; // ButtonOffice17
+    QAbstractButton* m_stopButton = nullptr; // ButtonOffice18
+    QLabel* m_playerStatus = nullptr; // Label27
+    QList<QPointer<QWidget>> m_secondary;
+    int m_currentPage = 0;
+    bool m_storedOnExit = false;
+    bool m_closing = false;
+};
+
+} // namespace vd

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+namespace vd {
+
+// The player a sound is given to. Setting the address starts it at once and cuts off what played before.
+// statusText() is "Bitti" when a sound has played to its end, then "Durduruldu" as it stops; a stop
+// gives "Durduruldu". statusChanged() is raised each time the text changes.
+class MediaPlayer : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    ~MediaPlayer() override = default;
+
+    virtual void setAddress(const QString& path) = 0; // empty: stop and clear
+    virtual QString address() const = 0; // exactly what was last set
+    virtual void play() = 0; // the current address again, from the start after its end
+    virtual void pause() = 0;
+    virtual void stop() = 0;
+    virtual void setVolume(int volume) = 0; // 0..100, clamped
+    virtual int volume() const = 0;
+    virtual void setMuted(bool muted) = 0;
+    virtual bool isMuted() const = 0;
+    virtual QString statusText() const = 0;
+
+    static inline const QString Finished = QStringLiteral("Bitti");
+    static inline const QString Stopped = QStringLiteral("Durduruldu");
+
+Q_SIGNALS:
+    void statusChanged();
+};
+
+} // namespace vd

@@ -1,0 +1,207 @@
+#include "qt_media_player.h"
+
+#include <QAudioOutput>
+#include <QFileInfo>
+#include <QMediaPlayer>
+#include <QUrl>
+#include <QVideoWidget>
+
+namespace vd {
+
+QtMediaPlayer::QtMediaPlayer(QObject* parent)
+    : MediaPlayer(parent)
+    , m_player(new QMediaPlayer(this))
+    , m_audio(new QAudioOutput(this))
+{
+    m_player->setAudioOutput(m_audio);
+    m_audio->setVolume(1.0);
+    connect(m_player, &QMediaPlayer::playbackStateChanged, this, &QtMediaPlayer::onPlaybackStateChanged);
+    connect(m_player, &QMediaPlayer::mediaStatusChanged, this, &QtMediaPlayer::onMediaStatusChanged);
+    connect(m_player, &QMediaPlayer::errorOccurred, this, &QtMediaPlayer::onError);
+    connect(m_player, &QMediaPlayer::durationChanged, this, &QtMediaPlayer::armWatchdog);
+    m_watchdog.setSingleShot(true);
+    connect(&m_watchdog, &QTimer::timeout, this, [this] {
+        // The backend never told us the sound ended: end it ourselves, as an error (never "Bitti").
+        if (m_player->playbackState() == QMediaPlayer::PlayingState || m_status == Loading)
+            finishWithError();
+    });
+}
+
+QtMediaPlayer::~QtMediaPlayer()
+{
+    disconnect(m_player, nullptr, this, nullptr);
+    m_player->stop();
+}
+
+void QtMediaPlayer::setStatus(const QString& text)
+{
+    if (m_status == text)
+        return;
+    m_status = text;
+    Q_EMIT statusChanged();
+}
+
+void QtMediaPlayer::setAddress(const QString& path)
+{
+    m_address = path;
+    m_failed = false;
+    m_stopRequested = false;
+    ++m_generation;
+    m_watchdog.stop();
+    if (path.isEmpty()) {
+        m_player->stop();
+        m_player->setSource(QUrl());
+        setStatus(Stopped);
+        return;
+    }
+    // The source is set right before playing: set long before, GStreamer delays and cuts the start.
+    m_player->setSource(QUrl::fromLocalFile(path));
+    ++m_generation; // what the old source reported while it was cut off decides nothing
+    if (!QFileInfo(path).isFile()) {
+        // Nothing to play; GStreamer would report it a moment later, this keeps the order simple.
+        setStatus(Loading);
+        QMetaObject::invokeMethod(this, [this, path] {
+            if (m_address == path && !m_failed)
+                finishWithError();
+        }, Qt::QueuedConnection);
+        return;
+    }
+    setStatus(Loading);
+    m_player->play();
+    // Until the duration is known, give the backend a generous while to start.
+    m_watchdog.start(30000);
+}
+
+void QtMediaPlayer::play()
+{
+    if (m_address.isEmpty())
+        return;
+    if (m_player->playbackState() == QMediaPlayer::PausedState) {
+        m_stopRequested = false;
+        m_player->play();
+        return;
+    }
+    setAddress(m_address);
+}
+
+void QtMediaPlayer::pause()
+{
+    if (m_player->playbackState() == QMediaPlayer::PlayingState)
+        m_player->pause();
+}
+
+void QtMediaPlayer::stop()
+{
+    m_watchdog.stop();
+    m_stopRequested = true;
+    ++m_generation;
+    m_player->stop();
+    setStatus(Stopped);
+}
+
+void QtMediaPlayer::setVolume(int volume)
+{
+    m_volume = qBound(0, volume, 100);
+    m_audio->setVolume(m_volume / 100.0);
+}
+
+void QtMediaPlayer::setMuted(bool muted)
+{
+    m_muted = muted;
+    m_audio->setMuted(muted);
+}
+
+void QtMediaPlayer::setVideoOutput(QVideoWidget* widget) { m_player->setVideoOutput(widget); }
+
+qint64 QtMediaPlayer::position() const { return m_player->position(); }
+
+qint64 QtMediaPlayer::duration() const { return m_player->duration(); }
+
+void QtMediaPlayer::armWatchdog()
+{
+    const qint64 d = m_player->duration();
+    if (d > 0 && m_player->playbackState() == QMediaPlayer::PlayingState)
+        m_watchdog.start(int(qMin<qint64>(d - m_player->position(), 24LL * 3600 * 1000)) + 10000);
+}
+
+void QtMediaPlayer::finishWithError()
+{
+    m_failed = true;
+    ++m_generation;
+    m_watchdog.stop();
+    m_player->stop();
+    setStatus(Failed);
+    setStatus(Stopped);
+}
+
+void QtMediaPlayer::onPlaybackStateChanged()
+{
+    if (m_failed)
+        return;
+    switch (m_player->playbackState()) {
+    case QMediaPlayer::PlayingState:
+        setStatus(Playing);
+        armWatchdog();
+        break;
+    case QMediaPlayer::PausedState:
+        m_watchdog.stop();
+        setStatus(Paused);
+        break;
+    case QMediaPlayer::StoppedState: {
+        m_watchdog.stop();
+        if (m_player->mediaStatus() == QMediaPlayer::EndOfMedia) {
+            endOfMedia();
+            break;
+        }
+        if (m_stopRequested || m_status == Loading) {
+            setStatus(Stopped);
+            break;
+        }
+        // The backend may report the stop just before the end of the media; decide once both are in.
+        const quint64 generation = m_generation;
+        QMetaObject::invokeMethod(this, [this, generation] {
+            if (generation != m_generation || m_failed || m_player->playbackState() != QMediaPlayer::StoppedState)
+                return;
+            if (m_player->mediaStatus() == QMediaPlayer::EndOfMedia)
+                endOfMedia();
+            else
+                setStatus(Stopped);
+        }, Qt::QueuedConnection);
+        break;
+    }
+    }
+}
+
+void QtMediaPlayer::endOfMedia()
+{
+    if (m_status == Stopped || m_status == Finished || m_status == Failed)
+        return;
+    setStatus(Finished);
+    setStatus(Stopped);
+}
+
+void QtMediaPlayer::onMediaStatusChanged()
+{
+    if (m_failed)
+        return;
+    switch (m_player->mediaStatus()) {
+    case QMediaPlayer::EndOfMedia:
+        m_watchdog.stop();
+        endOfMedia();
+        break;
+    case QMediaPlayer::InvalidMedia:
+        finishWithError();
+        break;
+    default:
+        break;
+    }
+}
+
+void QtMediaPlayer::onError()
+{
+    if (m_player->error() == QMediaPlayer::NoError || m_failed)
+        return;
+    finishWithError();
+}
+
+} // namespace vd

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QHash>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+namespace vd {
+
+// One SQLite connection on Settings.mdb. Each owner (the control window, the board, an editor)
+// opens its own, as the design has one record source per window.
+class Database {
+public:
+    Database() = default;
+    explicit Database(const QString& file);
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    bool open(const QString& file);
+    void close();
+    bool isOpen() const;
+    QSqlDatabase& connection() { return m_db; }
+    QString file() const { return m_file; }
+    QString lastError() const { return m_error; }
+
+    // What the program needs of the file that is not there, in Turkish, one line each; empty when all is well.
+    QStringList missingParts();
+
+    // Creates every table and field that is missing and the initial records (GENEL's one record,
+    // 20 inactive rows per day table). Never changes a value that exists. Returns false with lastError() set.
+    bool installSchema(const QHash<QString, QString>& genelOverrides = {});
+
+private:
+    QSqlDatabase m_db;
+    QString m_connection;
+    QString m_file;
+    QString m_error;
+};
+
+} // namespace vd

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+namespace vd {
+
+enum class FieldType {
+    Key, // integer key of the day tables, 1..20
+    Text,
+    YesNo, // INTEGER 0/1
+    Number, // kept as typed; the program reads its numeric value
+    Percent,
+    TimeOfDay, // "hh:mm" or NULL
+    Date,
+    Colour,
+};
+
+struct FieldDef {
+    QString name;
+    FieldType type;
+    QString initial; // the control's text before a record is loaded
+};
+
+struct TableDef {
+    QString name;
+    QVector<FieldDef> fields;
+};
+
+namespace schema {
+
+QString sqlType(FieldType type);
+
+const TableDef& genel();
+const TableDef& dayTable(const QString& name); // PAZARTESI .. PAZAR share one shape
+const TableDef& tema();
+const TableDef& listTable(const QString& name); // TBLAMENU .. TBLEMENU
+
+QStringList dayTableNames(); // Monday first
+QStringList listTableNames(); // TBLAMENU .. TBLEMENU
+QStringList allTableNames();
+const TableDef* find(const QString& tableName); // nullptr when the program knows no such table
+bool isYesNo(const QString& table, const QString& field);
+
+constexpr int SlotCount = 20;
+
+} // namespace schema
+} // namespace vd

@@ -1,0 +1,125 @@
+#include "settings_model.h"
+
+#include "database.h"
+#include "numeric_value.h"
+#include "schema.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace vd {
+
+SettingsModel::SettingsModel(QObject* parent)
+    : QObject(parent)
+{
+    for (const FieldDef& f : schema::genel().fields) {
+        const bool isFlag = f.type == FieldType::YesNo;
+        m_isFlag.insert(f.name, isFlag);
+        m_values.insert(f.name, isFlag ? QStringLiteral("0") : f.initial);
+    }
+    m_storeTimer.setSingleShot(true);
+    m_storeTimer.setInterval(800);
+    connect(&m_storeTimer, &QTimer::timeout, this, [this] { store(); });
+}
+
+QStringList SettingsModel::fields() const
+{
+    QStringList names;
+    for (const FieldDef& f : schema::genel().fields)
+        names << f.name;
+    return names;
+}
+
+bool SettingsModel::load(Database& db)
+{
+    m_db = &db;
+    QSqlQuery q(db.connection());
+    if (!q.exec(QStringLiteral("SELECT * FROM GENEL ORDER BY rowid LIMIT 1")) || !q.next()) {
+        m_error = q.lastError().text();
+        return false;
+    }
+    const QSqlRecord rec = q.record();
+    for (const FieldDef& f : schema::genel().fields) {
+        const int i = rec.indexOf(f.name);
+        if (i < 0)
+            continue;
+        const QVariant v = rec.value(i);
+        QString value;
+        if (m_isFlag.value(f.name))
+            value = (!v.isNull() && v.toInt() != 0) ? QStringLiteral("1") : QStringLiteral("0");
+        else
+            value = v.isNull() ? QString() : v.toString();
+        if (m_values.value(f.name) != value) {
+            m_values.insert(f.name, value);
+            Q_EMIT changed(f.name);
+        }
+    }
+    return true;
+}
+
+bool SettingsModel::store()
+{
+    m_storeTimer.stop();
+    if (!m_db || !m_db->isOpen())
+        return false;
+    QSqlDatabase& c = m_db->connection();
+    QStringList sets;
+    const QStringList names = fields();
+    for (const QString& f : names)
+        sets << u'"' + f + QStringLiteral("\" = ?");
+    QSqlQuery q(c);
+    q.prepare(QStringLiteral("UPDATE GENEL SET %1 WHERE rowid = (SELECT MIN(rowid) FROM GENEL)")
+                  .arg(sets.join(QStringLiteral(", "))));
+    for (const QString& f : names) {
+        if (m_isFlag.value(f))
+            q.addBindValue(m_values.value(f) == QLatin1String("1") ? 1 : 0);
+        else
+            q.addBindValue(m_values.value(f));
+    }
+    // One statement is one transaction in SQLite: the record is stored whole or not at all.
+    if (!q.exec()) {
+        m_error = q.lastError().text();
+        Q_EMIT storeFailed(m_error);
+        return false;
+    }
+    Q_EMIT stored();
+    return true;
+}
+
+void SettingsModel::scheduleStore()
+{
+    if (m_db)
+        m_storeTimer.start();
+}
+
+QString SettingsModel::text(const QString& field) const { return m_values.value(field); }
+
+bool SettingsModel::flag(const QString& field) const { return m_values.value(field) == QLatin1String("1"); }
+
+int SettingsModel::number(const QString& field) const { return numericInt(text(field)); }
+
+double SettingsModel::real(const QString& field) const { return numericValue(text(field)); }
+
+void SettingsModel::setText(const QString& field, const QString& value)
+{
+    if (!m_values.contains(field))
+        return;
+    QString v = value;
+    if (m_isFlag.value(field))
+        v = (value == QLatin1String("1") || value.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+            ? QStringLiteral("1")
+            : QStringLiteral("0");
+    if (m_values.value(field) == v)
+        return;
+    m_values.insert(field, v);
+    Q_EMIT changed(field);
+    scheduleStore();
+}
+
+void SettingsModel::setFlag(const QString& field, bool value)
+{
+    setText(field, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+} // namespace vd

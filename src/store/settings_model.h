@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+namespace vd {
+
+class Database;
+
+// The one settings record (table GENEL). Controls are bound to its fields two-way; every other part of
+// the program reads the values here, so an edit counts at once, saved or not. Edits are written back
+// shortly after they are made (and at once when an edit is finished), each store one transaction.
+class SettingsModel : public QObject {
+    Q_OBJECT
+public:
+    explicit SettingsModel(QObject* parent = nullptr);
+
+    bool load(Database& db); // reads the record; keeps the connection for storing
+    bool store(); // writes every field now; false when the file refused it
+    void scheduleStore(); // store soon (coalesces a burst of keystrokes)
+    bool hasPendingStore() const { return m_storeTimer.isActive(); }
+    QString lastError() const { return m_error; }
+
+    QStringList fields() const;
+    bool hasField(const QString& field) const { return m_values.contains(field); }
+
+    QString text(const QString& field) const;
+    bool flag(const QString& field) const;
+    int number(const QString& field) const; // numeric value, whole number, halves to even
+    double real(const QString& field) const; // numeric value
+
+    void setText(const QString& field, const QString& value);
+    void setFlag(const QString& field, bool value);
+
+Q_SIGNALS:
+    void changed(const QString& field);
+    void stored();
+    void storeFailed(const QString& error);
+
+private:
+    QHash<QString, QString> m_values; // yes/no fields hold "1" or "0"
+    QHash<QString, bool> m_isFlag;
+    Database* m_db = nullptr;
+    QTimer m_storeTimer;
+    QString m_error;
+};
+
+} // namespace vd

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+namespace vd {
+
+// Values of the installation, not of the operator: VenrokDorvanta.ini in the data folder (mode 0600).
+// The FTP password is read here and handed on only to the transfer; it is never shown or logged.
+class InstallationSettings {
+public:
+    explicit InstallationSettings(const QString& iniFile);
+
+    QString value(const QString& key, const QString& fallback = {}) const;
+    void setValue(const QString& key, const QString& value);
+
+    QString shutdownCommand() const; // "systemctl poweroff" unless the ini names another
+    QString serialDevice(int portNumber) const; // Com1..Com4 -> /dev/ttyS0..3 unless mapped
+    QString autostartFolder() const; // /etc/xdg/autostart unless the ini names another
+
+    QString file() const { return m_file; }
+
+    // Writes the file with its defaults where it does not exist yet, readable by the owner only.
+    static bool writeDefaults(const QString& iniFile);
+
+private:
+    QString m_file;
+};
+
+} // namespace vd

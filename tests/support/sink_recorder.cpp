@@ -1,0 +1,126 @@
+#include "sink_recorder.h"
+
+#include <QDateTime>
+#include <QThread>
+#include <QtEndian>
+#include <cmath>
+
+namespace vd::test {
+
+static constexpr int Rate = 44100;
+
+bool SinkRecorder::available()
+{
+    QProcess p;
+    p.start(QStringLiteral("pactl"), { QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sinks") });
+    if (!p.waitForFinished(3000) || p.exitCode() != 0)
+        return false;
+    return p.readAllStandardOutput().contains("nullsink");
+}
+
+bool SinkRecorder::start()
+{
+    m_data.clear();
+    m_proc.setProcessChannelMode(QProcess::SeparateChannels);
+    m_proc.start(QStringLiteral("parec"),
+        { QStringLiteral("-d"), QStringLiteral("nullsink.monitor"), QStringLiteral("--raw"),
+            QStringLiteral("--format=s16le"), QStringLiteral("--rate=44100"), QStringLiteral("--channels=2"),
+            QStringLiteral("--latency-msec=5") });
+    if (!m_proc.waitForStarted(3000))
+        return false;
+    // The stream is live once the first bytes (silence) arrive.
+    QElapsedTimer t;
+    t.start();
+    while (m_proc.bytesAvailable() == 0 && t.elapsed() < 3000)
+        m_proc.waitForReadyRead(50);
+    m_proc.readAll(); // what came before "now" is not part of the recording
+    m_startedEpochMs = QDateTime::currentMSecsSinceEpoch();
+    return true;
+}
+
+void SinkRecorder::stop()
+{
+    if (m_proc.state() == QProcess::NotRunning)
+        return;
+    m_data += m_proc.readAll();
+    m_proc.terminate();
+    m_proc.waitForFinished(2000);
+    m_data += m_proc.readAll();
+    if (m_proc.state() != QProcess::NotRunning) {
+        m_proc.kill();
+        m_proc.waitForFinished(1000);
+    }
+}
+
+static double sampleAt(const QByteArray& d, qsizetype frame)
+{
+    const char* p = d.constData() + frame * 4;
+    const double l = qFromLittleEndian<qint16>(p) / 32768.0;
+    const double r = qFromLittleEndian<qint16>(p + 2) / 32768.0;
+    return (l + r) / 2;
+}
+
+double SinkRecorder::rmsBetween(double fromMs, double toMs) const
+{
+    const qsizetype frames = m_data.size() / 4;
+    const qsizetype a = qBound<qsizetype>(0, qsizetype(fromMs * Rate / 1000), frames);
+    const qsizetype b = qBound<qsizetype>(0, qsizetype(toMs * Rate / 1000), frames);
+    if (b <= a)
+        return 0;
+    double sum = 0;
+    for (qsizetype i = a; i < b; ++i) {
+        const double s = sampleAt(m_data, i);
+        sum += s * s;
+    }
+    return std::sqrt(sum / double(b - a));
+}
+
+double SinkRecorder::rms() const { return rmsBetween(0, 1000.0 * (m_data.size() / 4) / Rate); }
+
+double SinkRecorder::peak() const
+{
+    double p = 0;
+    for (qsizetype i = 0; i < m_data.size() / 4; ++i)
+        p = std::max(p, std::abs(sampleAt(m_data, i)));
+    return p;
+}
+
+double SinkRecorder::firstSoundMs(double threshold) const
+{
+    const qsizetype frames = m_data.size() / 4;
+    const qsizetype window = Rate / 200;
+    for (qsizetype w = 0; w + window <= frames; w += window) {
+        double sum = 0;
+        for (qsizetype i = w; i < w + window; ++i) {
+            const double s = sampleAt(m_data, i);
+            sum += s * s;
+        }
+        if (std::sqrt(sum / window) > threshold)
+            return 1000.0 * w / Rate;
+    }
+    return -1;
+}
+
+QVector<QPair<double, double>> SinkRecorder::soundSpans(double threshold, double minGapMs) const
+{
+    QVector<QPair<double, double>> spans;
+    const qsizetype frames = m_data.size() / 4;
+    const qsizetype window = Rate / 200;
+    for (qsizetype w = 0; w + window <= frames; w += window) {
+        double sum = 0;
+        for (qsizetype i = w; i < w + window; ++i) {
+            const double s = sampleAt(m_data, i);
+            sum += s * s;
+        }
+        const double t = 1000.0 * w / Rate;
+        if (std::sqrt(sum / window) <= threshold)
+            continue;
+        if (!spans.isEmpty() && t - spans.last().second <= minGapMs)
+            spans.last().second = t + 5;
+        else
+            spans.append({ t, t + 5 });
+    }
+    return spans;
+}
+
+} // namespace vd::test

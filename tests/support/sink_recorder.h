@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QVector>
+
+namespace vd::test {
+
+// Records what reaches the PulseAudio null sink "nullsink" (started by ./test), so a test can hear a sound.
+class SinkRecorder {
+public:
+    static bool available(); // a sound server with the null sink is reachable
+    bool start(); // returns when the recorder runs
+    void stop();
+    ~SinkRecorder() { stop(); }
+
+    // Levels over the recording (16-bit stereo 44.1 kHz), RMS in the 0..1 range.
+    double rms() const;
+    double peak() const;
+    // Milliseconds from start() to the first 5 ms window above the threshold; -1 when silent.
+    double firstSoundMs(double threshold = 0.02) const;
+    // RMS over [fromMs, toMs) of the recording.
+    double rmsBetween(double fromMs, double toMs) const;
+    // Start and end (ms) of the stretches that are louder than the threshold, longer than minMs.
+    QVector<QPair<double, double>> soundSpans(double threshold = 0.02, double minGapMs = 150) const;
+    qint64 startedAtMsSinceEpoch() const { return m_startedEpochMs; }
+    const QByteArray& raw() const { return m_data; }
+
+private:
+    QProcess m_proc;
+    QByteArray m_data;
+    qint64 m_startedEpochMs = 0;
+};
+
+} // namespace vd::test

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "store/data_folder.h"
+
+#include <QString>
+#include <QTemporaryDir>
+#include <QVariant>
+#include <functional>
+
+namespace vd::test {
+
+// A data folder in a temporary directory with the program's database and sub-folders, as an
+// installation leaves it (without the default sounds).
+class TestDataFolder {
+public:
+    TestDataFolder();
+    bool isValid() const { return m_valid; }
+    DataFolder folder() const { return DataFolder(m_dir.path()); }
+    QString path(const QString& relative) const { return folder().path(relative); }
+    QString root() const { return folder().root(); }
+
+    // Runs SQL on a connection of its own (a second reader/writer, as another program would be).
+    bool exec(const QString& sql, const QVariantList& values = {});
+    QVariant query(const QString& sql, const QVariantList& values = {});
+
+private:
+    QTemporaryDir m_dir;
+    bool m_valid = false;
+};
+
+// A WAV file with a sine tone (16-bit stereo 44.1 kHz), padded with a little silence at the end.
+bool writeTone(const QString& path, double seconds, double frequency = 880.0, double amplitude = 0.5,
+    double silenceAfter = 0.3);
+
+// Runs `body` until `done()` or the timeout, processing events. Returns done().
+bool waitFor(const std::function<bool()>& done, int timeoutMs);
+
+} // namespace vd::test
