@@ -13,6 +13,7 @@ class TodaySchedule;
 class OsShell;
 class Clock;
 class InstallationSettings;
+struct SoundState;
 
 // What the control window owns and lends to its pages and helpers. Nothing here is owned by the context.
 struct AppContext {
@@ -26,6 +27,7 @@ struct AppContext {
     OsShell* shell = nullptr;
     Clock* clock = nullptr;
     InstallationSettings* installation = nullptr;
+    SoundState* sound = nullptr; // NowPlaying and BreakMusic
 };
 
 } // namespace vd

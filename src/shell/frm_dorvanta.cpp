@@ -7,6 +7,7 @@
 #include "schedule/status_texts.h"
 #include "schedule/today_schedule.h"
 #include "sound/qt_media_player.h"
+#include "sound/sound_state.h"
 #include "store/database.h"
 #include "store/settings_model.h"
 #include "store/twips.h"
@@ -63,6 +64,8 @@ FrmDorvanta::FrmDorvanta(const FrmDorvantaOptions& options, QWidget* parent)
     m_status = new StatusTexts(this);
     m_scheduler = new Scheduler(m_status, this);
     m_today = std::make_unique<TodaySchedule>();
+    m_sound = std::make_unique<SoundState>();
+    m_ctx.sound = m_sound.get();
     m_ctx.db = m_db.get();
     m_ctx.settings = m_settings;
     m_ctx.status = m_status;

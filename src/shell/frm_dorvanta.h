@@ -22,6 +22,7 @@ class TodaySchedule;
 class PageFrame;
 class PlayerStrip;
 class InstallationSettings;
+struct SoundState;
 
 // Services the window uses from outside; any left empty gets the real one.
 struct FrmDorvantaOptions {
@@ -81,6 +82,7 @@ private:
     StatusTexts* m_status = nullptr;
     Scheduler* m_scheduler = nullptr;
     std::unique_ptr<TodaySchedule> m_today;
+    std::unique_ptr<SoundState> m_sound;
 
     QWidget* m_header = nullptr; // dxBackground6
     QLabel* m_productName = nullptr; // Label10
