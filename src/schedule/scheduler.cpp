@@ -1,6 +1,6 @@
 #include "scheduler.h"
 
-#include "status_texts.h"
+#include "store/status_texts.h"
 
 namespace vd {
 

@@ -4,7 +4,7 @@
 #include "player_strip.h"
 #include "schedule/clock.h"
 #include "schedule/scheduler.h"
-#include "schedule/status_texts.h"
+#include "store/status_texts.h"
 #include "schedule/today_schedule.h"
 #include "sound/qt_media_player.h"
 #include "sound/sound_state.h"

@@ -1,0 +1,70 @@
+#include "bell_player.h"
+
+#include "media_player.h"
+#include "sound_state.h"
+#include "store/settings_model.h"
+#include "store/status_texts.h"
+
+namespace vd {
+
+BellPlayer::BellPlayer(const DataFolder& folder, SettingsModel* settings, MediaPlayer* player, SoundState* sound,
+    StatusTexts* status)
+    : m_folder(folder)
+    , m_settings(settings)
+    , m_player(player)
+    , m_sound(sound)
+    , m_status(status)
+{
+}
+
+BellPlayer::Bell BellPlayer::bell(BellKind kind)
+{
+    switch (kind) {
+    case BellKind::Student:
+        return { QStringLiteral("OGRENCI_ZIL"), QStringLiteral("OGRENCI_SES"), SoundState::StudentBellTag,
+            QStringLiteral("Öğrenci Zili Çalıyor .."), true };
+    case BellKind::Teacher:
+        return { QStringLiteral("OGRETMEN_ZIL"), QStringLiteral("OGRETMEN_SES"), SoundState::TeacherBellTag,
+            QStringLiteral("Öğretmen Zili Çalıyor .."), false };
+    case BellKind::Exit:
+        break;
+    }
+    return { QStringLiteral("CIKIS_ZIL"), QStringLiteral("CIKIS_SES"), SoundState::ExitBellTag,
+        QStringLiteral("Çıkış Zili Çalıyor .."), false };
+}
+
+QString BellPlayer::folderFor(BellKind kind) const
+{
+    switch (kind) {
+    case BellKind::Student:
+        return m_folder.studentFolder();
+    case BellKind::Teacher:
+        return m_folder.teacherFolder();
+    case BellKind::Exit:
+        break;
+    }
+    return m_folder.exitFolder();
+}
+
+void BellPlayer::ring(BellKind kind)
+{
+    const Bell b = bell(kind);
+    const QString melody = m_settings->text(b.melodyField);
+    if (melody.trimmed().isEmpty())
+        return;
+    m_sound->nowPlaying = b.tag;
+    const int volume = m_settings->number(b.volumeField);
+    // The folder followed by the chooser's text as it stands, untrimmed.
+    const QString address = folderFor(kind) + melody;
+    if (b.volumeFirst) {
+        m_player->setVolume(volume);
+        m_player->setAddress(address);
+    } else {
+        m_player->setAddress(address);
+        m_player->setVolume(volume);
+    }
+    m_player->play();
+    m_status->setText(StatusTexts::NowPlaying, b.nowPlayingText);
+}
+
+} // namespace vd
