@@ -1,0 +1,215 @@
+#include "store/database.h"
+#include "store/numeric_value.h"
+#include "store/record_source.h"
+#include "store/schema.h"
+#include "store/settings_binding.h"
+#include "store/settings_model.h"
+#include "test_data.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTest>
+
+using namespace vd;
+
+class TestStore : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void numericValueOfText_data();
+    void numericValueOfText();
+    void installedSchemaHasEveryTableAndField();
+    void missingTableOrFieldIsNamed_data();
+    void missingTableOrFieldIsNamed();
+    void installNeverOverwritesValues();
+    void recordSourceReadsWritesAndDeletes();
+    void themeQueryBindsTheName();
+    void finishedEditIsInTheFile();
+    void twoControlsOnOneFieldAgree();
+};
+
+void TestStore::numericValueOfText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("whole");
+    QTest::newRow("plain") << "80" << 80.0 << 80;
+    QTest::newRow("half down to even") << "84.5" << 84.5 << 84;
+    QTest::newRow("half up to even") << "85.5" << 85.5 << 86;
+    QTest::newRow("no leading number") << "abc" << 0.0 << 0;
+    QTest::newRow("empty") << "" << 0.0 << 0;
+    QTest::newRow("leading blanks, trailing text") << "  12 %" << 12.0 << 12;
+    QTest::newRow("negative half") << "-2.5" << -2.5 << -2;
+    QTest::newRow("colour number") << "-2147483635" << -2147483635.0 << -2147483635;
+    QTest::newRow("exponent") << "1e2" << 100.0 << 100;
+    QTest::newRow("point without digits") << "." << 0.0 << 0;
+    QTest::newRow("comma is not a point") << "9,75" << 9.0 << 9;
+}
+
+void TestStore::numericValueOfText()
+{
+    QFETCH(QString, text);
+    QFETCH(double, value);
+    QFETCH(int, whole);
+    QCOMPARE(numericValue(text), value);
+    QCOMPARE(numericInt(text), whole);
+}
+
+void TestStore::installedSchemaHasEveryTableAndField()
+{
+    test::TestDataFolder data;
+    QVERIFY(data.isValid());
+    Database db(data.folder().database());
+    QVERIFY(db.missingParts().isEmpty());
+    for (const QString& table : schema::allTableNames()) {
+        const QSqlRecord rec = db.connection().record(table);
+        for (const FieldDef& f : schema::find(table)->fields)
+            QVERIFY2(rec.indexOf(f.name) >= 0, qPrintable(table + u'.' + f.name));
+    }
+    QCOMPARE(data.query(QStringLiteral("SELECT COUNT(*) FROM GENEL")).toInt(), 1);
+    QCOMPARE(data.query(QStringLiteral("SELECT OGRENCI_SES FROM GENEL")).toString(), QStringLiteral("80"));
+    QCOMPARE(data.query(QStringLiteral("SELECT MARS_SES FROM GENEL")).toString(), QStringLiteral("70"));
+    for (const QString& day : schema::dayTableNames()) {
+        QCOMPARE(data.query(QStringLiteral("SELECT COUNT(*) FROM %1").arg(day)).toInt(), 20);
+        QCOMPARE(data.query(QStringLiteral("SELECT SUM(AKTIF) FROM %1").arg(day)).toInt(), 0);
+        QCOMPARE(data.query(QStringLiteral("SELECT MIN(ID) || '-' || MAX(ID) FROM %1").arg(day)).toString(),
+            QStringLiteral("1-20"));
+    }
+    QCOMPARE(data.query(QStringLiteral("SELECT COUNT(*) FROM TEMA")).toInt(), 0);
+}
+
+void TestStore::missingTableOrFieldIsNamed_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("table") << "DROP TABLE CARSAMBA" << "CARSAMBA";
+    QTest::newRow("field") << "ALTER TABLE GENEL DROP COLUMN HIZI" << "GENEL.HIZI";
+    QTest::newRow("record") << "DELETE FROM GENEL" << "GENEL";
+}
+
+void TestStore::missingTableOrFieldIsNamed()
+{
+    QFETCH(QString, damage);
+    QFETCH(QString, named);
+    test::TestDataFolder data;
+    QVERIFY(data.exec(damage));
+    Database db(data.folder().database());
+    const QString missing = db.missingParts().join(u'\n');
+    QVERIFY2(missing.contains(named), qPrintable(missing));
+}
+
+void TestStore::installNeverOverwritesValues()
+{
+    test::TestDataFolder data;
+    QVERIFY(data.exec(QStringLiteral("UPDATE GENEL SET KURUMADI = 'Atatürk Ortaokulu'")));
+    QVERIFY(data.exec(QStringLiteral("UPDATE SALI SET AKTIF = 1, OGRENCI = '08:30' WHERE ID = 1")));
+    QVERIFY(data.exec(QStringLiteral("ALTER TABLE TEMA DROP COLUMN BUTON_RENK")));
+    Database db(data.folder().database());
+    QVERIFY(db.installSchema());
+    QCOMPARE(data.query(QStringLiteral("SELECT KURUMADI FROM GENEL")).toString(), QStringLiteral("Atatürk Ortaokulu"));
+    QCOMPARE(data.query(QStringLiteral("SELECT OGRENCI FROM SALI WHERE ID = 1")).toString(), QStringLiteral("08:30"));
+    QCOMPARE(data.query(QStringLiteral("SELECT COUNT(*) FROM SALI")).toInt(), 20);
+    QVERIFY(db.missingParts().isEmpty()); // the dropped field came back
+}
+
+void TestStore::recordSourceReadsWritesAndDeletes()
+{
+    test::TestDataFolder data;
+    Database db(data.folder().database());
+    RecordSource days(db);
+    QVERIFY(days.setTable(QStringLiteral("PAZARTESI")));
+    QVERIFY(!days.setTable(QStringLiteral("PAZARTESI; DROP TABLE GENEL")));
+    QCOMPARE(days.source(), QStringLiteral("PAZARTESI"));
+    QVERIFY(days.refresh());
+    QCOMPARE(days.recordCount(), 20);
+    QCOMPARE(days.value(QStringLiteral("ID")).toInt(), 1);
+    days.moveNext();
+    days.setValue(QStringLiteral("OGRETMEN"), QStringLiteral("09:05"));
+    days.setValue(QStringLiteral("NO_SUCH_FIELD"), 1); // ignored, never reaches SQL
+    QVERIFY(days.update());
+    QCOMPARE(data.query(QStringLiteral("SELECT OGRETMEN FROM PAZARTESI WHERE ID = 2")).toString(), QStringLiteral("09:05"));
+
+    RecordSource list(db);
+    QVERIFY(list.setTable(QStringLiteral("TBLAMENU")));
+    QVERIFY(list.refresh());
+    QCOMPARE(list.recordCount(), 0);
+    QVERIFY(list.eof());
+    QVERIFY(!list.remove()); // nothing to delete
+    QVERIFY(list.addNew());
+    list.setValue(QStringLiteral("ALAN"), QStringLiteral("Birinci satır"));
+    QVERIFY(list.update());
+    QVERIFY(list.addNew());
+    list.setValue(QStringLiteral("ALAN"), QStringLiteral("İkinci satır"));
+    QVERIFY(list.update());
+    QVERIFY(list.refresh());
+    QCOMPARE(list.text(QStringLiteral("ALAN")), QStringLiteral("Birinci satır"));
+    QVERIFY(list.remove());
+    QCOMPARE(list.text(QStringLiteral("ALAN")), QStringLiteral("İkinci satır"));
+    QCOMPARE(data.query(QStringLiteral("SELECT COUNT(*) FROM TBLAMENU")).toInt(), 1);
+}
+
+void TestStore::themeQueryBindsTheName()
+{
+    test::TestDataFolder data;
+    QVERIFY(data.exec(QStringLiteral("INSERT INTO TEMA (TEMA_ADI, FONT) VALUES ('Genel Tema', 'Verdana')")));
+    Database db(data.folder().database());
+    RecordSource theme(db);
+    theme.setThemeQuery(QStringLiteral("x' OR '1'='1"));
+    QVERIFY(theme.refresh());
+    QCOMPARE(theme.recordCount(), 0);
+    theme.setThemeQuery(QStringLiteral("Genel Tema"));
+    QVERIFY(theme.refresh());
+    QCOMPARE(theme.recordCount(), 1);
+    QCOMPARE(theme.text(QStringLiteral("FONT")), QStringLiteral("Verdana"));
+    // A new row through the query carries its name.
+    theme.setThemeQuery(QStringLiteral("Pano 'Saat'"));
+    QVERIFY(theme.refresh());
+    QVERIFY(theme.addNew());
+    QCOMPARE(data.query(QStringLiteral("SELECT COUNT(*) FROM TEMA WHERE TEMA_ADI = ?"), { QStringLiteral("Pano 'Saat'") }).toInt(), 1);
+}
+
+void TestStore::finishedEditIsInTheFile()
+{
+    test::TestDataFolder data;
+    Database db(data.folder().database());
+    SettingsModel model;
+    QVERIFY(model.load(db));
+    QLineEdit name;
+    binding::bind(&model, &name, QStringLiteral("KURUMADI"));
+    QCheckBox anons;
+    binding::bind(&model, &anons, QStringLiteral("OGRENCI_ANONS"));
+    name.setText(QStringLiteral("Şehit Öğretmen İlkokulu"));
+    QMetaObject::invokeMethod(&name, "editingFinished");
+    QCOMPARE(data.query(QStringLiteral("SELECT KURUMADI FROM GENEL")).toString(), QStringLiteral("Şehit Öğretmen İlkokulu"));
+    anons.click();
+    QCOMPARE(data.query(QStringLiteral("SELECT OGRENCI_ANONS FROM GENEL")).toInt(), 1);
+    // A keystroke without a finished edit reaches the file shortly after, without the orderly close.
+    name.setText(QStringLiteral("Yeni Ad"));
+    QTRY_COMPARE_WITH_TIMEOUT(data.query(QStringLiteral("SELECT KURUMADI FROM GENEL")).toString(), QStringLiteral("Yeni Ad"), 5000);
+}
+
+void TestStore::twoControlsOnOneFieldAgree()
+{
+    test::TestDataFolder data;
+    QVERIFY(data.exec(QStringLiteral("UPDATE GENEL SET ANONS_SES = '65'")));
+    Database db(data.folder().database());
+    SettingsModel model;
+    QLineEdit announcementRow, musicRow;
+    binding::bind(&model, &announcementRow, QStringLiteral("ANONS_SES"));
+    binding::bind(&model, &musicRow, QStringLiteral("ANONS_SES"));
+    QCOMPARE(musicRow.text(), QStringLiteral("70")); // the initial text before the record is loaded
+    QVERIFY(model.load(db));
+    QCOMPARE(announcementRow.text(), QStringLiteral("65"));
+    QCOMPARE(musicRow.text(), QStringLiteral("65"));
+    musicRow.setText(QStringLiteral("40"));
+    QCOMPARE(announcementRow.text(), QStringLiteral("40"));
+    announcementRow.setText(QStringLiteral("55"));
+    QVERIFY(model.store());
+    QCOMPARE(musicRow.text(), QStringLiteral("55"));
+    QCOMPARE(data.query(QStringLiteral("SELECT ANONS_SES FROM GENEL")).toString(), QStringLiteral("55"));
+}
+
+QTEST_MAIN(TestStore)
+#include "test_store.moc"
