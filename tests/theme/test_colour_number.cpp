@@ -1,0 +1,138 @@
+#include "store/database.h"
+#include "store/numeric_value.h"
+#include "store/record_source.h"
+#include "test_data.h"
+#include "theme/colour_number.h"
+#include "theme/gradient_band.h"
+#include "theme/theme_row.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QtTest>
+
+using namespace vd;
+
+class TestColourNumber : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void decode_data();
+    void decode();
+    void systemColourFollowsPalette();
+    void encodeRoundTrip();
+    void bandPaintsResolvedColours();
+    void themeRowReadAndDefaults();
+};
+
+void TestColourNumber::decode_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("isNumber");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<QColor>("rgb"); // invalid for a system colour
+
+    QTest::newRow("zero is black") << "0" << true << 0 << QColor(0, 0, 0);
+    QTest::newRow("white") << "16777215" << true << 16777215 << QColor(255, 255, 255);
+    QTest::newRow("menu button blue, red low byte") << "4531747" << true << 0x00452623 << QColor(0x23, 0x26, 0x45);
+    QTest::newRow("pure blue") << "16711680" << true << 16711680 << QColor(0, 0, 255);
+    QTest::newRow("highlight system colour") << "-2147483635" << true << -2147483635 << QColor();
+    QTest::newRow("blanks and trailing text") << "  255 kırmızı" << true << 255 << QColor(255, 0, 0);
+    QTest::newRow("half rounds to even") << "254.5" << true << 254 << QColor(254, 0, 0);
+    QTest::newRow("text without a number") << "mavi" << false << 0 << QColor(0, 0, 0);
+    QTest::newRow("empty") << "" << false << 0 << QColor(0, 0, 0);
+    QTest::newRow("above 24 bits") << "16777216" << false << 0 << QColor(0, 0, 0);
+    QTest::newRow("below 32 bits") << "-2147483649" << false << 0 << QColor(0, 0, 0);
+}
+
+void TestColourNumber::decode()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, isNumber);
+    QFETCH(int, value);
+    QFETCH(QColor, rgb);
+
+    QCOMPARE(ColourNumber::parse(text).has_value(), isNumber);
+    const ColourNumber c = ColourNumber::fromText(text);
+    QCOMPARE(c.value(), value);
+    QCOMPARE(c.isSystemColour(), !rgb.isValid());
+    if (rgb.isValid())
+        QCOMPARE(c.resolve(QPalette()), rgb);
+}
+
+void TestColourNumber::systemColourFollowsPalette()
+{
+    const ColourNumber highlight(ColourNumber::SystemHighlight);
+    QCOMPARE(highlight.systemIndex(), 13);
+    QPalette p;
+    p.setColor(QPalette::Active, QPalette::Highlight, QColor(10, 200, 30));
+    p.setColor(QPalette::Active, QPalette::Button, QColor(1, 2, 3));
+    QCOMPARE(highlight.resolve(p), QColor(10, 200, 30));
+    p.setColor(QPalette::Active, QPalette::Highlight, QColor(200, 0, 90));
+    QCOMPARE(highlight.resolve(p), QColor(200, 0, 90));
+    // 0x8000000F: button face
+    QCOMPARE(ColourNumber::fromText("-2147483633").resolve(p), QColor(1, 2, 3));
+}
+
+void TestColourNumber::encodeRoundTrip()
+{
+    QCOMPARE(ColourNumber::fromColor(QColor(0x57, 0xD9, 0xF0)).toText(), QStringLiteral("15784279"));
+    QCOMPARE(ColourNumber::fromColor(QColor(255, 0, 0, 10)).toText(), QStringLiteral("255"));
+    const QColor odd(17, 128, 254);
+    QCOMPARE(ColourNumber::fromText(ColourNumber::fromColor(odd).toText()).resolve(QPalette()), odd);
+}
+
+void TestColourNumber::bandPaintsResolvedColours()
+{
+    GradientBand band;
+    band.resize(200, 10);
+    band.setColours(ColourNumber(255), ColourNumber(ColourNumber::SystemHighlight));
+    QPalette p = band.palette();
+    p.setColor(QPalette::Active, QPalette::Highlight, QColor(0, 0, 255));
+    p.setColor(QPalette::Inactive, QPalette::Highlight, QColor(0, 0, 255));
+    band.setPalette(p);
+    QImage img = band.grab().toImage();
+    QColor left = img.pixelColor(0, 5), right = img.pixelColor(img.width() - 1, 5);
+    QVERIFY2(left.red() > 240 && left.blue() < 15, qPrintable(left.name()));
+    QVERIFY2(right.blue() > 240 && right.red() < 15, qPrintable(right.name()));
+    // A new desktop highlight shows without touching the band's colours.
+    p.setColor(QPalette::Active, QPalette::Highlight, QColor(0, 255, 0));
+    p.setColor(QPalette::Inactive, QPalette::Highlight, QColor(0, 255, 0));
+    band.setPalette(p);
+    img = band.grab().toImage();
+    right = img.pixelColor(img.width() - 1, 5);
+    QVERIFY2(right.green() > 240 && right.blue() < 15, qPrintable(right.name()));
+}
+
+void TestColourNumber::themeRowReadAndDefaults()
+{
+    test::TestDataFolder data;
+    QVERIFY(data.isValid());
+    Database db;
+    QVERIFY(db.open(data.folder().database()));
+    QVERIFY(!readThemeRow(db, theme::GeneralTheme).has_value());
+
+    // A name that would break a concatenated query is only a value here.
+    const QString odd = QStringLiteral("Pano' OR '1'='1");
+    RecordSource src(db);
+    src.setThemeQuery(odd);
+    QVERIFY(src.refresh());
+    QVERIFY(addDefaultThemeRow(src));
+    QVERIFY(!readThemeRow(db, theme::GeneralTheme).has_value());
+
+    const auto row = readThemeRow(db, odd);
+    QVERIFY(row.has_value());
+    const ThemeRow d = ThemeRow::defaults(odd);
+    QCOMPARE(row->name, odd);
+    QCOMPARE(row->font, d.font);
+    QCOMPARE(numericValue(row->size), 8.0);
+    QCOMPARE(ColourNumber::fromText(row->textColour).value(), 16777215);
+    QCOMPARE(ColourNumber::fromText(row->bandStart1).value(), 16711680);
+    QCOMPARE(ColourNumber::fromText(row->bandEnd1).value(), 0);
+    QCOMPARE(ColourNumber::fromText(row->bandStart2).value(), 0x00F0D957);
+    QCOMPARE(ColourNumber::fromText(row->bandEnd2).value(), ColourNumber::SystemHighlight);
+    QCOMPARE(ColourNumber::fromText(row->buttonColour).value(), 16777215);
+    QVERIFY(!row->bold && !row->italic);
+    QCOMPARE(data.query("SELECT COUNT(*) FROM TEMA").toInt(), 1);
+}
+
+QTEST_MAIN(TestColourNumber)
+#include "test_colour_number.moc"
