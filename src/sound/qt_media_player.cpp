@@ -81,6 +81,9 @@ void QtMediaPlayer::play()
         m_player->play();
         return;
     }
+    // Already starting or playing this address (setAddress starts at once): nothing more to do.
+    if (m_status == Loading || m_status == Playing)
+        return;
     setAddress(m_address);
 }
 
