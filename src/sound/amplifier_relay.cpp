@@ -1,0 +1,51 @@
+#include "amplifier_relay.h"
+
+#include "serial_line.h"
+
+namespace vd {
+
+AmplifierRelay::AmplifierRelay(SerialLine& line, DeviceForPort deviceForPort)
+    : m_line(line)
+    , m_deviceForPort(std::move(deviceForPort))
+{
+}
+
+int AmplifierRelay::portNumber(const QString& choice)
+{
+    for (int n = 1; n <= 4; ++n)
+        if (choice == QStringLiteral("Com%1").arg(n))
+            return n;
+    return 0;
+}
+
+void AmplifierRelay::switchOn(const QString& choice)
+{
+    const int n = portNumber(choice);
+    if (n == 0)
+        return;
+    // Each step may fail and is skipped; an open port refuses another number and a second open.
+    if (m_line.selectDevice(m_deviceForPort(n)))
+        m_selected = n;
+    m_line.applyLineSettings();
+    if (m_line.open())
+        m_openedAs = m_selected;
+}
+
+void AmplifierRelay::switchOff(const QString& choice)
+{
+    if (portNumber(choice) == 0)
+        return;
+    m_line.close();
+}
+
+bool AmplifierRelay::isOn() const
+{
+    return m_line.isOpen();
+}
+
+int AmplifierRelay::openPortNumber() const
+{
+    return m_line.isOpen() ? m_openedAs : 0;
+}
+
+} // namespace vd

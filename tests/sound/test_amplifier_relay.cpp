@@ -1,0 +1,199 @@
+#include "sound/amplifier_relay.h"
+#include "sound/qt_serial_line.h"
+#include "test_data.h"
+#include "util/installation_settings.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <sys/resource.h>
+
+using namespace vd;
+
+namespace {
+
+// A pair of connected pseudo-terminals made by socat; they vanish when socat ends.
+class PtyPair {
+public:
+    PtyPair()
+    {
+        m_socat.start(QStringLiteral("socat"), { "-d", "-d", "pty,raw,echo=0", "pty,raw,echo=0" });
+        if (!m_socat.waitForStarted(3000))
+            return;
+        QString err;
+        test::waitFor(
+            [&] {
+                err += QString::fromLocal8Bit(m_socat.readAllStandardError());
+                return err.contains(QLatin1String("starting data transfer loop"));
+            },
+            5000);
+        auto it = QRegularExpression(QStringLiteral("PTY is (/dev/pts/\\d+)")).globalMatch(err);
+        while (it.hasNext())
+            m_paths << it.next().captured(1);
+    }
+    ~PtyPair() { stop(); }
+    void stop()
+    {
+        if (m_socat.state() != QProcess::NotRunning) {
+            m_socat.terminate();
+            m_socat.waitForFinished(3000);
+        }
+    }
+    bool isValid() const { return m_paths.size() == 2; }
+    QString first() const { return m_paths.value(0); }
+    QString second() const { return m_paths.value(1); }
+
+private:
+    QProcess m_socat;
+    QStringList m_paths;
+};
+
+// Whether this process holds `device` open: the kernel's own account, not the port object's.
+bool processHolds(const QString& device)
+{
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QString& fd : fds.entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System))
+        if (QFileInfo(fds.filePath(fd)).symLinkTarget() == device)
+            return true;
+    return false;
+}
+
+double cpuSeconds()
+{
+    rusage u {};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+} // namespace
+
+class TestAmplifierRelay : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void choices_data();
+    void choices();
+    void lineSettingsWhileOpen();
+    void missingDeviceLeavesItClosed();
+    void vanishedDeviceIsClosedWithoutSpinning();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestAmplifierRelay::initTestCase()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("socat")).isEmpty())
+        QSKIP("socat is not installed");
+}
+
+// Each row is a sequence of operator actions, "choice>button"; the expectation is which of the two mapped
+// ports is held open afterwards.
+void TestAmplifierRelay::choices_data()
+{
+    QTest::addColumn<QStringList>("actions");
+    QTest::addColumn<bool>("port1Open");
+    QTest::addColumn<bool>("port2Open");
+
+    QTest::newRow("Usb at start, Aç") << QStringList { "Usb>Aç" } << false << false;
+    QTest::newRow("Usb, Kapat after Com1") << QStringList { "Com1>Aç", "Usb>Kapat" } << true << false;
+    QTest::newRow("bare digit") << QStringList { "1>Aç" } << false << false;
+    QTest::newRow("lower case") << QStringList { "com1>Aç" } << false << false;
+    QTest::newRow("blank around") << QStringList { " Com1>Aç" } << false << false;
+    QTest::newRow("Com1 Aç") << QStringList { "Com1>Aç" } << true << false;
+    QTest::newRow("Aç twice") << QStringList { "Com1>Aç", "Com1>Aç" } << true << false;
+    QTest::newRow("Aç then Com2 Aç") << QStringList { "Com1>Aç", "Com2>Aç" } << true << false;
+    QTest::newRow("Aç then Com2 Kapat") << QStringList { "Com1>Aç", "Com2>Kapat" } << false << false;
+    QTest::newRow("Kapat when closed") << QStringList { "Com1>Kapat" } << false << false;
+    QTest::newRow("on, off, on again") << QStringList { "Com1>Aç", "Com1>Kapat", "Com2>Aç" } << false << true;
+    QTest::newRow("lower case Kapat") << QStringList { "Com2>Aç", "com2>Kapat" } << false << true;
+}
+
+void TestAmplifierRelay::choices()
+{
+    QFETCH(QStringList, actions);
+    QFETCH(bool, port1Open);
+    QFETCH(bool, port2Open);
+
+    PtyPair pty;
+    QVERIFY(pty.isValid());
+    InstallationSettings ini(m_dir.filePath(QStringLiteral("VenrokDorvanta.ini")));
+    ini.setValue(QStringLiteral("Serial/Com1"), pty.first());
+    ini.setValue(QStringLiteral("Serial/Com2"), pty.second());
+
+    QtSerialLine line;
+    AmplifierRelay relay(line, [&ini](int n) { return ini.serialDevice(n); });
+    for (const QString& a : actions) {
+        const QStringList parts = a.split(u'>');
+        if (parts[1] == QStringLiteral("Aç"))
+            relay.switchOn(parts[0]);
+        else
+            relay.switchOff(parts[0]);
+    }
+    QCOMPARE(processHolds(pty.first()), port1Open);
+    QCOMPARE(processHolds(pty.second()), port2Open);
+    QCOMPARE(relay.isOn(), port1Open || port2Open);
+    QCOMPARE(relay.openPortNumber(), port1Open ? 1 : port2Open ? 2 : 0);
+}
+
+void TestAmplifierRelay::lineSettingsWhileOpen()
+{
+    PtyPair pty;
+    QVERIFY(pty.isValid());
+    QtSerialLine line;
+    AmplifierRelay relay(line, [&](int) { return pty.first(); });
+    relay.switchOn(QStringLiteral("Com3"));
+    QVERIFY(relay.isOn());
+
+    // The line settings as the terminal driver holds them, read by another program.
+    QProcess stty;
+    stty.start(QStringLiteral("stty"), { "-F", pty.first(), "-a" });
+    QVERIFY(stty.waitForFinished(3000));
+    const QString out = QString::fromLocal8Bit(stty.readAllStandardOutput());
+    QVERIFY2(out.contains(QLatin1String("speed 9600 baud")), qPrintable(out));
+    const QStringList flags = out.simplified().split(u' ');
+    for (const char* f : { "cs8", "-parenb", "-cstopb", "-crtscts", "-ixon", "-ixoff" })
+        QVERIFY2(flags.contains(QLatin1String(f)), f);
+
+    relay.switchOff(QStringLiteral("Com3"));
+    QVERIFY(!processHolds(pty.first()));
+}
+
+void TestAmplifierRelay::missingDeviceLeavesItClosed()
+{
+    QtSerialLine line;
+    AmplifierRelay relay(line, [&](int) { return m_dir.filePath(QStringLiteral("ttyNone")); });
+    relay.switchOn(QStringLiteral("Com1"));
+    QVERIFY(!relay.isOn());
+    relay.switchOff(QStringLiteral("Com1"));
+    QVERIFY(!relay.isOn());
+}
+
+void TestAmplifierRelay::vanishedDeviceIsClosedWithoutSpinning()
+{
+    PtyPair pty;
+    QVERIFY(pty.isValid());
+    QtSerialLine line;
+    QSignalSpy lost(&line, &QtSerialLine::lost);
+    AmplifierRelay relay(line, [&](int) { return pty.first(); });
+    relay.switchOn(QStringLiteral("Com1"));
+    QVERIFY(processHolds(pty.first()));
+
+    const double before = cpuSeconds();
+    pty.stop();
+    QVERIFY(test::waitFor([&] { return !relay.isOn(); }, 3000));
+    QTest::qWait(1000);
+    const double used = cpuSeconds() - before;
+    QVERIFY2(used < 0.5, qPrintable(QStringLiteral("%1 s of CPU").arg(used)));
+    QCOMPARE(lost.count(), 1);
+    QVERIFY(!processHolds(pty.first()));
+    // "Aç" again on the vanished device fails quietly.
+    relay.switchOn(QStringLiteral("Com1"));
+    QVERIFY(!relay.isOn());
+}
+
+QTEST_GUILESS_MAIN(TestAmplifierRelay)
+#include "test_amplifier_relay.moc"
