@@ -53,7 +53,7 @@ bool InstallData::run(const QString& folder, const QString& programPath)
     const bool newDatabase = !QFileInfo::exists(data.database());
     {
         Database db;
-        if (!db.open(data.database())) {
+        if (!db.open(data.database(), true)) {
             m_error = QStringLiteral("Veritabanı oluşturulamadı: %1 (%2)").arg(data.database(), db.lastError());
             return false;
         }

@@ -22,9 +22,14 @@ Database::Database(const QString& file) { open(file); }
 
 Database::~Database() { close(); }
 
-bool Database::open(const QString& file)
+bool Database::open(const QString& file, bool create)
 {
     close();
+    m_file = file;
+    if (!create && !QFileInfo::exists(file)) {
+        m_error = QStringLiteral("Veritabanı dosyası bulunamadı: %1").arg(file);
+        return false;
+    }
     static QAtomicInt counter;
     m_connection = QStringLiteral("vd_db_%1").arg(counter.fetchAndAddRelaxed(1));
     m_file = file;

@@ -17,7 +17,8 @@ public:
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
-    bool open(const QString& file);
+    // Opens an existing file; only an installation passes `create` (the program never makes its database).
+    bool open(const QString& file, bool create = false);
     void close();
     bool isOpen() const;
     QSqlDatabase& connection() { return m_db; }

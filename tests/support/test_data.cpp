@@ -20,8 +20,8 @@ TestDataFolder::TestDataFolder()
     const DataFolder f(m_dir.path());
     for (const QString& sub : DataFolder::subFolders())
         QDir().mkpath(f.path(sub));
-    Database db(f.database());
-    m_valid = db.isOpen() && db.installSchema();
+    Database db;
+    m_valid = db.open(f.database(), true) && db.installSchema();
 }
 
 bool TestDataFolder::exec(const QString& sql, const QVariantList& values)

@@ -1,0 +1,268 @@
+#include "fakes.h"
+#include "schedule/scheduler.h"
+#include "schedule/today_schedule.h"
+#include "shell/frm_dorvanta.h"
+#include "store/settings_model.h"
+#include "store/status_texts.h"
+#include "test_data.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QSignalSpy>
+#include <QSqlQuery>
+#include "store/database.h"
+#include "shell/page_frame.h"
+#include <csignal>
+
+using namespace vd;
+
+namespace {
+
+QString appBinary() { return qEnvironmentVariable("VD_APP_BINARY"); }
+
+// Answers the next message box with `button` as soon as it shows; remembers its text and icon.
+struct BoxAnswer {
+    QString text;
+    QString title;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    void arm(QMessageBox::StandardButton button)
+    {
+        QTimer::singleShot(50, qApp, [this, button] { answer(button, 100); });
+    }
+    void answer(QMessageBox::StandardButton button, int triesLeft)
+    {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) {
+            if (triesLeft > 0)
+                QTimer::singleShot(50, qApp, [this, button, triesLeft] { answer(button, triesLeft - 1); });
+            return;
+        }
+        text = box->text();
+        title = box->windowTitle();
+        icon = box->icon();
+        box->button(button)->click();
+    }
+};
+
+QProcess* startApp(const QString& dataDir)
+{
+    auto* p = new QProcess;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("VD_MESSAGE_TIMEOUT_MS"), QStringLiteral("500"));
+    p->setProcessEnvironment(env);
+    p->start(appBinary(), { QStringLiteral("--data-dir"), dataDir });
+    return p;
+}
+
+} // namespace
+
+class TestStartup : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void installDataMakesARingingFolder();
+    void secondInstanceIsRefusedAndStaleLockTakenOver();
+    void missingFolderOrTableIsReported_data();
+    void missingFolderOrTableIsReported();
+    void startsOnTodaysTable();
+    void stopAndStart();
+    void exitAnsweredNoThenYes();
+};
+
+void TestStartup::installDataMakesARingingFolder()
+{
+    QTemporaryDir dir;
+    const QString root = dir.filePath(QStringLiteral("VenrokDorvanta"));
+    QProcess p;
+    p.start(appBinary(), { QStringLiteral("--install-data"), root });
+    QVERIFY(p.waitForFinished(30000));
+    QCOMPARE(p.exitCode(), 0);
+    const DataFolder folder(root);
+    for (const QString& f : { QStringLiteral("Ogrenci/Ogrenci_Zili.wav"), QStringLiteral("Ogretmen/Ogretmen_Zili.wav"),
+             QStringLiteral("Cikis/Cikis_Zili.wav"), QStringLiteral("Sabitler/Ogrenci.mp3"),
+             QStringLiteral("Sabitler/Ogretmen.mp3"), QStringLiteral("Sabitler/Cikis.mp3") })
+        QVERIFY2(QFileInfo(folder.path(f)).size() > 10000, qPrintable(f));
+    for (const QString& sub : DataFolder::subFolders())
+        QVERIFY(QFileInfo(folder.path(sub)).isDir());
+    QVERIFY(QFileInfo(folder.iniFile()).permissions() & QFileDevice::ReadOwner);
+    QVERIFY(!(QFileInfo(folder.iniFile()).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup)));
+    {
+        Database db(folder.database());
+        QVERIFY(db.missingParts().isEmpty());
+        SettingsModel m;
+        QVERIFY(m.load(db));
+        QCOMPARE(m.text(QStringLiteral("OGRENCI_ZIL")), QStringLiteral("Ogrenci_Zili.wav"));
+        QCOMPARE(m.text(QStringLiteral("CIKIS_ZIL")), QStringLiteral("Cikis_Zili.wav"));
+        QCOMPARE(m.text(QStringLiteral("OGRENCI_SES")), QStringLiteral("80"));
+    }
+    // A second install keeps what the operator changed.
+    {
+        Database db(folder.database());
+        QSqlQuery q(db.connection());
+        QVERIFY(q.exec(QStringLiteral("UPDATE GENEL SET OGRENCI_ZIL = 'benim.mp3'")));
+    }
+    QFile melody(folder.path(QStringLiteral("Ogrenci/Ogrenci_Zili.wav")));
+    QVERIFY(melody.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    melody.write("x");
+    melody.close();
+    p.start(appBinary(), { QStringLiteral("--install-data"), root });
+    QVERIFY(p.waitForFinished(30000));
+    QCOMPARE(p.exitCode(), 0);
+    QCOMPARE(QFileInfo(folder.path(QStringLiteral("Ogrenci/Ogrenci_Zili.wav"))).size(), 1);
+    Database db(folder.database());
+    SettingsModel m;
+    QVERIFY(m.load(db));
+    QCOMPARE(m.text(QStringLiteral("OGRENCI_ZIL")), QStringLiteral("benim.mp3"));
+}
+
+void TestStartup::secondInstanceIsRefusedAndStaleLockTakenOver()
+{
+    test::TestDataFolder data;
+    std::unique_ptr<QProcess> first(startApp(data.root()));
+    QVERIFY(first->waitForStarted(10000));
+    // The first instance holds its lock once its window is up.
+    QVERIFY(test::waitFor([&] { return QFile::exists(data.folder().lockFile()); }, 15000));
+    QTest::qWait(500);
+    std::unique_ptr<QProcess> second(startApp(data.root()));
+    QVERIFY(second->waitForFinished(20000));
+    QCOMPARE(second->exitCode(), 4);
+    QVERIFY(QString::fromUtf8(second->readAllStandardError()).contains(QStringLiteral("Venrok Dorvanta Zaten Çalışıyor ...!")));
+    QCOMPARE(first->state(), QProcess::Running);
+
+    // A crash leaves the lock file behind; the next start takes it over.
+    ::kill(pid_t(first->processId()), SIGKILL);
+    QVERIFY(first->waitForFinished(5000));
+    QVERIFY(QFile::exists(data.folder().lockFile()));
+    std::unique_ptr<QProcess> third(startApp(data.root()));
+    QVERIFY(third->waitForStarted(10000));
+    QVERIFY(!third->waitForFinished(4000)); // still running: it started
+    third->kill();
+    third->waitForFinished(5000);
+}
+
+void TestStartup::missingFolderOrTableIsReported_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("exitCode");
+    QTest::newRow("no folder") << "folder" << "Veri klasörü bulunamadı" << 2;
+    QTest::newRow("no database") << "database" << "Veritabanı dosyası bulunamadı" << 3;
+    QTest::newRow("no table") << "DROP TABLE TEMA" << "Tablo eksik: TEMA" << 3;
+    QTest::newRow("no field") << "ALTER TABLE PAZAR DROP COLUMN MUZIK" << "Alan eksik: PAZAR.MUZIK" << 3;
+}
+
+void TestStartup::missingFolderOrTableIsReported()
+{
+    QFETCH(QString, damage);
+    QFETCH(QString, message);
+    QFETCH(int, exitCode);
+    test::TestDataFolder data;
+    QString root = data.root();
+    if (damage == QLatin1String("folder"))
+        root += QStringLiteral("yok/");
+    else if (damage == QLatin1String("database"))
+        QVERIFY(QFile::remove(data.folder().database()));
+    else
+        QVERIFY(data.exec(damage));
+    std::unique_ptr<QProcess> p(startApp(root));
+    QVERIFY(p->waitForFinished(20000));
+    QCOMPARE(p->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p->exitCode(), exitCode);
+    const QString err = QString::fromUtf8(p->readAllStandardError());
+    QVERIFY2(err.contains(message), qPrintable(err));
+    QVERIFY2(err.contains(QStringLiteral("--install-data")), qPrintable(err));
+}
+
+void TestStartup::startsOnTodaysTable()
+{
+    test::TestDataFolder data;
+    QVERIFY(data.exec(QStringLiteral("UPDATE CARSAMBA SET AKTIF = 1, OGRENCI = '08:30' WHERE ID = 1")));
+    test::FakeClock clock(QDateTime(QDate(2026, 12, 30), QTime(8, 0))); // Wednesday
+    test::FakePlayer player;
+    FrmDorvantaOptions o;
+    o.folder = data.folder();
+    o.clock = &clock;
+    o.player = &player;
+    FrmDorvanta w(o);
+    QCOMPARE(w.context().today->table(), QStringLiteral("CARSAMBA"));
+    QVERIFY(w.context().today->slots()[1].active);
+    QCOMPARE(w.windowTitle(), Scheduler::RunningTitle);
+    QVERIFY(w.context().scheduler->isRunning());
+    QCOMPARE(w.currentPage(), 0);
+    QVERIFY(w.findChild<QAbstractButton*>(QStringLiteral("ButtonOffice1"))->isChecked());
+    QVERIFY(!w.page(0)->isHidden());
+    for (int i = 1; i < 5; ++i)
+        QVERIFY(w.page(i)->isHidden());
+}
+
+void TestStartup::stopAndStart()
+{
+    test::TestDataFolder data;
+    test::FakeClock clock;
+    test::FakePlayer player;
+    FrmDorvantaOptions o;
+    o.folder = data.folder();
+    o.clock = &clock;
+    o.player = &player;
+    FrmDorvanta w(o);
+    QSignalSpy ticks(w.context().scheduler, &Scheduler::tick);
+    w.findChild<QAbstractButton*>(QStringLiteral("ButtonOffice18"))->click(); // Durdur
+    QCOMPARE(w.windowTitle(), QStringLiteral("Venrok Dorvanta - Sistem: Durduruldu"));
+    QCOMPARE(w.context().status->text(StatusTexts::NextBellTime), QStringLiteral("Durduruldu .."));
+    QVERIFY(!w.context().scheduler->isRunning());
+    QTest::qWait(1300);
+    QCOMPARE(ticks.count(), 0); // stopped: no tick
+    w.findChild<QAbstractButton*>(QStringLiteral("ButtonOffice17"))->click(); // Başlat
+    QCOMPARE(w.windowTitle(), QStringLiteral("Venrok Dorvanta - Sistem : Aktif"));
+    QVERIFY(w.context().scheduler->isRunning());
+    QVERIFY(ticks.wait(2500));
+    w.startAction(); // starting a running scheduler changes nothing
+    QVERIFY(w.context().scheduler->isRunning());
+    QCOMPARE(w.windowTitle(), Scheduler::RunningTitle);
+}
+
+void TestStartup::exitAnsweredNoThenYes()
+{
+    test::TestDataFolder data;
+    test::FakeClock clock;
+    test::FakePlayer player;
+    FrmDorvantaOptions o;
+    o.folder = data.folder();
+    o.clock = &clock;
+    o.player = &player;
+    auto* w = new FrmDorvanta(o);
+    w->show();
+    auto* secondary = new QWidget;
+    secondary->show();
+    w->registerSecondaryWindow(secondary);
+    QPointer<QWidget> secondaryAlive(secondary);
+
+    BoxAnswer no;
+    no.arm(QMessageBox::No);
+    QVERIFY(!w->close());
+    QCOMPARE(no.text, QStringLiteral("Proğramdan Çıkmak İstediğinizden Eminmisiniz ?"));
+    QCOMPARE(no.title, QStringLiteral("Dikkat"));
+    QCOMPARE(no.icon, QMessageBox::Warning);
+    QVERIFY(w->isVisible());
+    QVERIFY(secondary->isVisible());
+    QVERIFY(w->context().scheduler->isRunning());
+
+    w->context().settings->setText(QStringLiteral("KURUMADI"), QStringLiteral("Gazi Lisesi"));
+    BoxAnswer yes;
+    yes.arm(QMessageBox::Yes);
+    QVERIFY(w->close());
+    QVERIFY(!secondaryAlive || !secondaryAlive->isVisible());
+    QVERIFY(w->settingsStoredOnExit());
+    QCOMPARE(data.query(QStringLiteral("SELECT KURUMADI FROM GENEL")).toString(), QStringLiteral("Gazi Lisesi"));
+    delete w;
+    delete secondaryAlive.data();
+}
+
+QTEST_MAIN(TestStartup)
+#include "test_startup.moc"
