@@ -1,0 +1,128 @@
+#include "ceremony.h"
+
+#include "media_player.h"
+#include "sound_state.h"
+#include "store/numeric_value.h"
+#include "store/settings_model.h"
+
+#include <utility>
+
+namespace vd {
+
+namespace {
+const QString ReplayField = QStringLiteral("ANONS_BASLAT"); // Check10, shared with the announcement row
+const QString PlayAllField = QStringLiteral("MUZIK_TUMCAL"); // Check11
+const QString ShuffleField = QStringLiteral("MUZIK_KARISIK"); // Check12
+const QString MusicVolumeField = QStringLiteral("ANONS_SES"); // Text8, shared with the announcement row
+} // namespace
+
+Ceremony::Ceremony(const DataFolder& folder, SettingsModel* settings, MediaPlayer* player, SoundState* sound,
+    std::function<void()> stopScheduler, QObject* parent)
+    : QObject(parent)
+    , m_folder(folder)
+    , m_settings(settings)
+    , m_player(player)
+    , m_sound(sound)
+    , m_stopScheduler(std::move(stopScheduler))
+{
+    // The rules follow the field, so they hold whichever of the boxes bound to it was clicked.
+    connect(m_settings, &SettingsModel::changed, this, &Ceremony::applyOptionRules);
+}
+
+Ceremony::RowInfo Ceremony::rowInfo(Row row)
+{
+    switch (row) {
+    case Row::Anthem:
+        return { QStringLiteral("MARS_ZIL"), QStringLiteral("MARS_SES"), SoundState::AnthemTag };
+    case Row::Silence:
+        return { QStringLiteral("SAYGI_ZIL"), QStringLiteral("SAYGI_SES"), SoundState::SilenceTag };
+    case Row::Announcement:
+        break;
+    }
+    return { QStringLiteral("ANONS_ZIL"), QStringLiteral("ANONS_SES"), SoundState::AnnouncementTag };
+}
+
+QString Ceremony::rowFolder(Row row) const
+{
+    return row == Row::Announcement ? m_folder.announcementFolder() : m_folder.ceremonyFolder();
+}
+
+void Ceremony::start(Row row)
+{
+    const RowInfo info = rowInfo(row);
+    const QString melody = m_settings->text(info.melodyField);
+    if (melody.trimmed().isEmpty())
+        return;
+    m_sound->nowPlaying = info.tag;
+    m_player->setAddress(rowFolder(row) + melody);
+    m_player->setVolume(m_settings->number(info.volumeField));
+    if (m_stopScheduler)
+        m_stopScheduler();
+}
+
+void Ceremony::startMusic()
+{
+    if (!m_list)
+        return;
+    const int selected = m_list->selectedIndex();
+    if (selected < 0 || m_list->entry(selected).trimmed().isEmpty()) {
+        if (m_list->count() == 0)
+            return;
+        m_list->select(0);
+    }
+    m_sound->nowPlaying = SoundState::MusicTag;
+    m_player->setVolume(m_settings->number(MusicVolumeField));
+    m_player->setAddress(m_folder.musicFolder() + m_list->entry(m_list->selectedIndex()));
+}
+
+int Ceremony::nextMusicIndex(int selected, int count, bool random, double r)
+{
+    double index = selected;
+    index += random ? 10.0 * r : 1.0;
+    if (index > count - 1)
+        index = 0;
+    // With nothing selected a small random step would round to -1, which names no entry.
+    return int(qMax(0LL, roundHalfEven(index)));
+}
+
+double Ceremony::nextRandom()
+{
+    // 32 bits of the generator as a fraction in [0, 1); the same on every platform.
+    return double(m_random() - std::mt19937::min()) / (double(std::mt19937::max() - std::mt19937::min()) + 1.0);
+}
+
+void Ceremony::playNextMusic()
+{
+    // An empty list has no next file; the folder itself is not a sound.
+    if (!m_list || m_list->count() == 0)
+        return;
+    const bool random = m_settings->flag(ShuffleField);
+    const int index = nextMusicIndex(m_list->selectedIndex(), m_list->count(), random, random ? nextRandom() : 0.0);
+    m_list->select(index);
+    m_player->setVolume(m_settings->number(MusicVolumeField));
+    m_player->setAddress(m_folder.musicFolder() + m_list->entry(index));
+}
+
+void Ceremony::applyOptionRules(const QString& field)
+{
+    // Each rule reacts to its own box changing, also when another rule changed it: "Bitince Başlat" and
+    // "Tümünü Çal" are never both ticked, and "Karışık Çal" only together with "Tümünü Çal".
+    if (field == ReplayField) {
+        if (m_settings->flag(ReplayField)) {
+            m_settings->setFlag(PlayAllField, false);
+            m_settings->setFlag(ShuffleField, false);
+        }
+    } else if (field == PlayAllField) {
+        if (m_settings->flag(PlayAllField))
+            m_settings->setFlag(ReplayField, false);
+        else
+            m_settings->setFlag(ShuffleField, false);
+    } else if (field == ShuffleField) {
+        if (m_settings->flag(ShuffleField) && !m_settings->flag(PlayAllField)) {
+            Q_EMIT musicOptionRefused(MusicOptionMessage);
+            m_settings->setFlag(ShuffleField, false);
+        }
+    }
+}
+
+} // namespace vd

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "store/data_folder.h"
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <random>
+
+namespace vd {
+
+class SettingsModel;
+class MediaPlayer;
+struct SoundState;
+
+// The ceremony sounds (anthem, moment of silence, announcement) and the music of the ceremony page, on
+// the main player, and the option rules of the music row. A ceremony sound stops the scheduler; music
+// does not. What follows the end of a sound is EndOfSound's.
+class Ceremony : public QObject {
+    Q_OBJECT
+public:
+    enum class Row { Anthem, Silence, Announcement };
+
+    // The music list as the page shows it (entries counted from 0, -1 when none is selected).
+    class MusicList {
+    public:
+        virtual ~MusicList() = default;
+        virtual int count() const = 0;
+        virtual int selectedIndex() const = 0;
+        virtual QString entry(int index) const = 0;
+        virtual void select(int index) = 0;
+    };
+
+    Ceremony(const DataFolder& folder, SettingsModel* settings, MediaPlayer* player, SoundState* sound,
+        std::function<void()> stopScheduler, QObject* parent = nullptr);
+
+    void setMusicList(MusicList* list) { m_list = list; }
+    MusicList* musicList() const { return m_list; }
+
+    // Nothing when the row's chooser is blank; otherwise tag, file, volume, then the scheduler stops.
+    void start(Row row);
+    // "Müzik Çal": the selected entry, or the first when none is; nothing with an empty list.
+    void startMusic();
+    // After a music file with "Tümünü Çal": the next entry in order, or at random with "Karışık Çal".
+    void playNextMusic();
+
+    // The index that follows `selected` in a list of `count` entries; `r` in [0, 1) is used when random.
+    static int nextMusicIndex(int selected, int count, bool random, double r);
+    // The next fraction of the program's fixed random sequence (the same on every start).
+    double nextRandom();
+
+    struct RowInfo {
+        QString melodyField; // MARS_ZIL ...
+        QString volumeField; // MARS_SES ...
+        QString tag; // TÖREN-1 ...
+    };
+    static RowInfo rowInfo(Row row);
+    QString rowFolder(Row row) const;
+
+    static inline const QString MusicOptionMessage = QStringLiteral("Tümünü Çal Seçeneği Seçili Olmalıdır..!");
+
+Q_SIGNALS:
+    // "Karışık Çal" was ticked without "Tümünü Çal"; the page shows the message box.
+    void musicOptionRefused(const QString& message);
+
+private:
+    void applyOptionRules(const QString& field);
+
+    DataFolder m_folder;
+    SettingsModel* m_settings;
+    MediaPlayer* m_player;
+    SoundState* m_sound;
+    std::function<void()> m_stopScheduler;
+    MusicList* m_list = nullptr;
+    std::mt19937 m_random; // default seed on purpose: every start repeats the same picks
+};
+
+} // namespace vd

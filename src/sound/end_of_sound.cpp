@@ -1,0 +1,120 @@
+#include "end_of_sound.h"
+
+#include "ceremony.h"
+#include "media_player.h"
+#include "sound_state.h"
+#include "store/settings_model.h"
+#include "store/status_texts.h"
+
+#include <utility>
+
+namespace vd {
+
+EndOfSound::EndOfSound(const DataFolder& folder, SettingsModel* settings, MediaPlayer* player, SoundState* sound,
+    StatusTexts* status, Ceremony* music, Actions actions, QObject* parent)
+    : QObject(parent)
+    , m_folder(folder)
+    , m_settings(settings)
+    , m_player(player)
+    , m_sound(sound)
+    , m_status(status)
+    , m_music(music)
+    , m_actions(std::move(actions))
+{
+}
+
+void EndOfSound::onStatusChanged()
+{
+    const QString s = m_player->statusText().trimmed();
+    if (s == MediaPlayer::Finished || (s == MediaPlayer::Stopped && !m_sound->breakMusic))
+        m_status->setText(StatusTexts::NowPlaying, QString());
+    // The decision works on the status just left: with "Bitti" then "Durduruldu" it runs as the
+    // finished sound stops. The design text ".." keeps the very first change from deciding anything.
+    QString old = m_status->text(StatusTexts::PlayerStatus);
+    m_status->setText(StatusTexts::PlayerStatus, s);
+    if (s != old && old != NoStatus)
+        DurumaBak(old);
+}
+
+bool EndOfSound::addressIs(const QString& path) const
+{
+    return m_player->address() == path;
+}
+
+void EndOfSound::playFixedAnnouncement(const QString& file)
+{
+    // Every fixed announcement plays at the student bell's volume; the tag stays the bell's.
+    m_player->setVolume(m_settings->number(QStringLiteral("OGRENCI_SES")));
+    m_player->setAddress(m_folder.fixedFolder() + file);
+}
+
+void EndOfSound::DurumaBak(QString& status)
+{
+    const QString& tag = m_sound->nowPlaying;
+    auto applies = [&status, &tag](const QString& t) { return status == MediaPlayer::Finished && tag == t; };
+    auto ticked = [this](const char* field) { return m_settings->flag(QString::fromLatin1(field)); };
+    auto start = [this] {
+        if (m_actions.startScheduler)
+            m_actions.startScheduler();
+    };
+    auto studentBell = [this, &status] {
+        if (m_actions.ringStudentBell)
+            m_actions.ringStudentBell();
+        status = NoStatus;
+    };
+    // A ceremony sound that is itself the student bell's file rings no bell after it.
+    const bool studentBellPlayed
+        = addressIs(m_folder.studentFolder() + m_settings->text(QStringLiteral("OGRENCI_ZIL")));
+    const QString studentAnnouncement = QStringLiteral("Ogrenci.mp3");
+    const QString teacherAnnouncement = QStringLiteral("Ogretmen.mp3");
+    const QString exitAnnouncement = QStringLiteral("Cikis.mp3");
+
+    // 1-3: restart the scheduler after a ceremony sound.
+    if (applies(SoundState::AnthemTag) && ticked("MARS_BASLAT"))
+        start();
+    if (applies(SoundState::SilenceTag) && ticked("SAYGI_BASLAT"))
+        start();
+    if (applies(SoundState::AnnouncementTag) && ticked("ANONS_BASLAT"))
+        start();
+    // 4-6: the student bell after a ceremony sound.
+    if (applies(SoundState::AnthemTag) && ticked("MARS_CAL") && !studentBellPlayed)
+        studentBell();
+    if (applies(SoundState::SilenceTag) && ticked("SAYGI_CAL") && !studentBellPlayed)
+        studentBell();
+    if (applies(SoundState::AnnouncementTag) && ticked("ANONS_CAL") && !studentBellPlayed)
+        studentBell();
+    // 7-9: the fixed announcement after a bell, unless it was the announcement that ended.
+    if (applies(SoundState::StudentBellTag) && ticked("OGRENCI_ANONS")
+        && !addressIs(m_folder.fixedFolder() + studentAnnouncement)) {
+        playFixedAnnouncement(studentAnnouncement);
+        status = NoStatus;
+    }
+    if (applies(SoundState::TeacherBellTag) && ticked("OGRETMEN_ANONS")
+        && !addressIs(m_folder.fixedFolder() + teacherAnnouncement)) {
+        playFixedAnnouncement(teacherAnnouncement);
+        status = NoStatus;
+    }
+    if (applies(SoundState::ExitBellTag) && ticked("CIKIS_ANONS")
+        && !addressIs(m_folder.fixedFolder() + exitAnnouncement)) {
+        playFixedAnnouncement(exitAnnouncement);
+        status = NoStatus;
+    }
+    // 10-11: after a music file, restart the scheduler or play the next file.
+    if (applies(SoundState::MusicTag) && ticked("ANONS_BASLAT") && !ticked("MUZIK_TUMCAL"))
+        start();
+    if (applies(SoundState::MusicTag) && ticked("MUZIK_TUMCAL")) {
+        if (m_music)
+            m_music->playNextMusic();
+        status = NoStatus;
+    }
+    // 12: break music after the exit bell of a slot that has it (not after the exit announcement).
+    if (applies(SoundState::ExitBellTag) && m_sound->breakMusic
+        && !addressIs(m_folder.fixedFolder() + exitAnnouncement)) {
+        m_sound->breakMusic = false;
+        if (m_music)
+            m_music->startMusic();
+        status = NoStatus;
+    }
+}
+
+} // namespace vd

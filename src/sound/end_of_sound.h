@@ -1,0 +1,55 @@
+#pragma once
+
+#include "store/data_folder.h"
+
+#include <QObject>
+#include <QString>
+#include <functional>
+
+namespace vd {
+
+class SettingsModel;
+class MediaPlayer;
+class StatusTexts;
+class Ceremony;
+struct SoundState;
+
+// What follows the end of a sound on the main player. The status handler keeps the player status line
+// (Label27) and, when the status just left was "Bitti", DurumaBak decides by the NowPlaying tag and the
+// settings: restart the scheduler, ring the student bell, a fixed announcement after a bell, the next
+// music file or break music after an exit bell. A sound stopped by hand never passes "Bitti", so
+// nothing follows it.
+class EndOfSound : public QObject {
+    Q_OBJECT
+public:
+    struct Actions {
+        std::function<void()> startScheduler; // "Başlat"
+        std::function<void()> ringStudentBell;
+    };
+
+    EndOfSound(const DataFolder& folder, SettingsModel* settings, MediaPlayer* player, SoundState* sound,
+        StatusTexts* status, Ceremony* music, Actions actions, QObject* parent = nullptr);
+
+    // Run on each status change of the player (connect it to MediaPlayer::statusChanged).
+    void onStatusChanged();
+
+    // Tries the rules in order on the status that has just ended. A rule that starts a new sound sets
+    // `status` to "..", which keeps the later rules from acting in this run.
+    void DurumaBak(QString& status);
+
+    static inline const QString NoStatus = QStringLiteral(".."); // the status line's design text
+
+private:
+    bool addressIs(const QString& path) const;
+    void playFixedAnnouncement(const QString& file);
+
+    DataFolder m_folder;
+    SettingsModel* m_settings;
+    MediaPlayer* m_player;
+    SoundState* m_sound;
+    StatusTexts* m_status;
+    Ceremony* m_music;
+    Actions m_actions;
+};
+
+} // namespace vd
