@@ -1,0 +1,265 @@
+// Starting the ceremony sounds and the music, and choosing the next music file.
+#include "fakes.h"
+#include "test_data.h"
+
+#include "sound/ceremony.h"
+#include "sound/sound_state.h"
+#include "store/database.h"
+#include "store/settings_model.h"
+
+#include <QSet>
+#include <QTest>
+
+using namespace vd;
+using namespace vd::test;
+
+namespace {
+
+class ListStub : public Ceremony::MusicList {
+public:
+    QStringList entries;
+    int selected = -1;
+    int count() const override { return int(entries.size()); }
+    int selectedIndex() const override { return selected; }
+    QString entry(int i) const override { return entries.value(i); }
+    void select(int i) override { selected = i < entries.size() ? i : -1; }
+};
+
+struct Rig {
+    TestDataFolder data;
+    Database db { data.folder().database() };
+    SettingsModel settings;
+    FakePlayer player;
+    SoundState sound;
+    ListStub list;
+    int stops = 0;
+    Ceremony ceremony { data.folder(), &settings, &player, &sound, [this] {
+                           ++stops;
+                           player.calls << QStringLiteral("Durdur");
+                       } };
+    Rig()
+    {
+        settings.load(db);
+        ceremony.setMusicList(&list);
+    }
+};
+
+} // namespace
+
+class TestCeremony : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void startRow_data();
+    void startRow();
+    void anthemCutsOffABell();
+    void music_data();
+    void music();
+    void nextIndex_data();
+    void nextIndex();
+    void nextFileInOrderWraps();
+    void randomPicks();
+};
+
+void TestCeremony::startRow_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("chooserField");
+    QTest::addColumn<QString>("chooser");
+    QTest::addColumn<QString>("volumeField");
+    QTest::addColumn<QString>("volume");
+    QTest::addColumn<QString>("file"); // empty: nothing happens
+    QTest::addColumn<int>("expectedVolume");
+    QTest::addColumn<QString>("tag");
+
+    QTest::newRow("anthem") << 0 << "MARS_ZIL"
+                            << "İstiklal Marşı.mp3"
+                            << "MARS_SES"
+                            << "84.5"
+                            << "Toren/İstiklal Marşı.mp3" << 84 << "TÖREN-1";
+    QTest::newRow("moment of silence") << 1 << "SAYGI_ZIL"
+                                       << "saygi.wav"
+                                       << "SAYGI_SES"
+                                       << "85.5 %"
+                                       << "Toren/saygi.wav" << 86 << "TÖREN-2";
+    QTest::newRow("announcement, chooser with a leading blank") << 2 << "ANONS_ZIL"
+                                                                << " duyuru.mp3"
+                                                                << "ANONS_SES"
+                                                                << "yok"
+                                                                << "Anonslar/ duyuru.mp3" << 0 << "TÖREN-3";
+    QTest::newRow("anthem, blank chooser") << 0 << "MARS_ZIL"
+                                           << "   "
+                                           << "MARS_SES"
+                                           << "70"
+                                           << "" << 0 << "";
+    QTest::newRow("file that is not there is given all the same") << 1 << "SAYGI_ZIL"
+                                                                  << "yok.mp3"
+                                                                  << "SAYGI_SES"
+                                                                  << "150"
+                                                                  << "Toren/yok.mp3" << 100 << "TÖREN-2";
+}
+
+void TestCeremony::startRow()
+{
+    QFETCH(int, row);
+    QFETCH(QString, chooserField);
+    QFETCH(QString, chooser);
+    QFETCH(QString, volumeField);
+    QFETCH(QString, volume);
+    QFETCH(QString, file);
+    QFETCH(int, expectedVolume);
+    QFETCH(QString, tag);
+
+    Rig rig;
+    rig.settings.setText(chooserField, chooser);
+    rig.settings.setText(volumeField, volume);
+    QString tagWhenGiven;
+    QObject::connect(
+        &rig.player, &MediaPlayer::statusChanged, &rig.player, [&] { tagWhenGiven = rig.sound.nowPlaying; });
+    rig.ceremony.start(Ceremony::Row(row));
+    if (file.isEmpty()) {
+        QCOMPARE(rig.player.calls, QStringList());
+        QCOMPARE(rig.sound.nowPlaying, QString());
+        QCOMPARE(rig.stops, 0);
+        return;
+    }
+    // File, then volume, then the scheduler stops; the tag was set before the file was given.
+    QCOMPARE(rig.player.calls,
+        (QStringList { QStringLiteral("address:") + rig.data.path(file),
+            QStringLiteral("volume:%1").arg(expectedVolume), QStringLiteral("Durdur") }));
+    QCOMPARE(tagWhenGiven, tag);
+    QCOMPARE(rig.sound.nowPlaying, tag);
+}
+
+void TestCeremony::anthemCutsOffABell()
+{
+    Rig rig;
+    rig.settings.setText(QStringLiteral("MARS_ZIL"), QStringLiteral("mars.mp3"));
+    rig.sound.nowPlaying = SoundState::ExitBellTag;
+    rig.player.setAddress(rig.data.path(QStringLiteral("Cikis/c.wav")));
+    rig.ceremony.start(Ceremony::Row::Anthem);
+    QCOMPARE(rig.player.address(), rig.data.path(QStringLiteral("Toren/mars.mp3")));
+    QCOMPARE(rig.sound.nowPlaying, SoundState::AnthemTag);
+    QCOMPARE(rig.stops, 1);
+}
+
+void TestCeremony::music_data()
+{
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<QString>("file"); // empty: nothing happens
+    QTest::addColumn<int>("selectedAfter");
+    QTest::newRow("nothing selected: the first") << QStringList { "a.mp3", "b.mp3" } << -1 << "Muzik/a.mp3" << 0;
+    QTest::newRow("the selected one") << QStringList { "a.mp3", "b.mp3", "c.mp3" } << 1 << "Muzik/b.mp3" << 1;
+    QTest::newRow("empty list") << QStringList {} << -1 << "" << -1;
+}
+
+void TestCeremony::music()
+{
+    QFETCH(QStringList, entries);
+    QFETCH(int, selected);
+    QFETCH(QString, file);
+    QFETCH(int, selectedAfter);
+    Rig rig;
+    rig.list.entries = entries;
+    rig.list.selected = selected;
+    rig.settings.setText(QStringLiteral("ANONS_SES"), QStringLiteral("55"));
+    rig.settings.setText(QStringLiteral("MARS_SES"), QStringLiteral("10"));
+    rig.ceremony.startMusic();
+    QCOMPARE(rig.list.selected, selectedAfter);
+    QCOMPARE(rig.stops, 0); // music leaves the scheduler running
+    if (file.isEmpty()) {
+        QCOMPARE(rig.player.calls, QStringList());
+        QCOMPARE(rig.sound.nowPlaying, QString());
+        return;
+    }
+    QCOMPARE(rig.player.calls,
+        (QStringList { QStringLiteral("volume:55"), QStringLiteral("address:") + rig.data.path(file) }));
+    QCOMPARE(rig.sound.nowPlaying, SoundState::MusicTag);
+}
+
+void TestCeremony::nextIndex_data()
+{
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<bool>("random");
+    QTest::addColumn<double>("r");
+    QTest::addColumn<int>("next");
+    QTest::newRow("in order") << 0 << 3 << false << 0.0 << 1;
+    QTest::newRow("in order, last wraps to the first") << 2 << 3 << false << 0.0 << 0;
+    QTest::newRow("in order, none selected") << -1 << 3 << false << 0.0 << 0;
+    QTest::newRow("random, whole step") << 1 << 3 << true << 0.1 << 2;
+    QTest::newRow("random, small step is the same file") << 1 << 3 << true << 0.04 << 1;
+    QTest::newRow("random, 1.5 rounds to 2") << 0 << 5 << true << 0.15 << 2;
+    QTest::newRow("random, 2.5 rounds to 2") << 0 << 5 << true << 0.25 << 2;
+    QTest::newRow("random, 3.5 rounds to 4") << 1 << 5 << true << 0.25 << 4;
+    QTest::newRow("random, beyond the last is the first") << 2 << 3 << true << 0.03 << 0;
+    QTest::newRow("random, none selected stays in the list") << -1 << 3 << true << 0.02 << 0;
+}
+
+void TestCeremony::nextIndex()
+{
+    QFETCH(int, selected);
+    QFETCH(int, count);
+    QFETCH(bool, random);
+    QFETCH(double, r);
+    QFETCH(int, next);
+    QCOMPARE(Ceremony::nextMusicIndex(selected, count, random, r), next);
+}
+
+void TestCeremony::nextFileInOrderWraps()
+{
+    Rig rig;
+    rig.list.entries = QStringList { "a.mp3", "b.mp3", "c.mp3" };
+    rig.list.selected = 2;
+    rig.settings.setFlag(QStringLiteral("MUZIK_TUMCAL"), true);
+    rig.settings.setText(QStringLiteral("ANONS_SES"), QStringLiteral("33"));
+    rig.ceremony.playNextMusic();
+    QCOMPARE(rig.list.selected, 0);
+    QCOMPARE(rig.player.calls,
+        (QStringList { QStringLiteral("volume:33"), QStringLiteral("address:") + rig.data.path("Muzik/a.mp3") }));
+
+    rig.list.entries.clear();
+    rig.list.selected = -1;
+    rig.player.calls.clear();
+    rig.ceremony.playNextMusic(); // an empty list has no next file
+    QCOMPARE(rig.player.calls, QStringList());
+}
+
+// At random the picks stay within the list, the same file can follow itself, and every start of the
+// program repeats the same sequence.
+void TestCeremony::randomPicks()
+{
+    auto picks = [](QList<double>* fractions) {
+        Rig rig;
+        rig.list.entries = QStringList { "a.mp3", "b.mp3", "c.mp3", "d.mp3" };
+        rig.list.selected = 0;
+        rig.settings.setFlag(QStringLiteral("MUZIK_TUMCAL"), true);
+        rig.settings.setFlag(QStringLiteral("MUZIK_KARISIK"), true);
+        QList<int> seen;
+        for (int i = 0; i < 200; ++i) {
+            rig.ceremony.playNextMusic();
+            seen << rig.list.selected;
+        }
+        for (int i = 0; fractions && i < 1000; ++i)
+            *fractions << rig.ceremony.nextRandom();
+        return std::make_pair(seen, rig.player.addresses);
+    };
+    QList<double> fractions;
+    const auto [first, addresses] = picks(&fractions);
+    const auto [second, unused] = picks(nullptr);
+    QCOMPARE(first, second);
+    int repeats = 0;
+    for (int i = 0; i < first.size(); ++i) {
+        QVERIFY2(first[i] >= 0 && first[i] < 4, qPrintable(QString::number(first[i])));
+        QVERIFY(addresses[i].endsWith(QStringLiteral("Muzik/") + QString(QChar(u'a' + first[i])) + ".mp3"));
+        if (i > 0 && first[i] == first[i - 1])
+            ++repeats;
+    }
+    QVERIFY(repeats > 0);
+    QCOMPARE(QSet<int>(first.begin(), first.end()).size(), 4);
+    for (double r : fractions)
+        QVERIFY(r >= 0.0 && r < 1.0);
+}
+
+QTEST_GUILESS_MAIN(TestCeremony)
+#include "test_ceremony.moc"
