@@ -1,5 +1,6 @@
 #include "app_options.h"
 #include "install_data.h"
+#include "turkish_translator.h"
 #include "shell/frm_dorvanta.h"
 #include "store/data_folder.h"
 #include "store/database.h"
@@ -7,11 +8,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QLibraryInfo>
 #include <QLockFile>
 #include <QMessageBox>
 #include <QTimer>
-#include <QTranslator>
 #include <cstdio>
 
 #ifdef Q_OS_UNIX
@@ -77,10 +76,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("VenrokDorvanta"));
     QApplication::setApplicationDisplayName(QStringLiteral("Venrok Dorvanta"));
 
-    QTranslator qtTranslator;
-    if (qtTranslator.load(QLocale(QLocale::Turkish, QLocale::Turkey), QStringLiteral("qtbase"), QStringLiteral("_"),
-            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTranslator);
+    vd::installTurkishTranslator(&app);
 
     const vd::DataFolder folder(vd::DataFolder::resolve(options.dataDir));
     const QString installHint = QStringLiteral("\n\nKurmak için: VenrokDorvanta --install-data \"%1\"").arg(QDir(folder.root()).absolutePath());

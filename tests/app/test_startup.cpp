@@ -1,3 +1,4 @@
+#include "app/turkish_translator.h"
 #include "fakes.h"
 #include "schedule/scheduler.h"
 #include "schedule/today_schedule.h"
@@ -73,6 +74,7 @@ private Q_SLOTS:
     void startsOnTodaysTable();
     void stopAndStart();
     void exitAnsweredNoThenYes();
+    void questionButtonsAreTurkish();
 };
 
 void TestStartup::installDataMakesARingingFolder()
@@ -262,6 +264,15 @@ void TestStartup::exitAnsweredNoThenYes()
     QCOMPARE(data.query(QStringLiteral("SELECT KURUMADI FROM GENEL")).toString(), QStringLiteral("Gazi Lisesi"));
     delete w;
     delete secondaryAlive.data();
+}
+
+void TestStartup::questionButtonsAreTurkish()
+{
+    QVERIFY(installTurkishTranslator(qApp));
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Dikkat"), FrmDorvanta::ExitQuestion,
+        QMessageBox::Yes | QMessageBox::No);
+    QCOMPARE(box.button(QMessageBox::Yes)->text().remove(u'&'), QStringLiteral("Evet"));
+    QCOMPARE(box.button(QMessageBox::No)->text().remove(u'&'), QStringLiteral("Hayır"));
 }
 
 QTEST_MAIN(TestStartup)
