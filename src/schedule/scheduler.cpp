@@ -1,5 +1,6 @@
 #include "scheduler.h"
 
+#include "clock.h"
 #include "store/status_texts.h"
 
 namespace vd {
@@ -8,13 +9,57 @@ Scheduler::Scheduler(StatusTexts* status, QObject* parent)
     : QObject(parent)
     , m_status(status)
 {
-    m_timer.setTimerType(Qt::PreciseTimer);
-    m_timer.setInterval(1000);
-    connect(&m_timer, &QTimer::timeout, this, &Scheduler::tick);
-    armTimer();
+    for (QTimer* t : { &m_tickTimer, &m_ringTimer }) {
+        t->setTimerType(Qt::PreciseTimer);
+        t->setSingleShot(true);
+    }
+    connect(&m_tickTimer, &QTimer::timeout, this, &Scheduler::onTickTimer);
+    connect(&m_ringTimer, &QTimer::timeout, this, &Scheduler::onRingTimer);
+    arm();
 }
 
-void Scheduler::armTimer() { m_timer.start(); }
+void Scheduler::setClock(const Clock* clock)
+{
+    m_clock = clock;
+    if (m_running)
+        arm();
+}
+
+QDateTime Scheduler::now() const
+{
+    return m_clock ? m_clock->now() : QDateTime::currentDateTime();
+}
+
+void Scheduler::arm()
+{
+    const QDateTime t = now();
+    const int toBoundary = 1000 - t.time().msec();
+    m_tickTimer.start(toBoundary + TickOffsetMs);
+    m_ringTimer.stop();
+    if (!m_lead)
+        return;
+    const QDateTime coming = t.addMSecs(toBoundary);
+    const int lead = m_lead(coming);
+    if (lead < 0)
+        return;
+    m_ringSecond = coming;
+    m_ringTimer.start(qMax(0, toBoundary - lead));
+}
+
+void Scheduler::onTickTimer()
+{
+    if (!m_running)
+        return;
+    Q_EMIT tick();
+    if (m_running)
+        arm();
+}
+
+void Scheduler::onRingTimer()
+{
+    if (m_running)
+        Q_EMIT ringAhead(m_ringSecond);
+}
 
 void Scheduler::start()
 {
@@ -22,7 +67,7 @@ void Scheduler::start()
     if (m_running)
         return;
     m_running = true;
-    armTimer();
+    arm();
     Q_EMIT runningChanged(true);
 }
 
@@ -30,7 +75,8 @@ void Scheduler::stop()
 {
     const bool was = m_running;
     m_running = false;
-    m_timer.stop();
+    m_tickTimer.stop();
+    m_ringTimer.stop();
     Q_EMIT titleChanged(StoppedTitle);
     m_status->setText(StatusTexts::NextBellTime, StoppedText);
     if (was)

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "schedule_slot.h"
+#include "sound/bell_kind.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace vd {
+
+// Which seconds have had their bells handled. The tick may ring the bells of a second a little
+// before it begins (so the sound is heard on the second); `ahead` says the last one was rung early.
+struct BellLedger {
+    QDateTime through; // invalid before the first tick
+    bool ahead = false;
+};
+
+// The seconds whose bells are due now, and the ledger after them. A gap of up to MaxCatchUpSeconds
+// is caught up second by second; a longer jump forward (clock set forward) rings only the second
+// reached, and a clock set back rings that second again. A second is never handled twice in a row.
+struct DueSeconds {
+    QList<QDateTime> seconds;
+    BellLedger ledger;
+};
+DueSeconds dueSeconds(const BellLedger& ledger, const QDateTime& upTo, bool ringingAhead = false);
+inline constexpr int MaxCatchUpSeconds = 5;
+
+// The bells whose time is `second`, walking the slots as the tick does: slot by slot, up to and
+// including the first active slot with a bell still ahead.
+QList<BellKind> bellsAt(const SlotArray& slots, const QTime& second);
+
+// The settings the tick reads.
+struct TickSettings {
+    bool instantInfo = true; // "Anlık Bilgi " (Check14)
+    QString message; // MESAJ_METNI
+    QString shutdownTime; // BILGISAYAR_KAPAT
+};
+
+struct TickInput {
+    QDateTime now; // milliseconds are ignored
+    const SlotArray* slots = nullptr;
+    TickSettings settings;
+    BellLedger ledger; // bells handled so far
+    QDateTime previousTick; // the second of the previous tick; invalid for the first
+};
+
+struct TickResult {
+    QString clock; // Label13
+    QString date; // Label12
+    QString period; // Label32
+    QString nextBellTime; // Label25
+    QString nextBellKind; // Label41
+    QString timeLeft; // Label26
+    QString displayHeading; // Label1 of the display screen
+    QString displayTime; // Label2
+    QString displayInfo; // Label3
+    std::optional<bool> breakMusic; // set only when an exit bell is next
+    QList<BellKind> bells; // to ring now, in order
+    BellLedger ledger;
+    bool shutdown = false;
+};
+
+// One tick of the scheduler: a pure function of its input.
+TickResult computeTick(const TickInput& input);
+
+// The shutdown time of the box as a time of day: its first five characters after trimming, read as
+// hh:mm. Invalid when shorter or no valid time (25:70), so it never matches.
+QTime shutdownTimeOf(const QString& text);
+
+// True when the shutdown time's second lies in (previous, now]: the tick of that second, or a late
+// tick a few seconds after it. Never twice for one second.
+bool shutdownDue(const QString& shutdownText, const QDateTime& previous, const QDateTime& now);
+
+// The input rule of the shutdown-time box: at most five characters, ':' in the third place, a digit or
+// '0' elsewhere.
+QString shutdownTimeInput(const QString& text);
+
+// The texts of the tick, for the status page and the display screen.
+namespace tick_text {
+inline const QString FreeTime = QStringLiteral("Serbest Zaman");
+inline const QString StudentBell = QStringLiteral("Öğrenci Zili");
+inline const QString TeacherBell = QStringLiteral("Öğretmen Zili");
+inline const QString ExitBell = QStringLiteral("Çıkış Zili");
+QString timeText(const QTime& t); // hh:mm:ss, the clock's format
+QString dateText(const QDate& d); // "31 Aralık 2026 Perşembe"
+} // namespace tick_text
+
+} // namespace vd

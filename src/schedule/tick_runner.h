@@ -1,0 +1,45 @@
+#pragma once
+
+#include "scheduler_tick.h"
+
+#include <QDate>
+#include <functional>
+
+namespace vd {
+
+class TodaySchedule;
+
+// Runs the pure tick against today's timetable over time: keeps which seconds' bells were handled,
+// loads the day's timetable when the date changes, and rings what is due through a hook. The window
+// applies the texts and the shutdown of each tick; the scheduler's timer calls tick() and ringAhead().
+class TickRunner {
+public:
+    struct Hooks {
+        std::function<void(const QDate&)> loadDay; // load that date's day table into the schedule
+        std::function<void(BellKind)> ring;
+        std::function<int(BellKind)> startLead; // ms the player needs before the bell is heard
+    };
+    TickRunner(const TodaySchedule* today, Hooks hooks);
+
+    // The tick of the second `now` is in: rings its due bells (and those a late tick missed).
+    TickResult tick(const QDateTime& now, const TickSettings& settings);
+    // Shortly before `second`: rings its bells now, so they are heard on it; its tick rings none again.
+    void ringAhead(const QDateTime& second);
+    // How long before `second` its bells should be started; -1 when it has none.
+    int leadFor(const QDateTime& second) const;
+    // The scheduler starts again: the seconds that passed while it was stopped are not caught up.
+    void resume(const QDateTime& now);
+
+    const BellLedger& ledger() const { return m_ledger; }
+
+private:
+    void ensureDay(const QDate& date);
+    void ring(const QList<BellKind>& bells);
+
+    const TodaySchedule* m_today;
+    Hooks m_hooks;
+    BellLedger m_ledger;
+    QDateTime m_previousTick;
+};
+
+} // namespace vd
