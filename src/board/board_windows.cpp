@@ -1,0 +1,38 @@
+#include "board_windows.h"
+
+#include "board/frm_dorvanta_menu.h"
+#include "board/frm_dorvanta_pano.h"
+#include "shell/app_context.h"
+
+namespace vd {
+
+BoardWindows::BoardWindows(AppContext& ctx, QObject* parent)
+    : QObject(parent)
+    , m_ctx(ctx)
+{
+}
+
+void BoardWindows::openBoard()
+{
+    if (!m_board) {
+        m_board = new FrmDorvanta_Pano(m_ctx);
+        Q_EMIT windowCreated(m_board);
+    }
+    m_board->open();
+}
+
+void BoardWindows::openListEditor(int listNumber)
+{
+    if (listNumber < 1 || listNumber > 5)
+        return;
+    // An open editor keeps the list it was made with; it only comes to the front.
+    if (!m_editor) {
+        m_editor = new FrmDorvanta_Menu(m_ctx.folder.database(), listNumber);
+        Q_EMIT windowCreated(m_editor);
+    }
+    m_editor->show();
+    m_editor->raise();
+    m_editor->activateWindow();
+}
+
+} // namespace vd

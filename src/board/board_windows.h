@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+class QWidget;
+
+namespace vd {
+
+struct AppContext;
+class FrmDorvanta_Pano;
+class FrmDorvanta_Menu;
+
+// The board and the list editor as the control window opens them: each is made on first use, shown
+// without blocking, and made anew only after it has been closed.
+class BoardWindows : public QObject {
+    Q_OBJECT
+public:
+    BoardWindows(AppContext& ctx, QObject* parent = nullptr);
+
+    FrmDorvanta_Pano* board() const { return m_board; }
+    FrmDorvanta_Menu* listEditor() const { return m_editor; }
+
+public Q_SLOTS:
+    void openBoard(); // "Lcd Pano Göster"
+    void openListEditor(int listNumber); // the "..." buttons of lists 1..5
+
+Q_SIGNALS:
+    void windowCreated(QWidget* window); // the control window closes it with itself
+
+private:
+    AppContext& m_ctx;
+    QPointer<FrmDorvanta_Pano> m_board;
+    QPointer<FrmDorvanta_Menu> m_editor;
+};
+
+} // namespace vd

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QWidget>
+#include <memory>
+
+class QTableView;
+class QPushButton;
+class QLabel;
+
+namespace vd {
+
+class Database;
+class GradientBand;
+class ListTableModel;
+
+// The list editor ("Menü Tanımları"): the records of one board list table in an editable grid. An added
+// or deleted row and every edited cell go to the database at once.
+class FrmDorvanta_Menu : public QWidget {
+    Q_OBJECT
+public:
+    // `listNumber` 1..5 picks TBLAMENU..TBLEMENU; it is kept for the life of the window.
+    FrmDorvanta_Menu(const QString& databaseFile, int listNumber, QWidget* parent = nullptr);
+    ~FrmDorvanta_Menu() override;
+
+    int listNumber() const { return m_listNumber; }
+    QString tableName() const;
+    ListTableModel* model() const { return m_model; }
+    QTableView* grid() const { return m_grid; }
+
+    void addRow(); // "Satır Ekle"
+    void deleteRow(); // "Satır Sil"
+
+    static inline const QString Caption = QStringLiteral("Menü Tanımları");
+    static inline const QString DeleteQuestion = QStringLiteral("Bu Satırı Silmek İstediğinizden Eminmisiniz ..");
+
+private:
+    int m_listNumber;
+    std::unique_ptr<Database> m_db;
+    ListTableModel* m_model = nullptr;
+    GradientBand* m_heading = nullptr; // dxBackground1
+    QLabel* m_headingText = nullptr; // Label1
+    QTableView* m_grid = nullptr; // VS1
+    QPushButton* m_add = nullptr; // ButtonOffice1
+    QPushButton* m_delete = nullptr; // ButtonOffice2
+    QPushButton* m_fromVenrok = nullptr; // ButtonOffice3
+};
+
+} // namespace vd

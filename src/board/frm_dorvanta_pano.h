@@ -1,0 +1,136 @@
+#pragma once
+
+#include "board/board_layout.h"
+#include "board/slide_show.h"
+
+#include <QImage>
+#include <QPointer>
+#include <QThreadPool>
+#include <QTimer>
+#include <QWidget>
+#include <memory>
+
+class QLabel;
+class QFrame;
+class QTableWidget;
+class QPushButton;
+class QVideoWidget;
+class QVariantAnimation;
+class QWebEngineView;
+
+namespace vd {
+
+struct AppContext;
+class Database;
+class GradientBand;
+class MediaPlayer;
+class QtMediaPlayer;
+class PictureView;
+struct ThemeRow;
+
+// The digital board ("Dijital Pano"): a full-screen window for an LCD screen. It is built once per
+// opening of its window (title, lists, theme rows, web page) and shows everything else from the settings
+// as they stand on the control window, through three timers of its own.
+class FrmDorvanta_Pano : public QWidget {
+    Q_OBJECT
+public:
+    // `player` is the board's own video player; without one the board makes a QtMediaPlayer showing on its
+    // video widget.
+    explicit FrmDorvanta_Pano(AppContext& ctx, MediaPlayer* player = nullptr, QWidget* parent = nullptr);
+    ~FrmDorvanta_Pano() override;
+
+    // The click of "Lcd Pano Göster" on a board that exists: show it and apply the opening steps.
+    void open();
+
+    int slideIndex() const { return m_slides.index(); }
+    int slideEffect() const { return m_slides.effect(); }
+    QStringList slideList() const { return m_slides.names(); }
+    const BoardLayout& boardLayout() const { return m_layout; }
+    QTimer& mainTick() { return m_mainTick; }
+    QTimer& slideTick() { return m_slideTick; }
+    QTimer& videoWatchdog() { return m_videoWatchdog; }
+    MediaPlayer* player() const { return m_player; }
+    QString messageText() const { return m_message; } // the scrolling message as it stands now
+    bool creationCompleted() const { return m_creationCompleted; }
+    bool effectRunning() const;
+    QWebEngineView* webView() const { return m_web; }
+
+    static inline const QString Caption = QStringLiteral("Dijital Pano");
+    static constexpr int VideoWatchdogMs = 3000;
+    static constexpr int WebLoadTimeoutMs = 15000;
+
+public Q_SLOTS:
+    void onMainTick();
+    void onSlideTick();
+    void onVideoWatchdog();
+
+Q_SIGNALS:
+    void slideShown(const QString& path, bool loaded); // a slide tick's picture has been dealt with
+    void effectFinished(int effect);
+    void webPageFinished(bool ok);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildWindow();
+    bool create();
+    bool applyTheme(const QString& name, const ThemeRow& row);
+    void createWebView(const QString& address);
+    void layOut();
+    void placePicture(const QPointF& topLeftTwips);
+    void requestPicture(const QString& path, int effect, double effectStep, bool slide);
+    void pictureLoaded(
+        quint64 request, const QString& path, const QImage& image, int effect, double effectStep, bool slide);
+    void startEffect(int effect, double effectStep);
+    void finishEffect();
+
+    AppContext& m_ctx;
+    std::unique_ptr<Database> m_db; // the board's own connection, for its lists and theme rows
+    MediaPlayer* m_player = nullptr;
+    QtMediaPlayer* m_ownPlayer = nullptr;
+
+    GradientBand* m_titleBand = nullptr; // dxBackground1
+    QLabel* m_title = nullptr; // Label1
+    GradientBand* m_clockBand = nullptr; // dxBackground2
+    QLabel* m_date = nullptr; // Label2
+    QLabel* m_clock = nullptr; // Label3
+    QFrame* m_listPanel[4] = {}; // Picture1..4
+    GradientBand* m_listBand[4] = {}; // dxBackground3, 4, 5, 7
+    QLabel* m_listTitle[4] = {}; // Label4, 5, 6, 12
+    QTableWidget* m_grid[4] = {}; // VS1..VS4
+    QFrame* m_examPanel[2] = {}; // Picture6 (exam 1), Picture7 (exam 2)
+    GradientBand* m_examBand[2] = {}; // dxBackground6, 8
+    QLabel* m_examTitle[2] = {}; // Label9, Label19
+    QLabel* m_examDays[2] = {}; // Label14, Label18
+    QLabel* m_examTime[2] = {}; // Label15, Label17
+    QFrame* m_bellBox = nullptr; // dxlabel2
+    QLabel* m_bellCaption = nullptr; // Label7
+    QLabel* m_bellTime = nullptr; // Label8
+    QLabel* m_messageStrip = nullptr; // dxLabel1
+    PictureView* m_picture = nullptr; // Image1
+    QVideoWidget* m_video = nullptr; // WindowsMediaPlayer1
+    QWebEngineView* m_web = nullptr; // WebBrowser1, made only when the settings ask for a web page
+    QPushButton* m_closeButton = nullptr; // ButtonOffice1, never shown
+
+    QTimer m_mainTick; // Timer1
+    QTimer m_slideTick; // Timer2
+    QTimer m_videoWatchdog; // Timer3
+    QTimer m_webTimeout;
+
+    BoardLayout m_layout;
+    SlideShow m_slides;
+    QString m_message;
+    bool m_creationCompleted = false;
+    bool m_laidOut = false;
+
+    QVariantAnimation* m_effect = nullptr;
+    int m_effectNumber = 0;
+    QThreadPool m_loader; // decodes pictures away from the event loop, one at a time
+    quint64 m_requests = 0;
+    quint64 m_lastApplied = 0;
+};
+
+} // namespace vd
