@@ -4,12 +4,24 @@
 #include "board/frm_dorvanta_pano.h"
 #include "shell/app_context.h"
 
+#include <QAbstractButton>
+#include <QWidget>
+
 namespace vd {
 
 BoardWindows::BoardWindows(AppContext& ctx, QObject* parent)
     : QObject(parent)
     , m_ctx(ctx)
 {
+}
+
+void BoardWindows::connectButtons(QWidget* window)
+{
+    if (auto* b = window->findChild<QAbstractButton*>(QStringLiteral("ButtonOffice43")))
+        connect(b, &QAbstractButton::clicked, this, &BoardWindows::openBoard);
+    for (int n = 1; n <= 5; ++n)
+        if (auto* b = window->findChild<QAbstractButton*>(QStringLiteral("ButtonOffice%1").arg(44 + n)))
+            connect(b, &QAbstractButton::clicked, this, [this, n] { openListEditor(n); });
 }
 
 void BoardWindows::openBoard()

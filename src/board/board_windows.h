@@ -18,6 +18,9 @@ class BoardWindows : public QObject {
 public:
     BoardWindows(AppContext& ctx, QObject* parent = nullptr);
 
+    // Wires "Lcd Pano Göster" (ButtonOffice43) and the list buttons ButtonOffice45..49 found below `window`.
+    void connectButtons(QWidget* window);
+
     FrmDorvanta_Pano* board() const { return m_board; }
     FrmDorvanta_Menu* listEditor() const { return m_editor; }
 

@@ -1,5 +1,7 @@
 #include "frm_dorvanta.h"
 
+#include "board/board_windows.h"
+
 #include "page_frame.h"
 #include "player_strip.h"
 #include "schedule/clock.h"
@@ -80,6 +82,10 @@ FrmDorvanta::FrmDorvanta(const FrmDorvantaOptions& options, QWidget* parent)
     // The settings record is bound to the controls when the window is created, so start-up sees its values.
     m_settings->load(*m_db);
     startUp();
+    // The digital board and its list editor, opened from the general settings page.
+    auto* boards = new BoardWindows(m_ctx, this);
+    connect(boards, &BoardWindows::windowCreated, this, &FrmDorvanta::registerSecondaryWindow);
+    boards->connectButtons(this);
 }
 
 FrmDorvanta::~FrmDorvanta()
