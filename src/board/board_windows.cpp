@@ -15,6 +15,16 @@ BoardWindows::BoardWindows(AppContext& ctx, QObject* parent)
 {
 }
 
+FrmDorvanta_Pano* BoardWindows::board() const
+{
+    return m_board.data();
+}
+
+FrmDorvanta_Menu* BoardWindows::listEditor() const
+{
+    return m_editor.data();
+}
+
 void BoardWindows::connectButtons(QWidget* window)
 {
     if (auto* b = window->findChild<QAbstractButton*>(QStringLiteral("ButtonOffice43")))

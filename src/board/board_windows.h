@@ -21,8 +21,8 @@ public:
     // Wires "Lcd Pano Göster" (ButtonOffice43) and the list buttons ButtonOffice45..49 found below `window`.
     void connectButtons(QWidget* window);
 
-    FrmDorvanta_Pano* board() const { return m_board; }
-    FrmDorvanta_Menu* listEditor() const { return m_editor; }
+    FrmDorvanta_Pano* board() const;
+    FrmDorvanta_Menu* listEditor() const;
 
 public Q_SLOTS:
     void openBoard(); // "Lcd Pano Göster"

@@ -46,12 +46,13 @@ bool ListTableModel::select()
 
 bool ListTableModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
-    if (QSqlTableModel::setData(index, value, role))
-        return true;
-    // A refused edit is not kept in the grid: it shows the list as the database holds it.
-    revertAll();
+    const bool stored = QSqlTableModel::setData(index, value, role);
+    // The grid shows the list as the database holds it now: the stored edit, or, when the file refused
+    // it, the old value.
+    if (!stored)
+        revertAll();
     select();
-    return false;
+    return stored;
 }
 
 bool ListTableModel::appendEmptyRecord()
