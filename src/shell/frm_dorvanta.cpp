@@ -2,12 +2,16 @@
 
 #include "board/board_windows.h"
 
+#include "ceremony_page.h"
 #include "page_frame.h"
 #include "player_strip.h"
 #include "schedule/clock.h"
 #include "schedule/scheduler.h"
 #include "store/status_texts.h"
 #include "schedule/today_schedule.h"
+#include "sound/bell_player.h"
+#include "sound/ceremony.h"
+#include "sound/end_of_sound.h"
 #include "sound/qt_media_player.h"
 #include "sound/sound_state.h"
 #include "store/database.h"
@@ -81,6 +85,8 @@ FrmDorvanta::FrmDorvanta(const FrmDorvantaOptions& options, QWidget* parent)
     buildWindow();
     // The settings record is bound to the controls when the window is created, so start-up sees its values.
     m_settings->load(*m_db);
+    // After the load: the music row's option rules react to edits, not to the stored values arriving.
+    buildCeremonyPage();
     startUp();
     // The digital board and its list editor, opened from the general settings page.
     auto* boards = new BoardWindows(m_ctx, this);
@@ -213,6 +219,8 @@ void FrmDorvanta::startUp()
         m_pages[i]->setVisible(i == 0);
     // 5. Today's timetable.
     Yukle();
+    // 7. The music list.
+    m_ceremonyPage->refreshMusicList();
     // 10. The institution name in the header band.
     m_institutionName->setText(m_settings->text(QStringLiteral("KURUMADI")));
     connect(m_settings, &SettingsModel::changed, this, [this](const QString& f) {
@@ -231,6 +239,23 @@ void FrmDorvanta::stopAction()
 {
     m_scheduler->stop();
 }
+
+void FrmDorvanta::buildCeremonyPage()
+{
+    m_ceremony = new Ceremony(m_ctx.folder, m_settings, m_ctx.player, m_sound.get(), [this] { stopAction(); }, this);
+    m_ceremonyPage = new CeremonyPage(page(1), m_ceremony, m_settings, m_ctx.folder,
+        CeremonyPage::Refills { [this] { TorenYukle(); }, [this] { AnonsYukle(); } });
+    EndOfSound::Actions actions;
+    actions.startScheduler = [this] { startAction(); };
+    actions.ringStudentBell = [this] {
+        BellPlayer(m_ctx.folder, m_settings, m_ctx.player, m_sound.get(), m_status).ring(BellKind::Student);
+    };
+    m_endOfSound = new EndOfSound(m_ctx.folder, m_settings, m_ctx.player, m_sound.get(), m_status, m_ceremony, actions, this);
+    // The status handler: every change of the main player's status text.
+    connect(m_ctx.player, &MediaPlayer::statusChanged, m_endOfSound, &EndOfSound::onStatusChanged);
+}
+
+void FrmDorvanta::DurumaBak(QString& status) { m_endOfSound->DurumaBak(status); }
 
 void FrmDorvanta::onTick()
 {

@@ -23,6 +23,9 @@ class PageFrame;
 class PlayerStrip;
 class InstallationSettings;
 struct SoundState;
+class Ceremony;
+class CeremonyPage;
+class EndOfSound;
 
 // Services the window uses from outside; any left empty gets the real one.
 struct FrmDorvantaOptions {
@@ -48,6 +51,9 @@ public:
     void startAction(); // "Başlat"
     void stopAction(); // "Durdur"
 
+    // Decides what follows the sound whose status `status` has just ended (".." once a rule started one).
+    void DurumaBak(QString& status);
+
     // Secondary windows (display screen, board, editors) are closed with this window.
     void registerSecondaryWindow(QWidget* window);
 
@@ -71,6 +77,7 @@ private:
     void buildWindow();
     void startUp();
     void onTick();
+    void buildCeremonyPage();
 
     FrmDorvantaOptions m_options;
     AppContext m_ctx;
@@ -83,6 +90,9 @@ private:
     Scheduler* m_scheduler = nullptr;
     std::unique_ptr<TodaySchedule> m_today;
     std::unique_ptr<SoundState> m_sound;
+    Ceremony* m_ceremony = nullptr;
+    CeremonyPage* m_ceremonyPage = nullptr; // on FrameXp2
+    EndOfSound* m_endOfSound = nullptr;
 
     QWidget* m_header = nullptr; // dxBackground6
     QLabel* m_productName = nullptr; // Label10
