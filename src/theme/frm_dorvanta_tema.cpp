@@ -88,6 +88,9 @@ FrmDorvantaTema::~FrmDorvantaTema()
 void FrmDorvantaTema::buildWindow()
 {
     setFixedSize(toPx(9870), toPx(8340));
+    QFont designFont(QStringLiteral("Verdana"));
+    designFont.setPointSizeF(8.25);
+    setFont(designFont);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 
@@ -125,23 +128,23 @@ void FrmDorvantaTema::buildWindow()
     auto group = [this](const char* objectName, const QString& caption, int top, int height) {
         auto* g = new QGroupBox(caption, this);
         g->setObjectName(QString::fromLatin1(objectName));
-        g->setGeometry(twipsRect(2760, top, 3720, height));
+        g->setGeometry(twipsRect(2760, top, 4080, height));
         return g;
     };
     m_fontGroup = group("FontGroup", QStringLiteral("Yazı"), 735, 2040);
-    m_font = addBox(m_fontGroup, Font, QStringLiteral("Yazı Font Adı"), 300, 1560);
+    m_font = addBox(m_fontGroup, Font, QStringLiteral("Yazı Font Adı"), 300, 1620);
     auto* fontPicker = new QPushButton(QStringLiteral("..."), m_fontGroup);
     fontPicker->setObjectName(QStringLiteral("Pick_FONT"));
     fontPicker->setAccessibleName(QStringLiteral("Yazı Font Seç"));
-    fontPicker->setGeometry(twipsRect(3240, 300, 360, 330));
+    fontPicker->setGeometry(twipsRect(3450, 300, 360, 330));
     connect(fontPicker, &QAbstractButton::clicked, this, &FrmDorvantaTema::pickFont);
     m_size = addBox(m_fontGroup, Size, QStringLiteral("Yazı Font Size"), 705, 780);
     m_bold = new QCheckBox(QStringLiteral("Kalın"), m_fontGroup);
     m_bold->setObjectName(Bold);
-    m_bold->setGeometry(twipsRect(1560, 1110, 900, 300));
+    m_bold->setGeometry(twipsRect(1770, 1110, 900, 300));
     m_italic = new QCheckBox(QStringLiteral("İtalik"), m_fontGroup);
     m_italic->setObjectName(Italic);
-    m_italic->setGeometry(twipsRect(2520, 1110, 1080, 300));
+    m_italic->setGeometry(twipsRect(2730, 1110, 1080, 300));
     addColourRow(m_fontGroup, TextColour, QStringLiteral("Yazı Rengi"), 1500);
     m_textSwatch = m_colours[TextColour].swatch;
     m_textSwatch->setText(QStringLiteral("Yazı"));
@@ -161,13 +164,13 @@ void FrmDorvantaTema::buildWindow()
     auto sample = [this](const char* objectName, const QString& caption, int top, int height) {
         auto* g = new QGroupBox(caption, this);
         g->setObjectName(QString::fromLatin1(objectName));
-        g->setGeometry(twipsRect(6600, top, 3150, height));
+        g->setGeometry(twipsRect(6960, top, 2790, height));
         return g;
     };
     m_band1Sample = sample("Band1Sample", QStringLiteral(" 1. Bant Örnek"), 735, 1800);
     m_band1 = new GradientBand(m_band1Sample);
     m_band1->setObjectName(QStringLiteral("Band1SampleBand"));
-    m_band1->setGeometry(twipsRect(120, 300, 2910, 1380));
+    m_band1->setGeometry(twipsRect(120, 300, 2550, 1380));
     m_band1Text = new QLabel(QStringLiteral("Test Dorvanta"), m_band1);
     m_band1Text->setObjectName(QStringLiteral("Band1SampleText"));
     m_band1Text->setGeometry(0, 0, m_band1->width(), m_band1->height());
@@ -180,7 +183,7 @@ void FrmDorvantaTema::buildWindow()
     m_band2Sample = sample("Band2Sample", QStringLiteral(" 2. Bant Örnek"), 2655, 1200);
     m_band2 = new GradientBand(m_band2Sample);
     m_band2->setObjectName(QStringLiteral("Band2SampleBand"));
-    m_band2->setGeometry(twipsRect(120, 300, 2910, 780));
+    m_band2->setGeometry(twipsRect(120, 300, 2550, 780));
     m_band2Text = new QLabel(m_band2);
     m_band2Text->setObjectName(QStringLiteral("Band2SampleText"));
     m_band2Text->setGeometry(0, 0, m_band2->width(), m_band2->height());
@@ -190,7 +193,7 @@ void FrmDorvantaTema::buildWindow()
     m_buttonSample = sample("ButtonSample", QStringLiteral(" Buton Örnek"), 3975, 1140);
     m_sampleButton = new QPushButton(QStringLiteral("Genel Ayarlar"), m_buttonSample);
     m_sampleButton->setObjectName(QStringLiteral("ButtonSampleButton"));
-    m_sampleButton->setGeometry(twipsRect(375, 360, 2400, 570));
+    m_sampleButton->setGeometry(twipsRect(195, 360, 2400, 570));
     m_sampleButton->setAutoFillBackground(true);
     m_sampleButton->setFlat(true);
 }
@@ -198,11 +201,11 @@ void FrmDorvantaTema::buildWindow()
 QLineEdit* FrmDorvantaTema::addBox(QWidget* group, const QString& field, const QString& caption, int top, int width)
 {
     auto* label = new QLabel(caption, group);
-    label->setGeometry(twipsRect(120, top + 30, 1440, 270));
+    label->setGeometry(twipsRect(120, top + 30, 1620, 270));
     auto* box = new QLineEdit(group);
     box->setObjectName(field);
     box->setAccessibleName(caption);
-    box->setGeometry(twipsRect(1560, top, width, 330));
+    box->setGeometry(twipsRect(1770, top, width, 330));
     label->setBuddy(box);
     return box;
 }
@@ -211,15 +214,15 @@ void FrmDorvantaTema::addColourRow(QWidget* group, const QString& field, const Q
 {
     ColourRow row;
     row.field = field;
-    row.box = addBox(group, field, caption, top, 1080);
+    row.box = addBox(group, field, caption, top, 1230);
     row.swatch = new QLabel(group);
     row.swatch->setObjectName(QStringLiteral("Swatch_") + field);
     row.swatch->setFrameShape(QFrame::Box);
-    row.swatch->setGeometry(twipsRect(2700, top, 480, 330));
+    row.swatch->setGeometry(twipsRect(3045, top, 360, 330));
     auto* picker = new QPushButton(QStringLiteral("..."), group);
     picker->setObjectName(QStringLiteral("Pick_") + field);
     picker->setAccessibleName(caption + QStringLiteral(" Seç"));
-    picker->setGeometry(twipsRect(3240, top, 360, 330));
+    picker->setGeometry(twipsRect(3450, top, 360, 330));
     QLineEdit* box = row.box;
     connect(picker, &QAbstractButton::clicked, this, [this, box] { pickColour(box); });
     m_colours.insert(field, row);
