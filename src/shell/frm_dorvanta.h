@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app_context.h"
+#include "window_drag.h"
 
 #include <QList>
 #include <QPointer>
@@ -26,6 +27,12 @@ struct SoundState;
 class Ceremony;
 class CeremonyPage;
 class EndOfSound;
+class MenuButton;
+class GradientBand;
+class StatusPage;
+class GeneralSettingsPage;
+class FrmDorvantaTamEkran;
+class RecordSource;
 
 // Services the window uses from outside; any left empty gets the real one.
 struct FrmDorvantaOptions {
@@ -64,6 +71,19 @@ public:
     // True once the settings record has been stored at the orderly end.
     bool settingsStoredOnExit() const { return m_storedOnExit; }
 
+    // TEMA: applies the "Genel Tema" row to the menu buttons, the institution name and the status
+    // page; without the row the design look stays.
+    void TEMA();
+    // GosterimAyar: previews the display screen's font and colours on the settings page's Text9.
+    void GosterimAyar();
+    // The display screen's open/close button ButtonOffice39, acting by its caption.
+    void displayScreenButtonClicked();
+    FrmDorvantaTamEkran* displayScreen() const; // created hidden at start-up
+    StatusPage* statusPage() const { return m_statusPage; }
+    GeneralSettingsPage* generalSettingsPage() const { return m_generalPage; }
+
+    static inline const QString DisplayOpenCaption = QStringLiteral("Gösterim Ekranı Aç");
+    static inline const QString DisplayCloseCaption = QStringLiteral("Gösterim Ekranı Kapat");
     static inline const QString ExitQuestion = QStringLiteral("Proğramdan Çıkmak İstediğinizden Eminmisiniz ?");
 
 Q_SIGNALS:
@@ -72,9 +92,13 @@ Q_SIGNALS:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildWindow();
+    void applyLayout(); // the resize rules on the window's outer size
+    void createDisplayScreen();
     void startUp();
     void onTick();
     void buildCeremonyPage();
@@ -108,6 +132,16 @@ private:
     QAbstractButton* m_startButton = nullptr; // ButtonOffice17
     QAbstractButton* m_stopButton = nullptr; // ButtonOffice18
     QLabel* m_playerStatus = nullptr; // Label27
+    GradientBand* m_statusBackground = nullptr; // dxBackground7
+    QLabel* m_version = nullptr; // Label44
+    QList<MenuButton*> m_menuButtons; // in the order the general theme styles them
+    MenuButton* m_displayButton = nullptr; // ButtonOffice39
+    StatusPage* m_statusPage = nullptr; // on FrameXp1
+    GeneralSettingsPage* m_generalPage = nullptr; // on FrameXp5
+    FrmDorvantaTamEkran* m_displayScreen = nullptr; // a secondary window
+    std::unique_ptr<RecordSource> m_themeSource; // serves TEMA only
+    WindowDrag m_drag;
+    QSize m_laidOutFor;
     QList<QPointer<QWidget>> m_secondary;
     int m_currentPage = 0;
     bool m_storedOnExit = false;
