@@ -20,6 +20,9 @@
 #include "store/twips.h"
 #include "util/installation_settings.h"
 #include "util/os_shell.h"
+#include "update_dialogs.h"
+#include "util/ftp_transfer.h"
+#include "util/update_check.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -79,6 +82,8 @@ FrmDorvanta::FrmDorvanta(const FrmDorvantaOptions& options, QWidget* parent)
     // After the load: the music row's option rules react to edits, not to the stored values arriving.
     buildCeremonyPage();
     startUp();
+    if (auto* update = findChild<QAbstractButton*>(QStringLiteral("ButtonOffice51")))
+        connect(update, &QAbstractButton::clicked, this, &FrmDorvanta::checkForUpdate);
     // The digital board and its list editor, opened from the general settings page.
     auto* boards = new BoardWindows(m_ctx, this);
     connect(boards, &BoardWindows::windowCreated, this, &FrmDorvanta::registerSecondaryWindow);
@@ -167,6 +172,30 @@ void FrmDorvanta::selectPage(int index)
     m_currentPage = index;
     if (index == 4)
         GosterimAyar();
+}
+
+bool FrmDorvanta::ITCReady() const { return !m_transfer || m_transfer->isReady(); }
+
+void FrmDorvanta::checkForUpdate()
+{
+    if (m_transfer)
+        return; // a check is running; its waits let this click through
+    // Read at each check, so an edited VenrokDorvanta.ini counts without a restart.
+    m_transfer = std::make_unique<FtpTransfer>(FtpAccount::fromInstallation(*m_installation));
+    bool end = false;
+    UpdateDialogs ui(this, [&end] { end = true; });
+    UpdateCheck check(m_ctx.folder, *m_transfer, *m_ctx.shell, ui);
+    check.configure(*m_installation);
+    check.run();
+    m_transfer.reset();
+    if (end)
+        endWithoutQuestion();
+}
+
+void FrmDorvanta::endWithoutQuestion()
+{
+    m_closing = true;
+    close();
 }
 
 void FrmDorvanta::closeEvent(QCloseEvent* event)

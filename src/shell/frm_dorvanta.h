@@ -23,6 +23,7 @@ class TodaySchedule;
 class PageFrame;
 class PlayerStrip;
 class InstallationSettings;
+class Transfer;
 struct SoundState;
 class Ceremony;
 class CeremonyPage;
@@ -71,6 +72,11 @@ public:
     // True once the settings record has been stored at the orderly end.
     bool settingsStoredOnExit() const { return m_storedOnExit; }
 
+    // True while the update server's transfer component has no request in progress.
+    bool ITCReady() const;
+    // Ends the program at once, without the exit question; the settings record is still stored.
+    void endWithoutQuestion();
+
     // TEMA: applies the "Genel Tema" row to the menu buttons, the institution name and the status
     // page; without the row the design look stays.
     void TEMA();
@@ -100,6 +106,7 @@ private:
     void applyLayout(); // the resize rules on the window's outer size
     void createDisplayScreen();
     void startUp();
+    void checkForUpdate(); // "Yeni Sürüm varmı?"
     void onTick();
     void buildCeremonyPage();
 
@@ -146,6 +153,7 @@ private:
     int m_currentPage = 0;
     bool m_storedOnExit = false;
     bool m_closing = false;
+    std::unique_ptr<Transfer> m_transfer; // only while an update check runs
 };
 
 } // namespace vd
