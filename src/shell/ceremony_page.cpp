@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QStyle>
 #include <QTimer>
@@ -70,6 +71,17 @@ QToolButton* pictureButton(QWidget* parent, const QString& objectName, const QIc
     b->setAccessibleName(accessible);
     b->setFocusPolicy(Qt::StrongFocus);
     return b;
+}
+
+// The play picture in green, so the caption-less play buttons read as such.
+QIcon playIcon(const QWidget* w)
+{
+    QPixmap pm = w->style()->standardIcon(QStyle::SP_MediaPlay).pixmap(32, 32);
+    QPainter p(&pm);
+    p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    p.fillRect(pm.rect(), QColor(0x2E, 0x7D, 0x32));
+    p.end();
+    return QIcon(pm);
 }
 
 QLabel* label(QWidget* parent, const QString& text, const QRect& rect)
@@ -153,8 +165,8 @@ void CeremonyPage::buildRow(int index)
     header->setObjectName(QStringLiteral("CeremonyCaption%1").arg(index + 1));
     header->setStyleSheet(CaptionStyle);
 
-    auto* play = pictureButton(m_frame, QString::fromLatin1(d.play),
-        m_frame->style()->standardIcon(QStyle::SP_MediaPlay), caption + QStringLiteral(" Çal"));
+    auto* play
+        = pictureButton(m_frame, QString::fromLatin1(d.play), playIcon(m_frame), caption + QStringLiteral(" Çal"));
     play->setGeometry(twipsRect(120, top + 390, 540, 420));
     play->setIconSize(QSize(toPx(300), toPx(300)));
     const Ceremony::Row row = d.row;
@@ -178,15 +190,15 @@ void CeremonyPage::buildRow(int index)
     label(m_frame, QStringLiteral("Ses %"), twipsRect(780, top + 915, 540, 300));
     binding::bind(m_settings,
         volumeBox(m_frame, QString::fromLatin1(d.volume), caption + QStringLiteral(" Ses %"),
-            twipsRect(1320, top + 900, 600, 330)),
+            twipsRect(1380, top + 900, 600, 330)),
         QString::fromLatin1(d.volumeField));
     binding::bind(m_settings,
         checkBox(m_frame, QString::fromLatin1(d.replay), QStringLiteral("Bitince Başlat"),
-            twipsRect(2100, top + 915, 1800, 300)),
+            twipsRect(2160, top + 915, 1800, 300)),
         QString::fromLatin1(d.replayField));
     binding::bind(m_settings,
         checkBox(m_frame, QString::fromLatin1(d.bell), QStringLiteral("Bitince Zil Çal"),
-            twipsRect(3960, top + 915, 2100, 300)),
+            twipsRect(4020, top + 915, 2040, 300)),
         QString::fromLatin1(d.bellField));
 }
 
@@ -216,15 +228,15 @@ void CeremonyPage::buildMusicBox()
     label(m_frame, QStringLiteral("Ses %"), twipsRect(2520, 4815, 540, 300));
     // A second view of the announcement volume: both boxes show and edit ANONS_SES.
     binding::bind(m_settings,
-        volumeBox(m_frame, QStringLiteral("Text8"), QStringLiteral("Müzik Ses %"), twipsRect(3060, 4800, 600, 330)),
+        volumeBox(m_frame, QStringLiteral("Text8"), QStringLiteral("Müzik Ses %"), twipsRect(3120, 4800, 600, 330)),
         QStringLiteral("ANONS_SES"));
     auto* load = pictureButton(m_frame, QStringLiteral("ButtonOffice19"),
         m_frame->style()->standardIcon(QStyle::SP_DialogOpenButton), QStringLiteral("Yükle"));
     load->setToolTip(QStringLiteral("Yükle"));
-    load->setGeometry(twipsRect(3840, 4800, 360, 330));
+    load->setGeometry(twipsRect(3900, 4800, 360, 330));
     auto* remove = pictureButton(m_frame, QStringLiteral("ButtonOffice26"),
         m_frame->style()->standardIcon(QStyle::SP_TrashIcon), QStringLiteral("Müzik Dosyasını Sil"));
-    remove->setGeometry(twipsRect(4230, 4800, 360, 330));
+    remove->setGeometry(twipsRect(4290, 4800, 360, 330));
     wireMusicLibrary(load, remove);
 
     // The music row's "Bitince Başlat" is a second view of the announcement's ANONS_BASLAT.
@@ -242,7 +254,7 @@ void CeremonyPage::buildMusicBox()
     auto* play = new QPushButton(QStringLiteral("Müzik Çal"), m_frame);
     play->setObjectName(QStringLiteral("ButtonOffice27"));
     play->setAccessibleName(QStringLiteral("Müzik Çal"));
-    play->setIcon(m_frame->style()->standardIcon(QStyle::SP_MediaPlay));
+    play->setIcon(playIcon(m_frame));
     // Bottom aligned with the music list.
     play->setGeometry(twipsRect(4440, 960 + 6210 - 480, 1600, 480));
     m_playMusic = play;
