@@ -5,6 +5,7 @@
 #include "ceremony_page.h"
 #include "page_frame.h"
 #include "player_strip.h"
+#include "window_tools.h"
 #include "schedule/clock.h"
 #include "schedule/scheduler.h"
 #include "store/status_texts.h"
@@ -119,6 +120,8 @@ void FrmDorvanta::startUp()
     TEMA();
     // 12. "Giriş" pressed.
     selectPage(0);
+    // 13. The autostart box from the folder; with it the relay strip, the web links and the theme editor button.
+    WindowTools::install(*this);
 }
 
 void FrmDorvanta::Yukle() { m_today->load(*m_db, m_ctx.clock->now().date()); }
