@@ -10,6 +10,7 @@
 #include "schedule/scheduler.h"
 #include "store/status_texts.h"
 #include "schedule/today_schedule.h"
+#include "schedule/timetable_page.h"
 #include "sound/bell_player.h"
 #include "sound/ceremony.h"
 #include "sound/end_of_sound.h"
@@ -82,6 +83,8 @@ FrmDorvanta::FrmDorvanta(const FrmDorvantaOptions& options, QWidget* parent)
     m_settings->load(*m_db);
     // After the load: the music row's option rules react to edits, not to the stored values arriving.
     buildCeremonyPage();
+    m_timetablePage = new TimetablePage(
+        page(2), m_ctx, { [this] { stopAction(); }, [this] { Yukle(); }, [this] { startAction(); } });
     startUp();
     if (auto* update = findChild<QAbstractButton*>(QStringLiteral("ButtonOffice51")))
         connect(update, &QAbstractButton::clicked, this, &FrmDorvanta::checkForUpdate);
@@ -93,6 +96,8 @@ FrmDorvanta::FrmDorvanta(const FrmDorvantaOptions& options, QWidget* parent)
 
 FrmDorvanta::~FrmDorvanta()
 {
+    // Its grid model holds the window's connection, which m_db closes after this body.
+    delete m_timetablePage;
     for (const QPointer<QWidget>& w : m_secondary)
         delete w.data();
 }
@@ -104,6 +109,8 @@ void FrmDorvanta::startUp()
         m_pages[i]->setVisible(i == 0);
     // 5. Today's timetable.
     Yukle();
+    // 6. Today's day on the timetable page.
+    m_timetablePage->selectDay(m_today->table());
     // 7. The music list.
     m_ceremonyPage->refreshMusicList();
     // 8., 9. The display screen, hidden, and opened when so configured.

@@ -25,6 +25,7 @@ class PlayerStrip;
 class InstallationSettings;
 class Transfer;
 struct SoundState;
+class TimetablePage;
 class Ceremony;
 class CeremonyPage;
 class EndOfSound;
@@ -121,6 +122,7 @@ private:
     Scheduler* m_scheduler = nullptr;
     std::unique_ptr<TodaySchedule> m_today;
     std::unique_ptr<SoundState> m_sound;
+    TimetablePage* m_timetablePage = nullptr; // on FrameXp3
     Ceremony* m_ceremony = nullptr;
     CeremonyPage* m_ceremonyPage = nullptr; // on FrameXp2
     EndOfSound* m_endOfSound = nullptr;
