@@ -57,6 +57,11 @@ bool InstallationSettings::writeDefaults(const QString& iniFile)
         s.setValue(QStringLiteral("System/AutostartFolder"), QStringLiteral("/etc/xdg/autostart"));
         for (int i = 1; i <= 4; ++i)
             s.setValue(QStringLiteral("Serial/Com%1").arg(i), QStringLiteral("/dev/ttyS%1").arg(i - 1));
+        // The maker's update server; filled in by whoever installs the program.
+        s.setValue(QStringLiteral("Update/Host"), QString());
+        s.setValue(QStringLiteral("Update/Port"), QStringLiteral("21"));
+        s.setValue(QStringLiteral("Update/User"), QString());
+        s.setValue(QStringLiteral("Update/Password"), QString());
         s.sync();
         if (s.status() != QSettings::NoError)
             return false;
