@@ -11,6 +11,7 @@
 #include "util/day_copy.h"
 #include "util/os_shell.h"
 #include "util/xls_writer.h"
+#include "wrapping_header.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -106,6 +107,7 @@ TimetablePage::TimetablePage(QWidget* frame, AppContext& ctx, Actions actions)
     m_grid->setObjectName(QStringLiteral("VSFlexGrid1"));
     m_grid->setAccessibleName(QStringLiteral("Zil çizelgesi"));
     m_grid->setGeometry(toPx(QRect(240, 1440, 11655, 5775)));
+    m_grid->setHorizontalHeader(new WrappingHeader(m_grid));
     m_grid->setModel(m_model);
     m_grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
         | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
@@ -116,8 +118,6 @@ TimetablePage::TimetablePage(QWidget* frame, AppContext& ctx, Actions actions)
     m_grid->verticalHeader()->setDefaultSectionSize(toPx(300));
     m_grid->verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
     m_grid->verticalHeader()->setFixedWidth(toPx(ColumnTwips[0]));
-    m_grid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    m_grid->horizontalHeader()->setHighlightSections(false);
     m_grid->setCornerButtonEnabled(false);
     if (auto* corner = m_grid->findChild<QAbstractButton*>())
         corner->installEventFilter(new CornerCaption(m_grid));
