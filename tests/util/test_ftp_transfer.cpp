@@ -77,6 +77,7 @@ private Q_SLOTS:
     void connectionFailures_data();
     void connectionFailures();
     void stalledDownloadEnds();
+    void closedWhileDownloading();
 
 private:
     QTemporaryDir m_server;
@@ -212,6 +213,28 @@ void TestFtpTransfer::stalledDownloadEnds()
     // Half a file never replaces a whole one, and no piece of it stays behind.
     QCOMPARE(readFile(target), QByteArray("onceki"));
     QCOMPARE(filesIn(local.path()), QStringList { QStringLiteral("Y_VenrokDorvanta.exe") });
+}
+
+void TestFtpTransfer::closedWhileDownloading()
+{
+    FtpServer::Options slow;
+    slow.sendLimit = 20 * 1024; // the 300 KB release would take many seconds
+    FtpServer server(m_server.path(), slow);
+    QVERIFY(server.start());
+    QTemporaryDir local;
+    const QString target = local.filePath(QStringLiteral("Y_VenrokDorvanta.exe"));
+    QElapsedTimer t;
+    {
+        FtpTransfer transfer(accountFor(server));
+        QVERIFY(runRequest(transfer, CdCommand).ok());
+        transfer.execute(QStringLiteral("GET VenrokDorvanta.exe ") + target);
+        QTest::qWait(1000);
+        QVERIFY(!transfer.isReady());
+        t.start();
+    }
+    // The program ending mid-download neither hangs nor leaves a piece of the file.
+    QVERIFY2(t.elapsed() < 3000, qPrintable(QString::number(t.elapsed())));
+    QCOMPARE(filesIn(local.path()), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestFtpTransfer)
