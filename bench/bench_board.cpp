@@ -1,0 +1,250 @@
+// The board's cost to the rest of the program. Prints:
+//  1. the control window's tick lateness with the board in picture mode (RESIM_HIZI 1, SLAYT_HIZI 900,
+//     a folder of large pictures) for VD_BENCH_SECONDS (60 by default);
+//  2. CPU share and memory with the board open, HIZI 300, no web page;
+//  3. memory with a local web page on the board (the engine's helper processes counted apart).
+// Run it with the test services (offscreen or DISPLAY set).
+#include "board/board_windows.h"
+#include "board/frm_dorvanta_pano.h"
+#include "schedule/scheduler.h"
+#include "shell/frm_dorvanta.h"
+#include "store/settings_model.h"
+#include "test_data.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QTest>
+#include <QTime>
+#include <algorithm>
+#include <numeric>
+#include <cstdio>
+#include <unistd.h>
+
+using namespace vd;
+
+namespace {
+double cpuSeconds(pid_t pid)
+{
+    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray line = f.readAll();
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    // utime and stime are fields 14 and 15 of the line, 12 and 13 after the name.
+    return (fields.value(11).toDouble() + fields.value(12).toDouble()) / double(sysconf(_SC_CLK_TCK));
+}
+
+long rssKb(pid_t pid)
+{
+    QFile f(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
+
+// Every process below this one (the web engine's helpers).
+QList<pid_t> descendants(pid_t root)
+{
+    QList<pid_t> found { root };
+    QList<pid_t> result;
+    bool grew = true;
+    while (grew) {
+        grew = false;
+        for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+            bool ok = false;
+            const pid_t pid = entry.toInt(&ok);
+            if (!ok || found.contains(pid))
+                continue;
+            QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+            if (!f.open(QIODevice::ReadOnly))
+                continue;
+            const QByteArray line = f.readAll();
+            const pid_t parent = line.mid(line.lastIndexOf(')') + 2).split(' ').value(1).toInt();
+            if (found.contains(parent)) {
+                found << pid;
+                result << pid;
+                grew = true;
+            }
+        }
+    }
+    return result;
+}
+
+void makePictures(const QString& dir, int count)
+{
+    QDir().mkpath(dir);
+    QRandomGenerator rng(7);
+    for (int i = 0; i < count; ++i) {
+        // 4000 x 3000 with noise and shapes, so the decoder has real work to do.
+        QImage img(4000, 3000, QImage::Format_RGB32);
+        for (int y = 0; y < img.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+            for (int x = 0; x < img.width(); ++x)
+                line[x] = qRgb((x + i * 40) & 0xFF, (y + rng.bounded(32)) & 0xFF, (x ^ y) & 0xFF);
+        }
+        QPainter p(&img);
+        p.setBrush(QColor::fromHsv(i * 50 % 360, 200, 220));
+        p.drawEllipse(QPoint(2000, 1500), 1200, 900);
+        p.end();
+        img.save(QStringLiteral("%1/resim_%2.jpg").arg(dir).arg(i, 2, 10, QLatin1Char('0')), "JPG", 92);
+    }
+}
+
+struct Lateness {
+    QList<int> ms;
+    void add(int v) { ms << v; }
+    void print(const char* what) const
+    {
+        QList<int> s = ms;
+        std::sort(s.begin(), s.end());
+        const double mean = s.isEmpty() ? 0 : std::accumulate(s.begin(), s.end(), 0.0) / s.size();
+        std::printf("%s: %lld ticks, lateness ms: max %d, p99 %d, median %d, mean %.1f\n", what, (long long)s.size(),
+            s.isEmpty() ? 0 : s.last(), s.isEmpty() ? 0 : s.at(int(s.size() * 0.99) - (s.size() > 1 ? 1 : 0)),
+            s.isEmpty() ? 0 : s.at(s.size() / 2), mean);
+    }
+};
+
+Lateness watchTicks(FrmDorvanta& window, int seconds)
+{
+    Lateness l;
+    auto c = QObject::connect(window.context().scheduler, &Scheduler::tick, [&l] {
+        int late = QTime::currentTime().msec() - Scheduler::TickOffsetMs;
+        if (late < -500)
+            late += 1000; // fired just before the second
+        l.add(late);
+    });
+    QTest::qWait(seconds * 1000);
+    QObject::disconnect(c);
+    return l;
+}
+
+FrmDorvanta_Pano* openBoard(FrmDorvanta& window)
+{
+    auto* windows = window.findChild<BoardWindows*>();
+    if (!windows)
+        return nullptr;
+    windows->openBoard();
+    return windows->board();
+}
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    if (!qEnvironmentVariableIsSet("QT_MEDIA_BACKEND"))
+        qputenv("QT_MEDIA_BACKEND", "gstreamer");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    const int seconds
+        = qEnvironmentVariableIsSet("VD_BENCH_SECONDS") ? qEnvironmentVariableIntValue("VD_BENCH_SECONDS") : 60;
+    const pid_t self = getpid();
+    std::printf("platform %s\n", qPrintable(QGuiApplication::platformName()));
+
+    test::TestDataFolder td;
+    const QString pictures = td.path("Resimler/");
+    QElapsedTimer made;
+    made.start();
+    makePictures(pictures, 6);
+    std::printf(
+        "6 pictures of 4000x3000 (JPEG, %.1f MB in all) made in %lld ms\n",
+        [&] {
+            qint64 total = 0;
+            for (const QFileInfo& fi : QDir(pictures).entryInfoList(QDir::Files))
+                total += fi.size();
+            return total / 1e6;
+        }(),
+        made.elapsed());
+
+    FrmDorvantaOptions options;
+    options.folder = td.folder();
+    options.askBeforeExit = false;
+    {
+        FrmDorvanta window(options);
+        window.show();
+        SettingsModel& s = *window.context().settings;
+        for (const char* f : { "MENU1", "MENU2", "MENU3", "MENU4", "SINAV", "SINAV2", "SLAYT" })
+            s.setFlag(QLatin1String(f), true);
+        s.setText(QStringLiteral("RESIM_KLASORU"), pictures);
+        s.setText(QStringLiteral("RESIM_HIZI"), QStringLiteral("1"));
+        s.setText(QStringLiteral("SLAYT_HIZI"), QStringLiteral("900"));
+        s.setText(QStringLiteral("HIZI"), QStringLiteral("300"));
+        s.setText(QStringLiteral("MESAJ_METNI"), QStringLiteral("Okulumuza hoş geldiniz. Yarın veli toplantısı var. "));
+        watchTicks(window, 3).print("control window alone (3 s)");
+        FrmDorvanta_Pano* board = openBoard(window);
+        if (!board) {
+            std::printf("no board windows object under the control window\n");
+            return 1;
+        }
+        board->resize(1920, 1080);
+        int slides = 0;
+        QObject::connect(board, &FrmDorvanta_Pano::slideShown, [&slides] { ++slides; });
+        const double cpu0 = cpuSeconds(self);
+        QElapsedTimer wall;
+        wall.start();
+        watchTicks(window, seconds).print("board in picture mode, RESIM_HIZI 1, SLAYT_HIZI 900");
+        std::printf("  %d slides shown; CPU %.1f %% of a core; RSS %ld MB\n", slides,
+            100.0 * (cpuSeconds(self) - cpu0) / (wall.elapsed() / 1000.0), rssKb(self) / 1024);
+        board->close();
+        QTest::qWait(200);
+
+        // No pictures, no web page: the main tick alone.
+        s.setFlag(QStringLiteral("SLAYT"), false);
+        board = openBoard(window);
+        board->resize(1920, 1080);
+        QTest::qWait(2000);
+        const double cpu1 = cpuSeconds(self);
+        wall.restart();
+        const int quiet = qMax(10, seconds / 3);
+        watchTicks(window, quiet).print("board open, HIZI 300, no web page");
+        std::printf("  CPU %.2f %% of a core over %d s; RSS %ld MB\n",
+            100.0 * (cpuSeconds(self) - cpu1) / (wall.elapsed() / 1000.0), quiet, rssKb(self) / 1024);
+        board->close();
+        QTest::qWait(200);
+
+        // With a local web page.
+        const QString page = td.path("duyuru.html");
+        QFile html(page);
+        html.open(QIODevice::WriteOnly);
+        html.write("<html><body style='background:#102040;color:white;font:48px sans-serif'><h1>Duyurular</h1>"
+                   "<p>Veli toplantısı Cuma 14:00</p></body></html>");
+        html.close();
+        s.setFlag(QStringLiteral("WEB"), true);
+        s.setText(QStringLiteral("WEB_URL"), QUrl::fromLocalFile(page).toString());
+        board = openBoard(window);
+        board->resize(1920, 1080);
+        bool loaded = false;
+        QObject::connect(board, &FrmDorvanta_Pano::webPageFinished, [&loaded] { loaded = true; });
+        if (!QTest::qWaitFor([&] { return loaded; }, 20000))
+            std::printf("  the web page did not report its load\n");
+        QTest::qWait(2000);
+        const double cpu2 = cpuSeconds(self);
+        double helpers0 = 0;
+        const QList<pid_t> kids = descendants(self);
+        for (pid_t k : kids)
+            helpers0 += cpuSeconds(k);
+        wall.restart();
+        watchTicks(window, quiet).print("board open, HIZI 300, local web page");
+        long helperRss = 0;
+        double helpers1 = 0;
+        for (pid_t k : descendants(self)) {
+            helperRss += rssKb(k);
+            helpers1 += cpuSeconds(k);
+        }
+        std::printf("  CPU %.2f %% of a core (helpers %.2f %%); RSS %ld MB + %ld MB in %lld helper processes\n",
+            100.0 * (cpuSeconds(self) - cpu2) / (wall.elapsed() / 1000.0),
+            100.0 * (helpers1 - helpers0) / (wall.elapsed() / 1000.0), rssKb(self) / 1024, helperRss / 1024,
+            (long long)descendants(self).size());
+        board->close();
+        QTest::qWait(200);
+    }
+    return 0;
+}
