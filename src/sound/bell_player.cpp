@@ -7,8 +7,8 @@
 
 namespace vd {
 
-BellPlayer::BellPlayer(const DataFolder& folder, SettingsModel* settings, MediaPlayer* player, SoundState* sound,
-    StatusTexts* status)
+BellPlayer::BellPlayer(
+    const DataFolder& folder, SettingsModel* settings, MediaPlayer* player, SoundState* sound, StatusTexts* status)
     : m_folder(folder)
     , m_settings(settings)
     , m_player(player)
@@ -44,6 +44,12 @@ QString BellPlayer::folderFor(BellKind kind) const
         break;
     }
     return m_folder.exitFolder();
+}
+
+int BellPlayer::startLeadMs(BellKind kind) const
+{
+    const QString melody = m_settings->text(bell(kind).melodyField).trimmed();
+    return melody.endsWith(QLatin1String(".wav"), Qt::CaseInsensitive) ? WavLeadMs : CompressedLeadMs;
 }
 
 void BellPlayer::ring(BellKind kind)
