@@ -199,7 +199,7 @@ UpdateCheck::Result UpdateCheck::run()
     if (!versionFile.open(QIODevice::ReadOnly)) {
         return fail(BadFile, QStringLiteral("Sürüm dosyası okunamadı: %1").arg(VersionFile));
     }
-    const QByteArray content = versionFile.readAll();
+    const QByteArray content = versionFile.read(64 * 1024); // only its first line counts
     versionFile.close();
     if (content.isEmpty()) {
         return fail(PastEndOfFile, QStringLiteral("Sürüm dosyası boş: %1").arg(VersionFile));

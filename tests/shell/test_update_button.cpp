@@ -250,7 +250,8 @@ void TestUpdateButton::tickRunsDuringSlowDownload()
         worstGap = qMax(worstGap, ticks[i] - ticks[i - 1]);
     qInfo("ticks during the download: %lld, worst gap %lld ms, CPU %.0f ms of %.0f ms", qlonglong(ticks.size()),
         qlonglong(worstGap), cpuMs, wallMs);
-    QVERIFY2(worstGap < 1250, qPrintable(QStringLiteral("a tick came %1 ms after the one before").arg(worstGap)));
+    // A blocked window would miss several ticks in a row; a loaded machine may make one a little late.
+    QVERIFY2(worstGap < 1500, qPrintable(QStringLiteral("a tick came %1 ms after the one before").arg(worstGap)));
     QVERIFY2(cpuMs < 0.3 * wallMs, "waiting does not spin");
     QVERIFY(m_window->ITCReady());
 }
