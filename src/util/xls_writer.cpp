@@ -17,6 +17,19 @@ namespace {
 // Record types used below.
 enum : quint16 {
     rtEof = 0x000A,
+    rtCalcCount = 0x000C,
+    rtCalcMode = 0x000D,
+    rtCalcRefMode = 0x000F,
+    rtCalcDelta = 0x0010,
+    rtCalcIter = 0x0011,
+    rtPrintRowCol = 0x002A,
+    rtPrintGrid = 0x002B,
+    rtDefColWidth = 0x0055,
+    rtCalcSaveRecalc = 0x005F,
+    rtGuts = 0x0080,
+    rtGridSet = 0x0082,
+    rtHCenter = 0x0083,
+    rtVCenter = 0x0084,
     rtPrecision = 0x000E,
     rtProtect = 0x0012,
     rtPassword = 0x0013,
@@ -325,12 +338,34 @@ QByteArray XlsWriter::workbookStream() const
     // The worksheet.
     qToLittleEndian(quint32(out.size()), out.data() + sheetOffsetAt);
     bof(0x0010);
+    // The sheet's calculation and print settings as Excel writes them for a new sheet.
+    u16Record(rtCalcMode, 1);
+    u16Record(rtCalcCount, 100);
+    u16Record(rtCalcRefMode, 1);
+    u16Record(rtCalcIter, 0);
+    {
+        Bytes b;
+        b.f64(0.001);
+        record(out, rtCalcDelta, b);
+    }
+    u16Record(rtCalcSaveRecalc, 1);
+    u16Record(rtPrintRowCol, 0);
+    u16Record(rtPrintGrid, 0);
+    u16Record(rtGridSet, 1);
+    {
+        Bytes b;
+        b.u16(0).u16(0).u16(0).u16(0);
+        record(out, rtGuts, b);
+    }
     {
         Bytes b;
         b.u16(0).u16(0x00FF);
         record(out, rtDefaultRowHeight, b);
     }
     u16Record(rtWsBool, 0x04C1);
+    u16Record(rtHCenter, 0);
+    u16Record(rtVCenter, 0);
+    u16Record(rtDefColWidth, 8);
     for (auto w = m_widths.cbegin(); w != m_widths.cend(); ++w) {
         Bytes b;
         // Width in 1/256 of the width of '0' (7 px in 10 pt Arial), with a little room for the margins.
@@ -343,47 +378,55 @@ QByteArray XlsWriter::workbookStream() const
         b.u32(0).u32(quint32(lastRow + 1)).u16(0).u16(quint16(lastColumn + 1)).u16(0);
         record(out, rtDimensions, b);
     }
-    for (auto r = m_rows.cbegin(); r != m_rows.cend(); ++r) {
-        if (r->isEmpty())
-            continue;
-        Bytes b;
-        b.u16(quint16(r.key()))
-            .u16(quint16(r->firstKey()))
-            .u16(quint16(r->lastKey() + 1))
-            .u16(0x00FF)
-            .u16(0)
-            .u16(0)
-            .u32(0x000F0100); // default height, XF 15
-        record(out, rtRow, b);
-    }
-    for (auto r = m_rows.cbegin(); r != m_rows.cend(); ++r) {
-        for (auto c = r->cbegin(); c != r->cend(); ++c) {
-            const quint16 xfIndex = c->style == Style::Header ? XfHeader
-                : c->style == Style::Centred                  ? XfCentred
-                                                              : XfGeneral;
+    // Rows in blocks of 32: the block's ROW records, then its cells.
+    QList<int> rowNumbers;
+    for (auto r = m_rows.cbegin(); r != m_rows.cend(); ++r)
+        if (!r->isEmpty())
+            rowNumbers << r.key();
+    for (qsizetype first = 0; first < rowNumbers.size(); first += 32) {
+        const qsizetype last = qMin(first + 32, rowNumbers.size());
+        for (qsizetype i = first; i < last; ++i) {
+            const QMap<int, Cell>& row = m_rows[rowNumbers[i]];
             Bytes b;
-            b.u16(quint16(r.key())).u16(quint16(c.key())).u16(xfIndex);
-            switch (c->value.typeId()) {
-            case QMetaType::QString: {
-                const QString s = c->value.toString().left(32767);
-                if (s.isEmpty())
-                    continue;
-                b.u32(stringIndex.value(s));
-                record(out, rtLabelSst, b);
-                break;
-            }
-            case QMetaType::Bool:
-                b.u8(c->value.toBool() ? 1 : 0).u8(0);
-                record(out, rtBoolErr, b);
-                break;
-            default: {
-                bool ok = false;
-                const double v = c->value.toDouble(&ok);
-                if (!ok)
-                    continue;
-                b.f64(v);
-                record(out, rtNumber, b);
-            }
+            b.u16(quint16(rowNumbers[i]))
+                .u16(quint16(row.firstKey()))
+                .u16(quint16(row.lastKey() + 1))
+                .u16(0x00FF)
+                .u16(0)
+                .u16(0)
+                .u32(0x000F0100); // default height, XF 15
+            record(out, rtRow, b);
+        }
+        for (qsizetype i = first; i < last; ++i) {
+            const QMap<int, Cell>& row = m_rows[rowNumbers[i]];
+            for (auto c = row.cbegin(); c != row.cend(); ++c) {
+                const quint16 xfIndex = c->style == Style::Header ? XfHeader
+                    : c->style == Style::Centred                  ? XfCentred
+                                                                  : XfGeneral;
+                Bytes b;
+                b.u16(quint16(rowNumbers[i])).u16(quint16(c.key())).u16(xfIndex);
+                switch (c->value.typeId()) {
+                case QMetaType::QString: {
+                    const QString s = c->value.toString().left(32767);
+                    if (s.isEmpty())
+                        continue;
+                    b.u32(stringIndex.value(s));
+                    record(out, rtLabelSst, b);
+                    break;
+                }
+                case QMetaType::Bool:
+                    b.u8(c->value.toBool() ? 1 : 0).u8(0);
+                    record(out, rtBoolErr, b);
+                    break;
+                default: {
+                    bool ok = false;
+                    const double v = c->value.toDouble(&ok);
+                    if (!ok)
+                        continue;
+                    b.f64(v);
+                    record(out, rtNumber, b);
+                }
+                }
             }
         }
     }
