@@ -48,6 +48,9 @@ public:
         QPainter p(w);
         QStyleOptionHeader opt;
         opt.initFrom(w);
+        // The corner takes no clicks, but its caption reads like the other captions.
+        opt.state |= QStyle::State_Enabled;
+        opt.palette.setCurrentColorGroup(QPalette::Active);
         opt.rect = w->rect();
         opt.position = QStyleOptionHeader::OnlyOneSection;
         opt.text = QStringLiteral("#");

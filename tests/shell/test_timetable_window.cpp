@@ -8,6 +8,7 @@
 #include "schedule/today_schedule.h"
 #include "shell/frm_dorvanta.h"
 #include "shell/page_frame.h"
+#include "util/day_copy.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -18,6 +19,19 @@
 
 using namespace vd;
 using namespace vd::test;
+
+namespace {
+FrmDorvantaOptions options(TestDataFolder& data, FakeClock& clock, FakeShell& shell, FakePlayer& player)
+{
+    FrmDorvantaOptions o;
+    o.folder = data.folder();
+    o.clock = &clock;
+    o.shell = &shell;
+    o.player = &player;
+    o.askBeforeExit = false;
+    return o;
+}
+} // namespace
 
 class TestTimetableWindow : public QObject {
     Q_OBJECT
@@ -49,11 +63,13 @@ void TestTimetableWindow::startUpSelectsToday()
     QFETCH(QString, table);
     TestDataFolder data;
     data.exec(QStringLiteral("UPDATE %1 SET OGRENCI_MESAJ='bugün' WHERE ID=1").arg(table));
+    // A copy left by an earlier run: "Yapıştır" stays hidden all the same.
+    CellGrid earlier(21, 10);
+    QVERIFY(DayCopy::save(data.folder().copyFile(), earlier, nullptr));
     FakeClock clock(QDateTime(date, QTime(7, 0)));
     FakeShell shell;
     FakePlayer player;
-    FrmDorvantaOptions o { data.folder(), &clock, &shell, &player, false };
-    FrmDorvanta window(o);
+    FrmDorvanta window(options(data, clock, shell, player));
     PageFrame* page = window.page(2);
     QCOMPARE(page->objectName(), QStringLiteral("FrameXp3"));
     for (const char* name : { "ButtonOffice2", "ButtonOffice3", "ButtonOffice4", "ButtonOffice5", "ButtonOffice6",
@@ -76,8 +92,7 @@ void TestTimetableWindow::editOfTodayRunsTheWindowsActions()
     FakeClock clock; // Wednesday
     FakeShell shell;
     FakePlayer player;
-    FrmDorvantaOptions o { data.folder(), &clock, &shell, &player, false };
-    FrmDorvanta window(o);
+    FrmDorvanta window(options(data, clock, shell, player));
     window.show();
     window.selectPage(2);
     QVERIFY(QTest::qWaitForWindowExposed(&window));
