@@ -96,6 +96,8 @@ FrmDorvanta::FrmDorvanta(const FrmDorvantaOptions& options, QWidget* parent)
 
 FrmDorvanta::~FrmDorvanta()
 {
+    // Hidden while the database is still open: a box that loses the focus stores its edit.
+    hide();
     // Its grid model holds the window's connection, which m_db closes after this body.
     delete m_timetablePage;
     for (const QPointer<QWidget>& w : m_secondary)
