@@ -3,17 +3,21 @@
 #include "board/board_windows.h"
 
 #include "ceremony_page.h"
+#include "bells_page.h"
 #include "page_frame.h"
 #include "player_strip.h"
 #include "window_tools.h"
 #include "schedule/clock.h"
 #include "schedule/scheduler.h"
+#include "schedule/shutdown_time_box.h"
+#include "schedule/tick_runner.h"
 #include "store/status_texts.h"
 #include "schedule/today_schedule.h"
 #include "schedule/timetable_page.h"
 #include "sound/bell_player.h"
 #include "sound/ceremony.h"
 #include "sound/end_of_sound.h"
+#include "sound/melody_chooser.h"
 #include "sound/qt_media_player.h"
 #include "sound/sound_state.h"
 #include "store/database.h"
@@ -28,6 +32,10 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProcess>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -83,6 +91,8 @@ FrmDorvanta::FrmDorvanta(const FrmDorvantaOptions& options, QWidget* parent)
     m_settings->load(*m_db);
     // After the load: the music row's option rules react to edits, not to the stored values arriving.
     buildCeremonyPage();
+    buildBellsPage();
+    wireScheduler();
     m_timetablePage = new TimetablePage(
         page(2), m_ctx, { [this] { stopAction(); }, [this] { Yukle(); }, [this] { startAction(); } });
     startUp();
@@ -109,6 +119,12 @@ void FrmDorvanta::startUp()
     // 2. Pages: the status page alone.
     for (int i = 0; i < m_pages.size(); ++i)
         m_pages[i]->setVisible(i == 0);
+    // 3. The melody choosers.
+    OgrenciYukle();
+    OgretmenYukle();
+    CikisYukle();
+    TorenYukle();
+    AnonsYukle();
     // 5. Today's timetable.
     Yukle();
     // 6. Today's day on the timetable page.
@@ -159,8 +175,125 @@ void FrmDorvanta::buildCeremonyPage()
 
 void FrmDorvanta::DurumaBak(QString& status) { m_endOfSound->DurumaBak(status); }
 
+void FrmDorvanta::buildBellsPage()
+{
+    m_bellPlayer = std::make_unique<BellPlayer>(m_ctx.folder, m_settings, m_ctx.player, m_sound.get(), m_status);
+    BellsPage::Actions actions;
+    actions.ring = [this](BellKind kind) { ringBell(kind); };
+    actions.addMelody = [this](BellKind kind) { addBellMelody(kind); };
+    actions.deleteMelody = [this](BellKind kind) { deleteBellMelody(kind); };
+    m_bellsPage = new BellsPage(page(3), m_settings, actions);
+}
+
+void FrmDorvanta::ringBell(BellKind kind) { m_bellPlayer->ring(kind); }
+
+namespace {
+    MelodyLibrary bellLibrary(const DataFolder& folder, BellKind kind)
+    {
+        switch (kind) {
+        case BellKind::Student:
+            return MelodyLibrary(folder.studentFolder());
+        case BellKind::Teacher:
+            return MelodyLibrary(folder.teacherFolder());
+        case BellKind::Exit:
+            break;
+        }
+        return MelodyLibrary(folder.exitFolder());
+    }
+}
+
+void FrmDorvanta::refillBell(BellKind kind)
+{
+    melody_chooser::refill(bellLibrary(m_ctx.folder, kind), { m_bellsPage->chooser(kind) });
+}
+
+void FrmDorvanta::OgrenciYukle() { refillBell(BellKind::Student); }
+
+void FrmDorvanta::OgretmenYukle() { refillBell(BellKind::Teacher); }
+
+void FrmDorvanta::CikisYukle() { refillBell(BellKind::Exit); }
+
+void FrmDorvanta::TorenYukle()
+{
+    // The ceremony page's choosers, found by name so the two pages are built independently.
+    melody_chooser::refill(MelodyLibrary(m_ctx.folder.ceremonyFolder()),
+        { findChild<QComboBox*>(QStringLiteral("Combo4")), findChild<QComboBox*>(QStringLiteral("Combo5")) });
+}
+
+void FrmDorvanta::AnonsYukle()
+{
+    melody_chooser::refill(
+        MelodyLibrary(m_ctx.folder.announcementFolder()), { findChild<QComboBox*>(QStringLiteral("Combo6")) });
+}
+
+void FrmDorvanta::addBellMelody(BellKind kind)
+{
+    static const QString titles[] = { QStringLiteral("Öğrenci Zili için Melodi Seç"),
+        QStringLiteral("Öğretmen Zili için Melodi Seç"), QStringLiteral("Çıkış Zili için Melodi Seç") };
+    melody_chooser::add(this, bellLibrary(m_ctx.folder, kind), titles[int(kind)], [this, kind] { refillBell(kind); });
+}
+
+void FrmDorvanta::deleteBellMelody(BellKind kind)
+{
+    QComboBox* chooser = m_bellsPage->chooser(kind);
+    if (melody_chooser::remove(this, bellLibrary(m_ctx.folder, kind), chooser->currentText(), [this, kind] {
+            refillBell(kind);
+        }))
+        chooser->setEditText(QString()); // the bell has no melody until the operator picks one
+}
+
+void FrmDorvanta::wireScheduler()
+{
+    // The general settings page's shutdown-time box, when that page has it.
+    attachShutdownTimeRule(findChild<QLineEdit*>(QStringLiteral("Text25")));
+    TickRunner::Hooks hooks;
+    hooks.loadDay = [this](const QDate& date) {
+        if (date == m_ctx.clock->now().date())
+            Yukle();
+        else
+            m_today->load(*m_db, date); // just before midnight, for the bells of the new day's first second
+    };
+    hooks.ring = [this](BellKind kind) { ringBell(kind); };
+    hooks.startLead = [this](BellKind kind) { return m_bellPlayer->startLeadMs(kind); };
+    m_tickRunner = std::make_unique<TickRunner>(m_today.get(), hooks);
+    m_scheduler->setClock(m_ctx.clock);
+    m_scheduler->setLead([this](const QDateTime& second) { return m_tickRunner->leadFor(second); });
+    connect(m_scheduler, &Scheduler::ringAhead, this, [this](const QDateTime& second) { m_tickRunner->ringAhead(second); });
+    connect(m_scheduler, &Scheduler::runningChanged, this, [this](bool running) {
+        if (running)
+            m_tickRunner->resume(m_ctx.clock->now());
+    });
+}
+
 void FrmDorvanta::onTick()
 {
+    TickSettings settings;
+    const auto* instantInfo = findChild<QAbstractButton*>(QStringLiteral("Check14"));
+    settings.instantInfo = instantInfo ? instantInfo->isChecked() : true;
+    settings.message = m_settings->text(QStringLiteral("MESAJ_METNI"));
+    settings.shutdownTime = m_settings->text(QStringLiteral("BILGISAYAR_KAPAT"));
+    const TickResult r = m_tickRunner->tick(m_ctx.clock->now(), settings);
+
+    if (r.breakMusic)
+        m_sound->breakMusic = *r.breakMusic;
+    m_status->setText(StatusTexts::Period, r.period);
+    m_status->setText(StatusTexts::Clock, r.clock);
+    m_status->setText(StatusTexts::Date, r.date);
+    m_status->setText(StatusTexts::NextBellTime, r.nextBellTime);
+    m_status->setText(StatusTexts::NextBellKind, r.nextBellKind);
+    m_status->setText(StatusTexts::TimeLeft, r.timeLeft);
+    m_status->setText(StatusTexts::DisplayHeading, r.displayHeading);
+    m_status->setText(StatusTexts::DisplayTime, r.displayTime);
+    m_status->setText(StatusTexts::DisplayInfo, r.displayInfo);
+    if (r.shutdown) {
+        // The settings are stored first: the machine goes down a second later.
+        m_settings->store();
+        QStringList command = QProcess::splitCommand(m_installation->shutdownCommand());
+        if (!command.isEmpty()) {
+            const QString program = command.takeFirst();
+            m_ctx.shell->runDetached(program, command);
+        }
+    }
     Q_EMIT tickApplied();
 }
 

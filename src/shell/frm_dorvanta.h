@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app_context.h"
+#include "sound/bell_kind.h"
 #include "window_drag.h"
 
 #include <QList>
@@ -29,6 +30,9 @@ class TimetablePage;
 class Ceremony;
 class CeremonyPage;
 class EndOfSound;
+class BellPlayer;
+class BellsPage;
+class TickRunner;
 class MenuButton;
 class GradientBand;
 class StatusPage;
@@ -59,6 +63,15 @@ public:
     void Yukle();
     void startAction(); // "Başlat"
     void stopAction(); // "Durdur"
+
+    // Refill the melody choosers from their folders, keeping each chooser's choice unless it is blank.
+    void OgrenciYukle();
+    void OgretmenYukle();
+    void CikisYukle();
+    void TorenYukle(); // Combo4 and Combo5 share the Toren folder
+    void AnonsYukle();
+    // The student, teacher and exit bell actions (ButtonOffice29..31, the tick, the end-of-sound logic).
+    void ringBell(BellKind kind);
 
     // Decides what follows the sound whose status `status` has just ended (".." once a rule started one).
     void DurumaBak(QString& status);
@@ -109,6 +122,11 @@ private:
     void startUp();
     void checkForUpdate(); // "Yeni Sürüm varmı?"
     void onTick();
+    void wireScheduler();
+    void buildBellsPage();
+    void addBellMelody(BellKind kind);
+    void deleteBellMelody(BellKind kind);
+    void refillBell(BellKind kind);
     void buildCeremonyPage();
 
     FrmDorvantaOptions m_options;
@@ -126,6 +144,9 @@ private:
     Ceremony* m_ceremony = nullptr;
     CeremonyPage* m_ceremonyPage = nullptr; // on FrameXp2
     EndOfSound* m_endOfSound = nullptr;
+    std::unique_ptr<BellPlayer> m_bellPlayer;
+    BellsPage* m_bellsPage = nullptr; // on FrameXp22
+    std::unique_ptr<TickRunner> m_tickRunner;
 
     QWidget* m_header = nullptr; // dxBackground6
     QLabel* m_productName = nullptr; // Label10
