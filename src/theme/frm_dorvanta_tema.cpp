@@ -111,6 +111,10 @@ void FrmDorvantaTema::buildWindow()
     column->setObjectName(QStringLiteral("LeftColumn"));
     column->setGeometry(twipsRect(0, 615, 2640, 8340 - 615));
     fill(column, rgb(theme_editor::MenuButtonBackground));
+    // The pressed row stands out, as the control window's menu shows its page.
+    column->setStyleSheet(QStringLiteral("QPushButton { background: #2F3359; color: white; border: 1px solid #3C4275;"
+                                         " border-radius: 2px; } QPushButton:checked { background: #7899D6;"
+                                         " color: #232645; }"));
     const QStringList captions = theme_editor::buttonCaptions();
     const QStringList names = theme::names();
     for (int i = 0; i < captions.size(); ++i) {
