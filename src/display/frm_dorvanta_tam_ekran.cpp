@@ -131,6 +131,13 @@ void FrmDorvantaTamEkran::relayout()
     const int W = toTwips(frame.width());
     const int H = toTwips(frame.height());
     const bool normal = !(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen));
+    // In the normal state the window has its design size; a window manager restoring it from
+    // maximised may hand back the large one.
+    const QSize design(toPx(DisplayDesignWidth), toPx(DisplayDesignHeight));
+    if (normal && size() != design) {
+        resize(design); // lays out again from its resize event
+        return;
+    }
     QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
     const QRect screenRect = s ? s->geometry() : QRect(0, 0, 1920, 1080);
     const DisplayLayout l = layoutDisplayScreen(

@@ -141,16 +141,18 @@ GeneralSettingsPage::GeneralSettingsPage(PageFrame* frame, SettingsModel* settin
         const int n = i + 1;
         const int y = 3000 + qMin(i, 3) * 360;
         QCheckBox* check = checkBox(QString::fromLatin1(listChecks[i]), defaultListCaption(n),
-            QRect(5900, y, 2700, 330), QStringLiteral("MENU%1").arg(n));
-        QPushButton* edit = pickerButton(QString::fromLatin1(listButtons[i]), QRect(8650, y, 390, 330));
+            QRect(5900, y, 3000, 330), QStringLiteral("MENU%1").arg(n));
+        QPushButton* edit = pickerButton(QString::fromLatin1(listButtons[i]), QRect(8950, y, 390, 330));
         edit->setToolTip(QStringLiteral("Menü-%1 listesini düzenle").arg(n));
         edit->setAccessibleName(edit->toolTip());
         auto* title = new QLineEdit(frame);
         title->setObjectName(QString::fromLatin1(listTitles[i]));
-        title->setGeometry(toPx(QRect(9080, y, 2500, 330)));
+        title->setGeometry(toPx(QRect(9380, y, 2200, 330)));
         // The caption follows the title from the first value on.
-        connect(
-            title, &QLineEdit::textChanged, check, [check, n](const QString& t) { check->setText(listCaption(n, t)); });
+        connect(title, &QLineEdit::textChanged, check, [check, n](const QString& t) {
+            check->setText(listCaption(n, t));
+            check->setToolTip(check->text()); // a long title shows whole here
+        });
         binding::bind(settings, title, QStringLiteral("MENU%1_BASLIK").arg(n));
         check->setText(listCaption(n, title->text()));
         if (n == 5) {
@@ -160,21 +162,21 @@ GeneralSettingsPage::GeneralSettingsPage(PageFrame* frame, SettingsModel* settin
             title->hide();
         }
     }
-    checkBox(QStringLiteral("Check25"), QStringLiteral("Web Sayfası Görünsün"), QRect(5900, 4440, 2700, 330),
+    checkBox(QStringLiteral("Check25"), QStringLiteral("Web Sayfası Görünsün"), QRect(5900, 4440, 3000, 330),
         QStringLiteral("WEB"));
-    lineEdit(QStringLiteral("Text30"), QRect(8650, 4440, 2930, 330), QStringLiteral("WEB_URL"));
+    lineEdit(QStringLiteral("Text30"), QRect(8950, 4440, 2630, 330), QStringLiteral("WEB_URL"));
     QCheckBox* slides = checkBox(QStringLiteral("Check17"), QStringLiteral("Resim Slaytları Görünsün"),
-        QRect(5900, 4800, 2700, 330), QStringLiteral("SLAYT"));
-    QPushButton* pictures = pickerButton(QStringLiteral("ButtonOffice44"), QRect(8650, 4800, 390, 330));
-    lineEdit(QStringLiteral("Text18"), QRect(9080, 4800, 2500, 330), QStringLiteral("RESIM_KLASORU"));
+        QRect(5900, 4800, 3000, 330), QStringLiteral("SLAYT"));
+    QPushButton* pictures = pickerButton(QStringLiteral("ButtonOffice44"), QRect(8950, 4800, 390, 330));
+    lineEdit(QStringLiteral("Text18"), QRect(9380, 4800, 2200, 330), QStringLiteral("RESIM_KLASORU"));
     caption(QStringLiteral("Slayt Geçiş Hızı (1 sn=1000)"), QRect(5900, 5190, 2900, 300));
-    lineEdit(QStringLiteral("Text19"), QRect(8850, 5160, 900, 330), QStringLiteral("SLAYT_HIZI"));
+    lineEdit(QStringLiteral("Text19"), QRect(8950, 5160, 900, 330), QStringLiteral("SLAYT_HIZI"));
     caption(QStringLiteral("Resim Kayma Hızı"), QRect(5900, 5550, 2900, 300));
-    lineEdit(QStringLiteral("Text34"), QRect(8850, 5520, 900, 330), QStringLiteral("RESIM_HIZI"));
+    lineEdit(QStringLiteral("Text34"), QRect(8950, 5520, 900, 330), QStringLiteral("RESIM_HIZI"));
     QCheckBox* video = checkBox(QStringLiteral("Check21"), QStringLiteral("Video Görünsün"),
-        QRect(5900, 5880, 2700, 330), QStringLiteral("VIDEO"));
-    QPushButton* videoButton = pickerButton(QStringLiteral("ButtonOffice50"), QRect(8650, 5880, 390, 330));
-    lineEdit(QStringLiteral("Text26"), QRect(9080, 5880, 2500, 330), QStringLiteral("VIDEO_KLASORU"));
+        QRect(5900, 5880, 3000, 330), QStringLiteral("VIDEO"));
+    QPushButton* videoButton = pickerButton(QStringLiteral("ButtonOffice50"), QRect(8950, 5880, 390, 330));
+    lineEdit(QStringLiteral("Text26"), QRect(9380, 5880, 2200, 330), QStringLiteral("VIDEO_KLASORU"));
     checkBox(QStringLiteral("Check22"), QStringLiteral("Video Bitince Yeniden Başlat"), QRect(5900, 6240, 4000, 330),
         QStringLiteral("VIDEO_YENIDEN"));
     checkBox(QStringLiteral("Check23"), QStringLiteral("Video yu Sessize Al"), QRect(5900, 6600, 4000, 330),
