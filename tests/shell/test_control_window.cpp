@@ -58,11 +58,6 @@ struct Window {
         return w;
     }
     SettingsModel& settings() { return *window->context().settings; }
-    void move(QWidget* on, Qt::MouseButtons buttons, QPoint pos)
-    {
-        QMouseEvent e(QEvent::MouseMove, pos, on->mapToGlobal(pos), Qt::NoButton, buttons, Qt::NoModifier);
-        QApplication::sendEvent(on, &e);
-    }
 };
 
 const QStringList pageButtons { "ButtonOffice1", "ButtonOffice7", "ButtonOffice8", "ButtonOffice37", "ButtonOffice38" };
@@ -238,23 +233,33 @@ void TestControlWindow::dragByHeader()
     QVERIFY(on);
     const QPoint start = w.window->pos();
     const QPoint grab(10, 5);
-    w.move(on, Qt::NoButton, grab);
-    w.move(on, Qt::MouseButtons(buttons), grab); // records the grab point only
+    QTest::mouseMove(on, grab);
+    // QTest keeps the buttons pressed so far and reports them with each move.
+    if (buttons & Qt::LeftButton)
+        QTest::mousePress(on, Qt::LeftButton, {}, grab);
+    if (buttons & Qt::RightButton)
+        QTest::mousePress(on, Qt::RightButton, {}, grab);
+    QTest::mouseMove(on, grab); // records the grab point only
     QCOMPARE(w.window->pos(), start);
-    // The pointer goes 40 right and 25 down; the control moves with the window, so each move is
-    // reported relative to where the control has got to.
-    w.move(on, Qt::MouseButtons(buttons), grab + QPoint(15, 10));
-    w.move(on, Qt::MouseButtons(buttons),
-        grab + moved - (w.window->pos() - start) + (moved.isNull() ? QPoint(25, 15) : QPoint()));
+    // The pointer goes 40 right and 25 down in two steps; the control moves with the window, so
+    // each move is reported relative to where the control has got to.
+    QTest::mouseMove(on, grab + QPoint(15, 10));
+    QTest::mouseMove(on, grab + QPoint(40, 25) - (w.window->pos() - start));
     QCOMPARE(w.window->pos() - start, moved);
+    if (buttons & Qt::RightButton)
+        QTest::mouseRelease(on, Qt::RightButton, {}, grab);
+    if (buttons & Qt::LeftButton)
+        QTest::mouseRelease(on, Qt::LeftButton, {}, grab);
 
     // Released, a move over the band ends the drag; a new press grabs afresh.
-    w.move(on, Qt::NoButton, QPoint(50, 8));
+    QTest::mouseMove(on, QPoint(50, 8));
     const QPoint afterFirst = w.window->pos();
-    w.move(on, Qt::MouseButtons(buttons), QPoint(50, 8));
+    QTest::mousePress(on, Qt::LeftButton, {}, QPoint(50, 8));
+    QTest::mouseMove(on, QPoint(50, 8));
     QCOMPARE(w.window->pos(), afterFirst);
-    w.move(on, Qt::MouseButtons(buttons), QPoint(53, 9));
-    QCOMPARE(w.window->pos() - afterFirst, moved.isNull() ? QPoint() : QPoint(3, 1));
+    QTest::mouseMove(on, QPoint(53, 9));
+    QCOMPARE(w.window->pos() - afterFirst, QPoint(3, 1));
+    QTest::mouseRelease(on, Qt::LeftButton, {}, QPoint(53, 9));
 }
 
 void TestControlWindow::listTitleCaptions_data()
