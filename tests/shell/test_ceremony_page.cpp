@@ -12,11 +12,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -65,21 +68,40 @@ struct Window {
     }
 };
 
-// Answers every message box that appears with OK and notes what it said.
+// Answers every message box that appears (OK, or Yes to a question) and notes what it said; picks
+// `file` in an open-file dialog.
 struct MessageWatcher {
     struct Seen {
         QString title, text;
         QMessageBox::Icon icon;
     };
     QList<Seen> seen;
+    QStringList dialogs; // "title|folder" of each file dialog
+    QString file;
     QTimer timer;
     MessageWatcher()
     {
         timer.setInterval(20);
         QObject::connect(&timer, &QTimer::timeout, &timer, [this] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
                 seen << Seen { box->windowTitle(), box->text(), box->icon() };
-                box->button(QMessageBox::Ok) ? box->button(QMessageBox::Ok)->click() : box->reject();
+                if (QAbstractButton* b = box->button(QMessageBox::Yes))
+                    b->click();
+                else if (QAbstractButton* ok = box->button(QMessageBox::Ok))
+                    ok->click();
+                else
+                    box->reject();
+                return;
+            }
+            QFileDialog* dialog = nullptr;
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<QFileDialog*>(top); d && d->isVisible())
+                    dialog = d;
+            if (dialog) {
+                dialogs << dialog->windowTitle() + u'|' + dialog->directory().absolutePath();
+                dialog->selectFile(file);
+                static_cast<QDialog*>(dialog)->accept();
             }
         });
         timer.start();
@@ -99,6 +121,7 @@ private Q_SLOTS:
     void ceremonyButtonStopsAndEndRestarts();
     void blankChooserLeavesTheSchedulerRunning();
     void musicList();
+    void libraryButtons();
 };
 
 // Each control edits its field and shows the field's value.
@@ -305,6 +328,71 @@ void TestCeremonyPage::musicList()
     QCOMPARE(list->currentRow(), 0);
     w.player.finish();
     QCOMPARE(w.player.address(), w.data.path(QStringLiteral("Muzik/Çanakkale.mp3")));
+}
+
+namespace {
+QStringList entries(const QComboBox* c)
+{
+    QStringList e;
+    for (int i = 0; i < c->count(); ++i)
+        e << c->itemText(i);
+    return e;
+}
+} // namespace
+
+// The load and delete buttons of the page work on their own library: the anthem and the moment of
+// silence share one folder and are refilled together; a delete empties only its own chooser.
+void TestCeremonyPage::libraryButtons()
+{
+    Window w({ QStringLiteral("a.mp3"), QStringLiteral("b.mp3") });
+    for (const char* name : { "Toren/mars.mp3", "Toren/saygi.mp3" }) {
+        QFile f(w.data.path(QString::fromUtf8(name)));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    w.window->TorenYukle();
+    auto* anthem = w.find<QComboBox>("Combo4");
+    auto* silence = w.find<QComboBox>("Combo5");
+    anthem->setEditText(QStringLiteral("mars.mp3"));
+    silence->setEditText(QStringLiteral("saygi.mp3"));
+
+    MessageWatcher watcher;
+    w.click("ButtonOffice23");
+    QCOMPARE(watcher.seen.size(), 1);
+    QCOMPARE(watcher.seen[0].text, QStringLiteral("mars.mp3 - Dosyasını Silmek İstediğinizden Eminmisiniz ?"));
+    QCOMPARE(watcher.seen[0].title, QStringLiteral("Dikkat"));
+    QVERIFY(!QFile::exists(w.data.path(QStringLiteral("Toren/mars.mp3"))));
+    QCOMPARE(anthem->currentText(), QString());
+    QCOMPARE(w.settings().text(QStringLiteral("MARS_ZIL")), QString());
+    QCOMPARE(silence->currentText(), QStringLiteral("saygi.mp3"));
+    QCOMPARE(entries(anthem), QStringList { "saygi.mp3" });
+    QCOMPARE(entries(silence), QStringList { "saygi.mp3" });
+
+    // Load an announcement from outside the data folder: copied in, offered, not chosen.
+    QTemporaryDir outside;
+    const QString source = outside.filePath(QStringLiteral("Tören Duyurusu.mp3"));
+    QFile f(source);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.close();
+    watcher.file = source;
+    w.click("ButtonOffice22");
+    QCOMPARE(watcher.dialogs,
+        QStringList { QStringLiteral("Anonslar İçin Melodi Seç|")
+            + QDir(w.data.path(QStringLiteral("Anonslar"))).absolutePath() });
+    QVERIFY(QFile::exists(w.data.path(QStringLiteral("Anonslar/Tören Duyurusu.mp3"))));
+    QCOMPARE(entries(w.find<QComboBox>("Combo6")), QStringList { "Tören Duyurusu.mp3" });
+    QCOMPARE(w.find<QComboBox>("Combo6")->currentText(), QString());
+
+    // Delete the selected music file; the list re-reads its folder. Nothing selected: nothing asked.
+    auto* list = w.find<QListWidget>("File2");
+    w.click("ButtonOffice26");
+    QCOMPARE(watcher.seen.size(), 1);
+    list->setCurrentRow(1);
+    w.click("ButtonOffice26");
+    QCOMPARE(watcher.seen.size(), 2);
+    QCOMPARE(watcher.seen[1].text, QStringLiteral("b.mp3 - Dosyasını Silmek İstediğinizden Eminmisiniz ?"));
+    QVERIFY(!QFile::exists(w.data.path(QStringLiteral("Muzik/b.mp3"))));
+    QCOMPARE(list->count(), 1);
+    QCOMPARE(list->item(0)->text(), QStringLiteral("a.mp3"));
 }
 
 QTEST_MAIN(TestCeremonyPage)
