@@ -17,12 +17,14 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QProcess>
 #include <QRandomGenerator>
+#include <QScreen>
 #include <QTest>
 #include <QTime>
 #include <algorithm>
-#include <numeric>
 #include <cstdio>
+#include <numeric>
 #include <unistd.h>
 
 using namespace vd;
@@ -126,6 +128,25 @@ Lateness watchTicks(FrmDorvanta& window, int seconds)
     return l;
 }
 
+// With VD_BENCH_SHOTS set to a folder, the screen is saved there after each phase has settled (for a
+// look at the board under a real X display).
+void shot(const QString& name)
+{
+    const QString dir = qEnvironmentVariable("VD_BENCH_SHOTS");
+    if (dir.isEmpty())
+        return;
+    QTest::qWait(1500);
+    const QString file = dir + u'/' + name + QStringLiteral(".png");
+    // The X server's own picture shows what the web engine draws with OpenGL, which a grab of the
+    // window does not.
+    if (QGuiApplication::platformName() == QLatin1String("xcb")
+        && QProcess::execute(QStringLiteral("import"), { QStringLiteral("-window"), QStringLiteral("root"), file })
+            == 0)
+        return;
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        screen->grabWindow(0).save(file);
+}
+
 FrmDorvanta_Pano* openBoard(FrmDorvanta& window)
 {
     auto* windows = window.findChild<BoardWindows*>();
@@ -164,6 +185,18 @@ int main(int argc, char* argv[])
         }(),
         made.elapsed());
 
+    // Lists and exams, so the board carries what a school would show.
+    const char* lists[4][4]
+        = { { "Nöbetçi Öğretmenler", "Ayşe Yılmaz - Bahçe", "Mehmet Öz - Kantin", "Şükrü Çelik - Koridor" },
+              { "Bugünkü Etkinlikler", "Satranç Turnuvası 13:00", "Şiir Dinletisi 15:30", "" },
+              { "Yemek Listesi", "Mercimek Çorbası", "İzmir Köfte", "Sütlaç" },
+              { "Duyurular", "Veli toplantısı Cuma", "Kütüphane açık", "Gezi formları" } };
+    static const char* tables[4] = { "TBLAMENU", "TBLBMENU", "TBLCMENU", "TBLDMENU" };
+    for (int t = 0; t < 4; ++t)
+        for (int r = 1; r < 4; ++r)
+            td.exec(QStringLiteral("INSERT INTO %1 (ALAN) VALUES (?)").arg(QLatin1String(tables[t])),
+                { QString::fromUtf8(lists[t][r]) });
+
     FrmDorvantaOptions options;
     options.folder = td.folder();
     options.askBeforeExit = false;
@@ -177,6 +210,15 @@ int main(int argc, char* argv[])
         s.setText(QStringLiteral("RESIM_HIZI"), QStringLiteral("1"));
         s.setText(QStringLiteral("SLAYT_HIZI"), QStringLiteral("900"));
         s.setText(QStringLiteral("HIZI"), QStringLiteral("300"));
+        s.setText(QStringLiteral("KURUMADI"), QStringLiteral("Atatürk Anadolu Lisesi"));
+        for (int t = 0; t < 4; ++t)
+            s.setText(QStringLiteral("MENU%1_BASLIK").arg(t + 1), QString::fromUtf8(lists[t][0]));
+        s.setText(QStringLiteral("SINAV_BASLIK"), QStringLiteral("YKS Sınavına Kalan"));
+        s.setText(QStringLiteral("SINAV_TARIH"), QStringLiteral("20.06.2027"));
+        s.setText(QStringLiteral("SINAV_SAAT"), QStringLiteral("10:15"));
+        s.setText(QStringLiteral("SINAV_BASLIK2"), QStringLiteral("LGS Sınavına Kalan"));
+        s.setText(QStringLiteral("SINAV_TARIH2"), QStringLiteral("13.06.2027"));
+        s.setText(QStringLiteral("SINAV_SAAT2"), QStringLiteral("09:30"));
         s.setText(QStringLiteral("MESAJ_METNI"), QStringLiteral("Okulumuza hoş geldiniz. Yarın veli toplantısı var. "));
         watchTicks(window, 3).print("control window alone (3 s)");
         FrmDorvanta_Pano* board = openBoard(window);
@@ -184,7 +226,8 @@ int main(int argc, char* argv[])
             std::printf("no board windows object under the control window\n");
             return 1;
         }
-        board->resize(1920, 1080);
+        board->setGeometry(0, 0, 1920, 1080);
+        shot(QStringLiteral("board-pictures"));
         int slides = 0;
         QObject::connect(board, &FrmDorvanta_Pano::slideShown, [&slides] { ++slides; });
         const double cpu0 = cpuSeconds(self);
@@ -199,8 +242,9 @@ int main(int argc, char* argv[])
         // No pictures, no web page: the main tick alone.
         s.setFlag(QStringLiteral("SLAYT"), false);
         board = openBoard(window);
-        board->resize(1920, 1080);
+        board->setGeometry(0, 0, 1920, 1080);
         QTest::qWait(2000);
+        shot(QStringLiteral("board-plain"));
         const double cpu1 = cpuSeconds(self);
         wall.restart();
         const int quiet = qMax(10, seconds / 3);
@@ -220,12 +264,13 @@ int main(int argc, char* argv[])
         s.setFlag(QStringLiteral("WEB"), true);
         s.setText(QStringLiteral("WEB_URL"), QUrl::fromLocalFile(page).toString());
         board = openBoard(window);
-        board->resize(1920, 1080);
+        board->setGeometry(0, 0, 1920, 1080);
         bool loaded = false;
         QObject::connect(board, &FrmDorvanta_Pano::webPageFinished, [&loaded] { loaded = true; });
         if (!QTest::qWaitFor([&] { return loaded; }, 20000))
             std::printf("  the web page did not report its load\n");
         QTest::qWait(2000);
+        shot(QStringLiteral("board-web"));
         const double cpu2 = cpuSeconds(self);
         double helpers0 = 0;
         const QList<pid_t> kids = descendants(self);
@@ -245,6 +290,29 @@ int main(int argc, char* argv[])
             (long long)descendants(self).size());
         board->close();
         QTest::qWait(200);
+
+        // A video (VD_BENCH_VIDEO) without the left lists: exam panel 2 lies over the centre area.
+        const QString video = qEnvironmentVariable("VD_BENCH_VIDEO");
+        if (!video.isEmpty()) {
+            s.setFlag(QStringLiteral("WEB"), false);
+            s.setFlag(QStringLiteral("MENU1"), false);
+            s.setFlag(QStringLiteral("MENU2"), false);
+            s.setFlag(QStringLiteral("VIDEO"), true);
+            s.setFlag(QStringLiteral("VIDEO_YENIDEN"), true);
+            s.setFlag(QStringLiteral("VIDEO_SESSIZ"), true);
+            s.setText(QStringLiteral("VIDEO_KLASORU"), video);
+            board = openBoard(window);
+            board->setGeometry(0, 0, 1920, 1080);
+            QTest::qWait(1000);
+            shot(QStringLiteral("board-video"));
+            const double cpu3 = cpuSeconds(self);
+            wall.restart();
+            watchTicks(window, quiet).print("board open, HIZI 300, video");
+            std::printf("  CPU %.2f %% of a core; RSS %ld MB\n",
+                100.0 * (cpuSeconds(self) - cpu3) / (wall.elapsed() / 1000.0), rssKb(self) / 1024);
+            board->close();
+            QTest::qWait(200);
+        }
     }
     return 0;
 }

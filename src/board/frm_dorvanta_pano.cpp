@@ -428,6 +428,8 @@ void FrmDorvanta_Pano::createWebView(const QString& address)
         Q_EMIT webPageFinished(ok);
     });
     m_web->setGeometry(px(m_layout.picture));
+    // The video widget is a native window and would cover the page: it shows only in video mode then.
+    m_video->hide();
     m_web->show();
     m_web->raise();
     for (QWidget* w : std::initializer_list<QWidget*> { m_listPanel[0], m_listPanel[1], m_listPanel[2], m_listPanel[3],
