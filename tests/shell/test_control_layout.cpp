@@ -30,13 +30,20 @@ void TestControlLayout::sizes_data()
     QTest::addColumn<int>("institutionWidth");
     QTest::addColumn<TwipsBox>("page");
     QTest::addColumn<TwipsBox>("strip");
+    QTest::addColumn<int>("columnHeight");
+    QTest::addColumn<int>("statusLineWidth");
 
-    QTest::newRow("design 15000 x 10245") << 15000 << 10245 << 14085 << 13470 << 12855 << 9130 << 9975
-                                          << TwipsBox { 2760, 720, 11890, 7570 } << TwipsBox { 2760, 8390, 11890, 690 };
+    QTest::newRow("design 15000 x 10245")
+        << 15000 << 10245 << 14085 << 13470 << 12855 << 9130 << 9975 << TwipsBox { 2760, 720, 11890, 7570 }
+        << TwipsBox { 2760, 8390, 11890, 690 } << 8485 << 4400;
     // 1920 x 1080 pixels
     QTest::newRow("maximised 28800 x 16200")
         << 28800 << 16200 << 27885 << 27270 << 26655 << 15085 << 23775 << TwipsBox { 2760, 720, 25690, 13525 }
-        << TwipsBox { 2760, 14345, 25690, 690 };
+        << TwipsBox { 2760, 14345, 25690, 690 } << 14440 << 18200;
+    // Too small: every negative size is refused and the design one stays; positions still follow.
+    QTest::newRow("too small 3000 x 1500")
+        << 3000 << 1500 << 2085 << 1470 << 855 << 385 << 10095 << TwipsBox { 2760, 720, 11890, 7570 }
+        << TwipsBox { 2760, -355, 11890, 690 } << 8485 << 4400;
 }
 
 void TestControlLayout::sizes()
@@ -57,9 +64,9 @@ void TestControlLayout::sizes()
     QCOMPARE(g.header.width, W);
     QCOMPARE(g.statusBand.width, W);
     QCOMPARE(g.statusBandBackground.width, W);
-    QCOMPARE(g.leftColumn.height, H - 615 - 615 - 530);
+    QTEST(g.leftColumn.height, "columnHeight");
     QCOMPARE(g.playerStatus.top, strip.top + 150);
-    QCOMPARE(g.playerStatus.right(), W - 400);
+    QTEST(g.playerStatus.width, "statusLineWidth");
     // The status page's background fills the page below its caption bar.
     QCOMPARE(g.band1.height, page.height - 300);
     QCOMPARE(g.band1.width, page.width - 10);
