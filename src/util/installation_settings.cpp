@@ -62,6 +62,11 @@ bool InstallationSettings::writeDefaults(const QString& iniFile)
         s.setValue(QStringLiteral("Update/Port"), QStringLiteral("21"));
         s.setValue(QStringLiteral("Update/User"), QString());
         s.setValue(QStringLiteral("Update/Password"), QString());
+        // The maker's two web sites shown in the status band; a link without an address stays hidden.
+        for (int i = 1; i <= 2; ++i) {
+            s.setValue(QStringLiteral("WebLinks/Caption%1").arg(i), QString());
+            s.setValue(QStringLiteral("WebLinks/Address%1").arg(i), QString());
+        }
         s.sync();
         if (s.status() != QSettings::NoError)
             return false;
