@@ -192,6 +192,13 @@ GeneralSettingsPage::GeneralSettingsPage(PageFrame* frame, SettingsModel* settin
             slides->setChecked(false);
     });
 
+    const std::pair<QPushButton*, const char*> pickers[]
+        = { { fontButton, "Yazı tipi seç" }, { backButton, "Zemin rengi seç" }, { foreButton, "Yazı rengi seç" },
+              { pictures, "Resim seç" }, { videoButton, "Video seç" } };
+    for (const auto& [button, name] : pickers) {
+        button->setAccessibleName(QString::fromUtf8(name));
+        button->setToolTip(button->accessibleName());
+    }
     connect(fontButton, &QAbstractButton::clicked, this, &GeneralSettingsPage::pickFont);
     connect(backButton, &QAbstractButton::clicked, this, [this] { pickColour(QStringLiteral("ZEMIN_RENK")); });
     connect(foreButton, &QAbstractButton::clicked, this, [this] { pickColour(QStringLiteral("UST_RENK")); });
