@@ -100,8 +100,11 @@ struct MessageWatcher {
                     dialog = d;
             if (dialog) {
                 dialogs << dialog->windowTitle() + u'|' + dialog->directory().absolutePath();
-                dialog->selectFile(file);
-                static_cast<QDialog*>(dialog)->accept();
+                // Typed into the name box, as an operator would; the dialog's own checks need its
+                // directory listing, which a test cannot wait for.
+                if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                    name->setText(file);
+                static_cast<QDialog*>(dialog)->done(QDialog::Accepted);
             }
         });
         timer.start();
