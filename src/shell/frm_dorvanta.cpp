@@ -165,9 +165,7 @@ void FrmDorvanta::buildCeremonyPage()
         CeremonyPage::Refills { [this] { TorenYukle(); }, [this] { AnonsYukle(); } });
     EndOfSound::Actions actions;
     actions.startScheduler = [this] { startAction(); };
-    actions.ringStudentBell = [this] {
-        BellPlayer(m_ctx.folder, m_settings, m_ctx.player, m_sound.get(), m_status).ring(BellKind::Student);
-    };
+    actions.ringStudentBell = [this] { ringBell(BellKind::Student); };
     m_endOfSound = new EndOfSound(m_ctx.folder, m_settings, m_ctx.player, m_sound.get(), m_status, m_ceremony, actions, this);
     // The status handler: every change of the main player's status text.
     connect(m_ctx.player, &MediaPlayer::statusChanged, m_endOfSound, &EndOfSound::onStatusChanged);
