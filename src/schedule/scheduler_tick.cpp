@@ -4,10 +4,24 @@
 
 namespace vd {
 
-namespace {
-QDateTime wholeSecond(const QDateTime& t)
+qint64 wallSecond(const QDateTime& t)
 {
-    return t.addMSecs(-t.time().msec());
+    return t.date().toJulianDay() * 86400 + t.time().msecsSinceStartOfDay() / 1000;
+}
+
+QDateTime fromWallSecond(qint64 second)
+{
+    return QDateTime(QDate::fromJulianDay(second / 86400), QTime::fromMSecsSinceStartOfDay(int(second % 86400) * 1000));
+}
+
+namespace {
+QTime timeOf(qint64 second)
+{
+    return QTime::fromMSecsSinceStartOfDay(int(second % 86400) * 1000);
+}
+qint64 dayOf(qint64 second)
+{
+    return second / 86400;
 }
 
 // An empty slot time is later than nothing and equals nothing.
@@ -30,29 +44,46 @@ QString heading(const QString& kind)
         return QStringLiteral("Dersten Çıkış Ziline\rKalan Süre:");
     return kind;
 }
+
+void putTwoDigits(QString& s, int at, int v)
+{
+    s[at] = QChar(u'0' + v / 10);
+    s[at + 1] = QChar(u'0' + v % 10);
+}
 } // namespace
 
 QString tick_text::timeText(const QTime& t)
 {
-    return t.toString(QStringLiteral("HH:mm:ss"));
+    // Written by hand: the tick runs every second and a format string would be parsed each time.
+    QString s = QStringLiteral("00:00:00");
+    putTwoDigits(s, 0, t.hour());
+    putTwoDigits(s, 3, t.minute());
+    putTwoDigits(s, 6, t.second());
+    return s;
 }
 
 QString tick_text::dateText(const QDate& d)
 {
+    // The date changes once a day; the tick asks every second.
     static const QLocale turkish(QLocale::Turkish, QLocale::Turkey);
-    return turkish.toString(d, QStringLiteral("dd MMMM yyyy dddd"));
+    static QDate lastDate;
+    static QString lastText;
+    if (d != lastDate) {
+        lastText = turkish.toString(d, QStringLiteral("dd MMMM yyyy dddd"));
+        lastDate = d;
+    }
+    return lastText;
 }
 
-DueSeconds dueSeconds(const BellLedger& ledger, const QDateTime& upToTime, bool ringingAhead)
+DueSeconds dueSeconds(const BellLedger& ledger, qint64 upTo, bool ringingAhead)
 {
-    const QDateTime upTo = wholeSecond(upToTime);
     DueSeconds due;
     due.ledger = { upTo, ringingAhead };
-    if (!ledger.through.isValid()) {
+    if (!ledger.isValid()) {
         due.seconds << upTo;
         return due;
     }
-    const qint64 gap = ledger.through.secsTo(upTo);
+    const qint64 gap = upTo - ledger.through;
     if (gap == 0) {
         due.ledger.ahead = ledger.ahead && ringingAhead;
         return due;
@@ -68,7 +99,7 @@ DueSeconds dueSeconds(const BellLedger& ledger, const QDateTime& upToTime, bool 
         return due;
     }
     for (qint64 s = 1; s <= gap; ++s)
-        due.seconds << ledger.through.addSecs(s);
+        due.seconds << ledger.through + s;
     return due;
 }
 
@@ -104,18 +135,18 @@ bool shutdownDue(const QString& shutdownText, const QDateTime& previousTime, con
     const QTime at = shutdownTimeOf(shutdownText);
     if (!at.isValid())
         return false;
-    const QDateTime now = wholeSecond(nowTime);
+    const qint64 now = wallSecond(nowTime);
     if (previousTime.isValid()) {
-        const QDateTime previous = wholeSecond(previousTime);
-        const qint64 gap = previous.secsTo(now);
+        const qint64 previous = wallSecond(previousTime);
+        const qint64 gap = now - previous;
         if (gap == 0)
             return false;
         if (gap > 0 && gap <= MaxCatchUpSeconds) {
-            const QDateTime target(now.date(), at);
+            const qint64 target = dayOf(now) * 86400 + at.msecsSinceStartOfDay() / 1000;
             return previous < target && target <= now;
         }
     }
-    return now.time() == at;
+    return timeOf(now) == at;
 }
 
 QString shutdownTimeInput(const QString& text)
@@ -137,20 +168,20 @@ QString shutdownTimeInput(const QString& text)
 TickResult computeTick(const TickInput& in)
 {
     TickResult r;
-    const QDateTime nowDt = wholeSecond(in.now);
-    const QTime now = nowDt.time();
+    const qint64 nowSecond = wallSecond(in.now);
+    const QTime now = timeOf(nowSecond);
     r.period = tick_text::FreeTime;
     r.clock = tick_text::timeText(now);
-    r.date = tick_text::dateText(nowDt.date());
+    r.date = tick_text::dateText(in.now.date());
 
-    const DueSeconds due = dueSeconds(in.ledger, nowDt);
+    const DueSeconds due = dueSeconds(in.ledger, nowSecond);
     r.ledger = due.ledger;
     if (in.slots) {
-        for (const QDateTime& s : due.seconds) {
+        for (qint64 s : due.seconds) {
             // Only today's timetable is loaded; a catch-up of a few seconds across midnight reaches no
             // bell of yesterday (bells fall on whole minutes).
-            if (s.date() == nowDt.date())
-                r.bells << bellsAt(*in.slots, s.time());
+            if (dayOf(s) == dayOf(nowSecond))
+                r.bells << bellsAt(*in.slots, timeOf(s));
         }
     }
 
@@ -185,7 +216,7 @@ TickResult computeTick(const TickInput& in)
         r.nextBellKind.clear();
     } else {
         r.nextBellTime = tick_text::timeText(next);
-        r.timeLeft = QTime(0, 0).addSecs(now.secsTo(next)).toString(QStringLiteral("HH:mm:ss"));
+        r.timeLeft = tick_text::timeText(QTime(0, 0).addSecs(now.secsTo(next)));
     }
 
     r.displayHeading = heading(r.nextBellKind);
@@ -198,7 +229,7 @@ TickResult computeTick(const TickInput& in)
         r.displayInfo = in.settings.message;
     }
 
-    r.shutdown = shutdownDue(in.settings.shutdownTime, in.previousTick, nowDt);
+    r.shutdown = shutdownDue(in.settings.shutdownTime, in.previousTick, in.now);
     return r;
 }
 

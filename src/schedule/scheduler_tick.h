@@ -11,21 +11,27 @@
 
 namespace vd {
 
+// A second of the wall clock as one number (days and seconds of local date and time), so the tick
+// counts seconds without time-zone look-ups. A clock change (also a summer-time change) is a jump.
+qint64 wallSecond(const QDateTime& t);
+QDateTime fromWallSecond(qint64 second);
+
 // Which seconds have had their bells handled. The tick may ring the bells of a second a little
 // before it begins (so the sound is heard on the second); `ahead` says the last one was rung early.
 struct BellLedger {
-    QDateTime through; // invalid before the first tick
+    qint64 through = -1; // a wallSecond(); -1 before the first tick
     bool ahead = false;
+    bool isValid() const { return through >= 0; }
 };
 
 // The seconds whose bells are due now, and the ledger after them. A gap of up to MaxCatchUpSeconds
 // is caught up second by second; a longer jump forward (clock set forward) rings only the second
 // reached, and a clock set back rings that second again. A second is never handled twice in a row.
 struct DueSeconds {
-    QList<QDateTime> seconds;
+    QList<qint64> seconds; // wallSecond()s
     BellLedger ledger;
 };
-DueSeconds dueSeconds(const BellLedger& ledger, const QDateTime& upTo, bool ringingAhead = false);
+DueSeconds dueSeconds(const BellLedger& ledger, qint64 upTo, bool ringingAhead = false);
 inline constexpr int MaxCatchUpSeconds = 5;
 
 // The bells whose time is `second`, walking the slots as the tick does: slot by slot, up to and

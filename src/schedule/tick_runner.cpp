@@ -4,13 +4,6 @@
 
 namespace vd {
 
-namespace {
-QDateTime wholeSecond(const QDateTime& t)
-{
-    return t.addMSecs(-t.time().msec());
-}
-} // namespace
-
 TickRunner::TickRunner(const TodaySchedule* today, Hooks hooks)
     : m_today(today)
     , m_hooks(std::move(hooks))
@@ -43,20 +36,21 @@ TickResult TickRunner::tick(const QDateTime& now, const TickSettings& settings)
     in.previousTick = m_previousTick;
     TickResult r = computeTick(in);
     m_ledger = r.ledger;
-    m_previousTick = wholeSecond(now);
+    m_previousTick = now;
     ring(r.bells);
     return r;
 }
 
 void TickRunner::ringAhead(const QDateTime& secondTime)
 {
-    const QDateTime second = wholeSecond(secondTime);
-    ensureDay(second.date());
-    const DueSeconds due = dueSeconds(m_ledger, second, true);
+    ensureDay(secondTime.date());
+    const DueSeconds due = dueSeconds(m_ledger, wallSecond(secondTime), true);
     m_ledger = due.ledger;
-    for (const QDateTime& s : due.seconds)
-        if (s.date() == second.date())
-            ring(bellsAt(m_today->slots(), s.time()));
+    for (qint64 s : due.seconds) {
+        const QDateTime t = fromWallSecond(s);
+        if (t.date() == secondTime.date())
+            ring(bellsAt(m_today->slots(), t.time()));
+    }
 }
 
 int TickRunner::leadFor(const QDateTime& second) const
@@ -73,10 +67,10 @@ int TickRunner::leadFor(const QDateTime& second) const
 
 void TickRunner::resume(const QDateTime& now)
 {
-    const QDateTime second = wholeSecond(now);
-    if (!m_ledger.through.isValid() || m_ledger.through < second)
+    const qint64 second = wallSecond(now);
+    if (m_ledger.through < second)
         m_ledger = { second, false };
-    m_previousTick = second;
+    m_previousTick = now;
 }
 
 } // namespace vd

@@ -33,11 +33,12 @@ public:
     QString folderFor(BellKind kind) const;
 
     // How long the player takes from the start of a bell's melody to its first sample at the sound
-    // output (measured: about 200 ms for WAV, about 290 ms for compressed files such as MP3), so the
-    // scheduler can start it that much before its second.
+    // output, so the scheduler can start it that much before its second. Measured with GStreamer and
+    // PulseAudio: about 180 ms for WAV, a little more for MP3; the very first sound of a fresh player
+    // comes later (some 35 ms for WAV, 140 ms for MP3) while its decoders load.
     int startLeadMs(BellKind kind) const;
-    static constexpr int WavLeadMs = 200;
-    static constexpr int CompressedLeadMs = 290;
+    static constexpr int WavLeadMs = 180;
+    static constexpr int CompressedLeadMs = 185;
 
 private:
     DataFolder m_folder;

@@ -187,7 +187,7 @@ void TestTick::texts()
     in.slots = &s;
     in.settings.instantInfo = instantInfo;
     in.settings.message = QStringLiteral("Hoş geldiniz");
-    in.ledger = { at(now).addSecs(-1), false };
+    in.ledger = { wallSecond(at(now)) - 1, false };
     const TickResult r = computeTick(in);
     QTEST(bellNames(r.bells), "bells");
     QTEST(r.period, "period");
@@ -241,10 +241,10 @@ void TestTick::bellsOverTime()
     in.now = at(now, 20);
     in.slots = &s;
     if (!through.isEmpty())
-        in.ledger = { at(through), ahead };
+        in.ledger = { wallSecond(at(through)), ahead };
     const TickResult r = computeTick(in);
     QTEST(bellNames(r.bells), "bells");
-    QTEST(r.ledger.through.time().toString(QStringLiteral("HH:mm:ss")), "ledgerAfter");
+    QTEST(fromWallSecond(r.ledger.through).time().toString(QStringLiteral("HH:mm:ss")), "ledgerAfter");
     QTEST(r.ledger.ahead, "aheadAfter");
 }
 
