@@ -97,7 +97,7 @@ void BellsPage::buildRow(int index)
 
     auto* header = new QLabel(caption + QStringLiteral(" Zili"), m_frame);
     header->setObjectName(QStringLiteral("BellCaption%1").arg(index + 1));
-    header->setGeometry(twipsRect(240, top, 11640, 300));
+    header->setGeometry(twipsRect(240, top, 11400, 300));
     header->setStyleSheet(CaptionStyle);
 
     auto* ring

@@ -5,12 +5,9 @@
 #include "test_data.h"
 
 #include "schedule/scheduler.h"
-#include "schedule/shutdown_time_box.h"
 #include "shell/frm_dorvanta.h"
 #include "sound/media_player.h"
 #include "sound/sound_state.h"
-#include "store/database.h"
-#include "store/settings_binding.h"
 #include "store/settings_model.h"
 #include "store/status_texts.h"
 
@@ -238,23 +235,24 @@ void TestBellsPage::shutdownStoresThenRunsCommand()
 
 void TestBellsPage::shutdownBoxRuleOnTheBox()
 {
-    TestDataFolder data;
-    QVERIFY(data.exec(QStringLiteral("UPDATE GENEL SET BILGISAYAR_KAPAT = '1a:305'")));
-    Database db(data.folder().database());
-    SettingsModel settings;
-    QVERIFY(settings.load(db));
-    QLineEdit box;
-    binding::bind(&settings, &box, QStringLiteral("BILGISAYAR_KAPAT"));
-    attachShutdownTimeRule(&box);
-    QCOMPARE(box.text(), QStringLiteral("10:30")); // the loaded text is put right too
-    QCOMPARE(settings.text(QStringLiteral("BILGISAYAR_KAPAT")), QStringLiteral("10:30"));
-    box.clear();
-    QTest::keyClicks(&box, QStringLiteral("1730"));
-    QCOMPARE(box.text(), QStringLiteral("17:0"));
-    QCOMPARE(box.cursorPosition(), 4);
-    box.clear();
-    QTest::keyClicks(&box, QStringLiteral("17:30"));
-    QCOMPARE(settings.text(QStringLiteral("BILGISAYAR_KAPAT")), QStringLiteral("17:30"));
+    Window w;
+    QVERIFY(w.data.exec(QStringLiteral("UPDATE GENEL SET BILGISAYAR_KAPAT = '1a:305'")));
+    w.open(false);
+    auto* box = w.find<QLineEdit>("Text25");
+    QVERIFY(box);
+    QCOMPARE(box->text(), QStringLiteral("10:30")); // the loaded text is put right too
+    QCOMPARE(w.ctx().settings->text(QStringLiteral("BILGISAYAR_KAPAT")), QStringLiteral("10:30"));
+    w.window->selectPage(4);
+    box->clear();
+    QTest::keyClicks(box, QStringLiteral("1730"));
+    QCOMPARE(box->text(), QStringLiteral("17:0"));
+    QCOMPARE(box->cursorPosition(), 4);
+    box->clear();
+    QTest::keyClicks(box, QStringLiteral("17:30"));
+    QCOMPARE(w.ctx().settings->text(QStringLiteral("BILGISAYAR_KAPAT")), QStringLiteral("17:30"));
+    box->clear();
+    QTest::keyClicks(box, QStringLiteral("x7"));
+    QCOMPARE(box->text(), QStringLiteral("07"));
 }
 
 QTEST_MAIN(TestBellsPage)
