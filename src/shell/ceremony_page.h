@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <functional>
 #include <memory>
 
@@ -52,7 +53,7 @@ private:
 
     class ListAdapter;
     QWidget* m_frame;
-    Ceremony* m_ceremony;
+    QPointer<Ceremony> m_ceremony; // the window's; may go before the page
     SettingsModel* m_settings;
     DataFolder m_folder;
     Refills m_refills;
