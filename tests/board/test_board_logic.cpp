@@ -40,6 +40,9 @@ private Q_SLOTS:
     void bellCaption();
     void effectPath_data();
     void effectPath();
+    void slideMode_data();
+    void slideMode();
+    void slideOrder();
 };
 
 void TestBoardLogic::layout_data()
@@ -282,6 +285,70 @@ void TestBoardLogic::effectPath()
     QTEST(p.start, "start");
     QTEST(p.moves, "moves");
     QCOMPARE(p.end, rect.topLeft());
+}
+
+void TestBoardLogic::slideMode_data()
+{
+    QTest::addColumn<QString>("location");
+    QTest::addColumn<bool>("folder");
+    QTest::addColumn<QString>("prefix");
+    QTest::newRow("slash") << "/srv/pano/" << true << "/srv/pano/";
+    QTest::newRow("backslash") << "/srv/pano\\" << true << "/srv/pano/";
+    QTest::newRow("blank at the end") << "/srv/pano/ " << false << "";
+    QTest::newRow("blank at the start") << " /srv/pano/" << false << "";
+    QTest::newRow("one file") << "/srv/pano/afis.jpg" << false << "";
+    QTest::newRow("empty") << "" << false << "";
+}
+
+void TestBoardLogic::slideMode()
+{
+    QFETCH(QString, location);
+    QFETCH(bool, folder);
+    QCOMPARE(SlideShow::isFolderMode(location), folder);
+    SlideShow show;
+    const SlideShow::Step step = show.tick(location, 100);
+    if (folder) {
+        QCOMPARE(step.kind, SlideShow::Step::Nothing); // no list read yet
+        QCOMPARE(show.index(), 0);
+        QTEST(SlideShow::folderPath(location), "prefix");
+    } else {
+        // The whole text names one file; no index moves, no effect runs.
+        QCOMPARE(step.kind, SlideShow::Step::Single);
+        QCOMPARE(step.path, location);
+        QCOMPARE(step.effect, 0);
+        QCOMPARE(show.index(), -1);
+        QCOMPARE(show.effect(), 0);
+    }
+}
+
+void TestBoardLogic::slideOrder()
+{
+    QTemporaryDir dir;
+    for (const char* name : { "c.png", "A.jpg", "b.gif", ".gizli.png" }) {
+        QFile f(dir.filePath(QLatin1String(name)));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    QVERIFY(QDir(dir.path()).mkdir("alt"));
+    SlideShow show;
+    QVERIFY(show.readFolder(dir.path() + "/"));
+    // Files only, hidden ones excepted, by name.
+    QCOMPARE(show.names(), QStringList({ "A.jpg", "b.gif", "c.png" }));
+    QStringList paths;
+    QList<int> effects;
+    for (int i = 0; i < 7; ++i) {
+        const SlideShow::Step step = show.tick(dir.path() + "/", i < 6 ? 0.5 : 0);
+        paths << QFileInfo(step.path).fileName();
+        effects << step.effect;
+    }
+    QCOMPARE(paths, QStringList({ "A.jpg", "b.gif", "c.png", "A.jpg", "b.gif", "c.png", "A.jpg" }));
+    QCOMPARE(effects, QList<int>({ 1, 2, 3, 4, 5, 1, 0 }));
+    QCOMPARE(show.effect(), 1); // RESIM_HIZI 0 left it
+    // A folder that cannot be read keeps the list; a new window starts again at -1 and 0.
+    QVERIFY(!show.readFolder(dir.path() + "/yok/"));
+    QCOMPARE(show.names().size(), 3);
+    show.reset();
+    QCOMPARE(show.index(), -1);
+    QCOMPARE(show.effect(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestBoardLogic)
