@@ -74,7 +74,6 @@ int main(int argc, char* argv[])
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("VenrokDorvanta"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Venrok Dorvanta"));
 
     vd::installTurkishTranslator(&app);
 
