@@ -76,6 +76,7 @@ class TestFrmDorvantaPano : public QObject {
 private Q_SLOTS:
     void defaultSpeeds_data();
     void defaultSpeeds();
+    void modesAndEdgeSpeeds();
     void creationReadsTitleListsAndThemes();
     void missingThemeFieldEndsCreation();
     void mainTick();
@@ -139,6 +140,42 @@ void TestFrmDorvantaPano::defaultSpeeds()
     QTEST(board.slideTick().interval(), "slideInterval");
     QVERIFY(board.mainTick().isActive());
     QVERIFY(board.slideTick().isActive());
+}
+
+void TestFrmDorvantaPano::modesAndEdgeSpeeds()
+{
+    Fixture f;
+    // Video asked for without a file: no video mode; the slides keep running.
+    f.settings.setFlag("VIDEO", true);
+    f.set("VIDEO_KLASORU", "   ");
+    f.settings.setFlag("SLAYT", true);
+    f.set("RESIM_KLASORU", f.td.root());
+    // 0.4 is not 0, so it stays, and rounds to an interval of 0: the tick is off rather than spinning.
+    f.set("HIZI", "0.4");
+    FrmDorvanta_Pano board(f.ctx);
+    board.open();
+    QVERIFY(f.settings.flag("SLAYT"));
+    QVERIFY(board.slideTick().isActive());
+    QVERIFY(!board.videoWatchdog().isActive());
+    QCOMPARE(board.player()->address(), QString());
+    QVERIFY(!board.findChild<QWidget*>("WindowsMediaPlayer1")->isVisible());
+    QCOMPARE(f.settings.text("HIZI"), QStringLiteral("0.4"));
+    QVERIFY(!board.mainTick().isActive());
+    // A negative interval is refused: the previous one stays.
+    f.set("HIZI", "250");
+    board.open();
+    f.set("HIZI", "-5");
+    board.open();
+    QCOMPARE(board.mainTick().interval(), 250);
+    QVERIFY(board.mainTick().isActive());
+
+    // Neither mode: the empty player covers the centre area, nothing plays.
+    Fixture g;
+    FrmDorvanta_Pano plain(g.ctx);
+    plain.open();
+    QVERIFY(plain.findChild<QWidget*>("WindowsMediaPlayer1")->isVisible());
+    QVERIFY(!plain.slideTick().isActive());
+    QCOMPARE(plain.player()->address(), QString());
 }
 
 void TestFrmDorvantaPano::creationReadsTitleListsAndThemes()
