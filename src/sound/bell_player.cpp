@@ -46,10 +46,18 @@ QString BellPlayer::folderFor(BellKind kind) const
     return m_folder.exitFolder();
 }
 
+namespace {
+bool isWav(const QString& melody)
+{
+    return melody.trimmed().endsWith(QLatin1String(".wav"), Qt::CaseInsensitive);
+}
+} // namespace
+
 int BellPlayer::startLeadMs(BellKind kind) const
 {
-    const QString melody = m_settings->text(bell(kind).melodyField).trimmed();
-    return melody.endsWith(QLatin1String(".wav"), Qt::CaseInsensitive) ? WavLeadMs : CompressedLeadMs;
+    if (isWav(m_settings->text(bell(kind).melodyField)))
+        return WavLeadMs + (m_wavPlayed ? 0 : FirstWavExtraMs);
+    return CompressedLeadMs + (m_compressedPlayed ? 0 : FirstCompressedExtraMs);
 }
 
 void BellPlayer::ring(BellKind kind)
@@ -70,6 +78,7 @@ void BellPlayer::ring(BellKind kind)
         m_player->setVolume(volume);
     }
     m_player->play();
+    (isWav(melody) ? m_wavPlayed : m_compressedPlayed) = true;
     m_status->setText(StatusTexts::NowPlaying, b.nowPlayingText);
 }
 

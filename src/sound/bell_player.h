@@ -35,10 +35,13 @@ public:
     // How long the player takes from the start of a bell's melody to its first sample at the sound
     // output, so the scheduler can start it that much before its second. Measured with GStreamer and
     // PulseAudio: about 180 ms for WAV, a little more for MP3; the very first sound of a fresh player
-    // comes later (some 35 ms for WAV, 140 ms for MP3) while its decoders load.
+    // comes later (some 35 ms for WAV, 140 ms for MP3) while its decoders load, so the first bell of each
+    // kind of file is started that much earlier still.
     int startLeadMs(BellKind kind) const;
     static constexpr int WavLeadMs = 180;
     static constexpr int CompressedLeadMs = 185;
+    static constexpr int FirstWavExtraMs = 35;
+    static constexpr int FirstCompressedExtraMs = 140;
 
 private:
     DataFolder m_folder;
@@ -46,6 +49,8 @@ private:
     MediaPlayer* m_player;
     SoundState* m_sound;
     StatusTexts* m_status;
+    bool m_wavPlayed = false;
+    bool m_compressedPlayed = false;
 };
 
 } // namespace vd

@@ -134,19 +134,31 @@ void TestBells::bellCutsOffMusic()
 void TestBells::startLead_data()
 {
     QTest::addColumn<QString>("melody");
+    QTest::addColumn<QString>("rungBefore"); // a melody the bells played before, or none
     QTest::addColumn<int>("lead");
-    QTest::newRow("wav") << "zil.wav" << BellPlayer::WavLeadMs;
-    QTest::newRow("WAV with blanks") << " ZIL.WAV " << BellPlayer::WavLeadMs;
-    QTest::newRow("mp3") << "zil.mp3" << BellPlayer::CompressedLeadMs;
-    QTest::newRow("no extension") << "zil" << BellPlayer::CompressedLeadMs;
+    QTest::newRow("first wav") << "zil.wav"
+                               << "" << BellPlayer::WavLeadMs + BellPlayer::FirstWavExtraMs;
+    QTest::newRow("wav after a wav") << " ZIL.WAV "
+                                     << "b.wav" << BellPlayer::WavLeadMs;
+    QTest::newRow("first mp3 after a wav")
+        << "zil.mp3"
+        << "b.wav" << BellPlayer::CompressedLeadMs + BellPlayer::FirstCompressedExtraMs;
+    QTest::newRow("mp3 after an mp3") << "zil.mp3"
+                                      << "b.mp3" << BellPlayer::CompressedLeadMs;
+    QTest::newRow("no extension counts as compressed") << "zil"
+                                                       << "b.mp3" << BellPlayer::CompressedLeadMs;
 }
 
 void TestBells::startLead()
 {
     QFETCH(QString, melody);
+    QFETCH(QString, rungBefore);
+    if (!rungBefore.isEmpty()) {
+        m_settings->setText(QStringLiteral("CIKIS_ZIL"), rungBefore);
+        m_bells->ring(BellKind::Exit);
+    }
     m_settings->setText(QStringLiteral("OGRETMEN_ZIL"), melody);
     QTEST(m_bells->startLeadMs(BellKind::Teacher), "lead");
-    QVERIFY(BellPlayer::WavLeadMs < BellPlayer::CompressedLeadMs);
 }
 
 QTEST_GUILESS_MAIN(TestBells)
