@@ -221,7 +221,10 @@ int main(int argc, char* argv[])
         s.setText(QStringLiteral("SINAV_SAAT2"), QStringLiteral("09:30"));
         s.setText(QStringLiteral("MESAJ_METNI"), QStringLiteral("Okulumuza hoş geldiniz. Yarın veli toplantısı var. "));
         watchTicks(window, 3).print("control window alone (3 s)");
+        QElapsedTimer firstOpening;
+        firstOpening.start();
         FrmDorvanta_Pano* board = openBoard(window);
+        std::printf("opening the board took %lld ms\n", firstOpening.elapsed());
         if (!board) {
             std::printf("no board windows object under the control window\n");
             return 1;
@@ -263,7 +266,10 @@ int main(int argc, char* argv[])
         html.close();
         s.setFlag(QStringLiteral("WEB"), true);
         s.setText(QStringLiteral("WEB_URL"), QUrl::fromLocalFile(page).toString());
+        QElapsedTimer opening;
+        opening.start();
         board = openBoard(window);
+        std::printf("opening the board with a web page took %lld ms\n", opening.elapsed());
         board->setGeometry(0, 0, 1920, 1080);
         bool loaded = false;
         QObject::connect(board, &FrmDorvanta_Pano::webPageFinished, [&loaded] { loaded = true; });
