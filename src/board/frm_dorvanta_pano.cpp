@@ -571,8 +571,9 @@ void FrmDorvanta_Pano::onMainTick()
 {
     const SettingsModel& s = *m_ctx.settings;
     const QDateTime now = m_ctx.clock ? m_ctx.clock->now() : QDateTime::currentDateTime();
-    const QLocale locale;
-    m_date->setText(locale.toString(now.date(), QStringLiteral("dd MMMM yyyy dddd")));
+    // Turkish month and weekday names whatever the system's locale, as on the control window.
+    static const QLocale turkish(QLocale::Turkish, QLocale::Turkey);
+    m_date->setText(turkish.toString(now.date(), QStringLiteral("dd MMMM yyyy dddd")));
     m_clock->setText(now.time().toString(QStringLiteral("HH:mm:ss")));
 
     m_message = rotateMessage(m_message);
