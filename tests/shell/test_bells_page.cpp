@@ -89,6 +89,7 @@ private Q_SLOTS:
     void deleteFromThePage();
     void shutdownStoresThenRunsCommand();
     void shutdownBoxRuleOnTheBox();
+    void noCatchUpForSecondsWhileStopped();
 };
 
 void TestBellsPage::studentBellHeardOnItsTick()
@@ -253,6 +254,28 @@ void TestBellsPage::shutdownBoxRuleOnTheBox()
     box->clear();
     QTest::keyClicks(box, QStringLiteral("x7"));
     QCOMPARE(box->text(), QStringLiteral("07"));
+}
+
+void TestBellsPage::noCatchUpForSecondsWhileStopped()
+{
+    Window w;
+    QVERIFY(w.data.exec(QStringLiteral("UPDATE GENEL SET OGRENCI_ZIL = 'zil.wav', OGRETMEN_ZIL = 'zil.wav'")));
+    QVERIFY(w.data.exec(QStringLiteral("UPDATE CARSAMBA SET AKTIF = 1, OGRENCI = '08:30', OGRETMEN = '08:31', "
+                                       "CIKIS = '08:32' WHERE ID = 1")));
+    w.clock.set(QDateTime(Wednesday, QTime(8, 29, 59)));
+    w.open(false);
+    QVERIFY(w.waitTick());
+    w.window->stopAction();
+    w.clock.set(QDateTime(Wednesday, QTime(8, 30, 0)));
+    QTest::qWait(1200);
+    w.clock.set(QDateTime(Wednesday, QTime(8, 30, 2)));
+    w.window->startAction();
+    QVERIFY(w.waitTick());
+    QVERIFY(w.fakePlayer->calls.isEmpty()); // the bell's second passed while stopped
+    // Running again, the next bell rings on its second.
+    w.clock.set(QDateTime(Wednesday, QTime(8, 31, 0)));
+    QVERIFY(w.waitTick());
+    QCOMPARE(w.ctx().sound->nowPlaying, SoundState::TeacherBellTag);
 }
 
 QTEST_MAIN(TestBellsPage)
