@@ -256,7 +256,8 @@ void FrmDorvanta::wireScheduler()
     m_tickRunner = std::make_unique<TickRunner>(m_today.get(), hooks);
     m_scheduler->setClock(m_ctx.clock);
     m_scheduler->setLead([this](const QDateTime& second) { return m_tickRunner->leadFor(second); });
-    connect(m_scheduler, &Scheduler::ringAhead, this, [this](const QDateTime& second) { m_tickRunner->ringAhead(second); });
+    connect(m_scheduler, &Scheduler::ringAhead, this,
+        [this](const QDateTime& second) { m_tickRunner->ringAhead(second); });
     connect(m_scheduler, &Scheduler::runningChanged, this, [this](bool running) {
         if (running)
             m_tickRunner->resume(m_ctx.clock->now());
