@@ -8,11 +8,11 @@ Q_DECLARE_METATYPE(SlotArray)
 
 namespace {
 // Slots written as "active|student|teacher|exit|music;..." for slot 1, 2, ...; an empty time stays empty.
-SlotArray slotsFrom(const QString& spec)
+SlotArray slotsFrom(const QString& rows)
 {
     SlotArray slots {};
     int i = 1;
-    for (const QString& row : spec.split(u';', Qt::SkipEmptyParts)) {
+    for (const QString& row : rows.split(u';', Qt::SkipEmptyParts)) {
         const QStringList f = row.split(u'|');
         ScheduleSlot& s = slots[i++];
         s.active = f.value(0) == QLatin1String("1");
