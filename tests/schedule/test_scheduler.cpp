@@ -21,16 +21,16 @@ void TestScheduler::ticksAlignToTheSecond()
     StatusTexts status;
     SystemClock clock;
     Scheduler scheduler(&status);
-    scheduler.setClock(&clock);
     // Every odd second "has a bell" 200 ms ahead.
     scheduler.setLead([](const QDateTime& second) { return second.time().second() % 2 ? 200 : -1; });
+    scheduler.setClock(&clock); // arms the timers anew, with the lead
     QList<QTime> ticks;
     QList<QPair<QTime, QTime>> rings; // when, for which second
     connect(&scheduler, &Scheduler::tick, this, [&] { ticks << QTime::currentTime(); });
     connect(&scheduler, &Scheduler::ringAhead, this,
         [&](const QDateTime& second) { rings << qMakePair(QTime::currentTime(), second.time()); });
-    QTest::qWait(4200);
-    QVERIFY2(ticks.size() >= 4 && ticks.size() <= 5, qPrintable(QString::number(ticks.size())));
+    QTest::qWait(5200);
+    QVERIFY2(ticks.size() >= 5 && ticks.size() <= 6, qPrintable(QString::number(ticks.size())));
     for (int i = 0; i < ticks.size(); ++i) {
         QVERIFY2(ticks[i].msec() >= Scheduler::TickOffsetMs - 1 && ticks[i].msec() < 250,
             qPrintable(ticks[i].toString(QStringLiteral("HH:mm:ss.zzz"))));
