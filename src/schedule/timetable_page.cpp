@@ -30,7 +30,8 @@ namespace vd {
 namespace {
 const char* const DayButtonNames[] = { "ButtonOffice2", "ButtonOffice3", "ButtonOffice4", "ButtonOffice5",
     "ButtonOffice6", "ButtonOffice9", "ButtonOffice10" };
-constexpr int DayButtonLefts[] = { 240, 1920, 3600, 5280, 6960, 8640, 10320 };
+// Seven buttons that fit the page at the design width (11890 twips).
+constexpr int DayButtonLefts[] = { 240, 1900, 3560, 5220, 6880, 8540, 10200 };
 
 // Grid column widths in twips: "#", the key, then the fields.
 constexpr int ColumnTwips[] = { 630, 1140, 960, 1500, 1500, 1500, 1740, 1140, 1140, 1140 };
@@ -86,7 +87,7 @@ TimetablePage::TimetablePage(QWidget* frame, AppContext& ctx, Actions actions)
     m_days->setExclusive(true);
     const QStringList captions = dayCaptions();
     for (int i = 0; i < 7; ++i) {
-        QPushButton* b = pageButton(frame, DayButtonNames[i], captions[i], QRect(DayButtonLefts[i], 480, 1575, 375));
+        QPushButton* b = pageButton(frame, DayButtonNames[i], captions[i], QRect(DayButtonLefts[i], 480, 1560, 375));
         b->setCheckable(true);
         m_days->addButton(b, i);
         connect(b, &QAbstractButton::clicked, this, [this, i] { showDay(i); });
@@ -97,9 +98,9 @@ TimetablePage::TimetablePage(QWidget* frame, AppContext& ctx, Actions actions)
     m_copyMessage->setStyleSheet(QStringLiteral("color: #008000; font-weight: bold;"));
     m_copyMessage->setGeometry(toPx(QRect(240, 960, 6600, 375)));
 
-    m_export = pageButton(frame, "ButtonOffice28", QStringLiteral("Excell'e Gönder"), QRect(6960, 960, 1575, 375));
-    m_copy = pageButton(frame, "ButtonOffice35", QStringLiteral("Kopyala"), QRect(8640, 960, 1575, 375));
-    m_paste = pageButton(frame, "ButtonOffice36", QStringLiteral("Yapıştır"), QRect(10320, 960, 1575, 375));
+    m_export = pageButton(frame, "ButtonOffice28", QStringLiteral("Excell'e Gönder"), QRect(6880, 960, 1560, 375));
+    m_copy = pageButton(frame, "ButtonOffice35", QStringLiteral("Kopyala"), QRect(8540, 960, 1560, 375));
+    m_paste = pageButton(frame, "ButtonOffice36", QStringLiteral("Yapıştır"), QRect(10200, 960, 1560, 375));
     m_paste->setVisible(false); // until the first copy of this run
     connect(m_export, &QAbstractButton::clicked, this, &TimetablePage::exportDay);
     connect(m_copy, &QAbstractButton::clicked, this, &TimetablePage::copyDay);

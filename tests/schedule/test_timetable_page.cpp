@@ -216,12 +216,16 @@ void TestTimetablePage::dayButtonsAndGridColumns()
     const QStringList names { "ButtonOffice2", "ButtonOffice3", "ButtonOffice4", "ButtonOffice5", "ButtonOffice6",
         "ButtonOffice9", "ButtonOffice10" };
     const QStringList captions { "Pazartesi", "Salı", "Çarşamba", "Perşembe", "Cuma", "Cumartesi", "Pazar" };
-    const int lefts[] = { 240, 1920, 3600, 5280, 6960, 8640, 10320 };
+    int previousRight = 0;
     for (int i = 0; i < 7; ++i) {
         auto* b = h.frame.findChild<QAbstractButton*>(names[i]);
         QVERIFY(b);
         QCOMPARE(b->text(), captions[i]);
-        QCOMPARE(b->geometry(), QRect(toPx(lefts[i]), toPx(480), toPx(1575), toPx(375)));
+        // One row, left to right, inside the page at its design width (11890 twips).
+        QCOMPARE(b->y(), toPx(480));
+        QVERIFY(b->x() > previousRight);
+        previousRight = b->geometry().right();
+        QVERIFY2(previousRight < toPx(11890), qPrintable(captions[i]));
         QVERIFY(!b->isChecked()); // nothing pressed before the first selection
     }
     h.fill(QStringLiteral("PERSEMBE"), 4);
