@@ -20,18 +20,13 @@
 #include <sodium.h>
 
 using namespace vd;
+using vd::test::readFile;
+using vd::test::writeFile;
 using namespace vd::test;
 
 namespace {
 
 const QString ServerFolder = QStringLiteral("public_html/upload/dosyalar/");
-
-bool writeFile(const QString& path, const QByteArray& content)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(content) == content.size();
-}
 
 QByteArray randomBytes(int n)
 {

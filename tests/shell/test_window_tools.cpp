@@ -22,20 +22,10 @@
 #include <memory>
 
 using namespace vd;
+using vd::test::readFile;
+using vd::test::writeFile;
 
 namespace {
-
-bool writeFile(const QString& path, const QByteArray& content)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(content) == content.size();
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // Whether this process holds `device` open, as the kernel sees it.
 bool processHolds(const QString& device)

@@ -19,20 +19,10 @@
 #include <QTimer>
 
 using namespace vd;
+using vd::test::readFile;
+using vd::test::writeFile;
 
 namespace {
-bool writeFile(const QString& path, const QByteArray& content = "x")
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(content) == content.size();
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 QStringList items(const QComboBox* c)
 {
     QStringList l;

@@ -32,6 +32,10 @@ private:
 bool writeTone(const QString& path, double seconds, double frequency = 880.0, double amplitude = 0.5,
     double silenceAfter = 0.3);
 
+// Writes a file (making its folder), or reads one whole (empty when it cannot be read).
+bool writeFile(const QString& path, const QByteArray& content = "x");
+QByteArray readFile(const QString& path);
+
 // Runs `body` until `done()` or the timeout, processing events. Returns done().
 bool waitFor(const std::function<bool()>& done, int timeoutMs);
 

@@ -1,24 +1,16 @@
 #include "util/autostart.h"
 
+#include "test_data.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
 using namespace vd;
+using vd::test::readFile;
+using vd::test::writeFile;
 
-namespace {
-bool writeFile(const QString& path, const QByteArray& content)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(content) == content.size();
-}
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-} // namespace
 
 class TestAutostart : public QObject {
     Q_OBJECT

@@ -8,6 +8,8 @@
 #include "util/update_check.h"
 #include "util/update_ui.h"
 
+#include "test_data.h"
+
 #include <QDir>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -16,6 +18,8 @@
 #include <sodium.h>
 
 using namespace vd;
+using vd::test::readFile;
+using vd::test::writeFile;
 using vd::test::FtpServer;
 
 namespace {
@@ -42,19 +46,6 @@ public:
     QStringList events;
     bool answer = false;
 };
-
-bool writeFile(const QString& path, const QByteArray& content)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(content) == content.size();
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 QByteArray randomBytes(int n)
 {

@@ -2,6 +2,8 @@
 
 #include "util/update_check.h"
 
+#include "test_data.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLockFile>
@@ -11,20 +13,10 @@
 #include <QtTest>
 
 using namespace vd;
+using vd::test::readFile;
+using vd::test::writeFile;
 
 namespace {
-
-bool writeFile(const QString& path, const QByteArray& content)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(content) == content.size();
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // Names and contents of every file in a folder.
 QMap<QString, QByteArray> snapshot(const QString& dir)
