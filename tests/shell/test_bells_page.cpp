@@ -62,12 +62,6 @@ struct Window {
     }
 };
 
-bool writeFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write("x") == 1;
-}
-
 void answerNextBox(QMessageBox::StandardButton button, QString* text)
 {
     QTimer::singleShot(50, [button, text] {
