@@ -95,6 +95,7 @@ private Q_SLOTS:
     void pageButtonsShowOnePage();
     void windowButtons();
     void designLayoutOnTheWindow();
+    void otherPagesFollowTheWindow();
     void dragByHeader_data();
     void dragByHeader();
     void listTitleCaptions_data();
@@ -209,6 +210,33 @@ void TestControlWindow::designLayoutOnTheWindow()
     w.window->resize(150, 90);
     QCOMPARE(status->size(), before);
     QCOMPARE(w.find(QStringLiteral("Picture1"))->width(), w.window->frameGeometry().width());
+}
+
+void TestControlWindow::otherPagesFollowTheWindow()
+{
+    Window w;
+    const QSize frame = w.window->frameGeometry().size() - w.window->size();
+    w.window->resize(QSize(1600, 1000) - frame);
+    QWidget* page = w.find(QStringLiteral("FrameXp1"));
+    const int pageWidth = toTwips(page->width());
+    const int pageHeight = toTwips(page->height());
+    QWidget* grid = w.find(QStringLiteral("VSFlexGrid1"));
+    QWidget* musicBox = w.find(QStringLiteral("Shape3"));
+    QWidget* musicList = w.find(QStringLiteral("File2"));
+    QWidget* play = w.find(QStringLiteral("ButtonOffice27"));
+    QVERIFY(grid && musicBox && musicList && play);
+    // Page-sized elements are within a pixel of the rules (twips are converted once per element).
+    QVERIFY2(qAbs(grid->width() - toPx(pageWidth - 2 * toTwips(grid->x()))) <= 1,
+        qPrintable(QString::number(grid->width())));
+    QVERIFY(qAbs(grid->height() - toPx(pageHeight - toTwips(grid->y()) - 255 - 200)) <= 1);
+    QVERIFY(qAbs(musicBox->height() - toPx(pageHeight - toTwips(musicBox->y()) - 200)) <= 1);
+    QVERIFY(qAbs(musicList->height() - toPx(pageHeight - toTwips(musicList->y()) - 400)) <= 1);
+    QVERIFY(qAbs(play->geometry().bottom() - musicList->geometry().bottom()) <= 1);
+    // They keep following once their page is shown.
+    w.window->selectPage(2);
+    w.window->selectPage(1);
+    QVERIFY(qAbs(grid->width() - toPx(pageWidth - 2 * toTwips(grid->x()))) <= 1);
+    QVERIFY(qAbs(musicBox->height() - toPx(pageHeight - toTwips(musicBox->y()) - 200)) <= 1);
 }
 
 void TestControlWindow::dragByHeader_data()
