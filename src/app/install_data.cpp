@@ -57,9 +57,13 @@ bool InstallData::run(const QString& folder, const QString& programPath)
             m_error = QStringLiteral("Veritabanı oluşturulamadı: %1 (%2)").arg(data.database(), db.lastError());
             return false;
         }
-        const QHash<QString, QString> melodies { { QStringLiteral("OGRENCI_ZIL"), StudentMelody },
-            { QStringLiteral("OGRETMEN_ZIL"), TeacherMelody }, { QStringLiteral("CIKIS_ZIL"), ExitMelody } };
-        if (!db.installSchema(melodies)) {
+        // A fresh installation rings with the default melodies, and its display screen is readable
+        // (white Verdana on black) before anyone has picked colours.
+        const QHash<QString, QString> defaults { { QStringLiteral("OGRENCI_ZIL"), StudentMelody },
+            { QStringLiteral("OGRETMEN_ZIL"), TeacherMelody }, { QStringLiteral("CIKIS_ZIL"), ExitMelody },
+            { QStringLiteral("ZEMIN_RENK"), QStringLiteral("0") }, { QStringLiteral("UST_RENK"), QStringLiteral("16777215") },
+            { QStringLiteral("FONT"), QStringLiteral("Verdana") } };
+        if (!db.installSchema(defaults)) {
             m_error = QStringLiteral("Veritabanı hazırlanamadı: %1 (%2)").arg(data.database(), db.lastError());
             return false;
         }

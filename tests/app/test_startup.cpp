@@ -102,6 +102,9 @@ void TestStartup::installDataMakesARingingFolder()
         QCOMPARE(m.text(QStringLiteral("OGRENCI_ZIL")), QStringLiteral("Ogrenci_Zili.wav"));
         QCOMPARE(m.text(QStringLiteral("CIKIS_ZIL")), QStringLiteral("Cikis_Zili.wav"));
         QCOMPARE(m.text(QStringLiteral("OGRENCI_SES")), QStringLiteral("80"));
+        // The display screen is readable from the start: white text on black.
+        QCOMPARE(m.text(QStringLiteral("ZEMIN_RENK")), QStringLiteral("0"));
+        QCOMPARE(m.text(QStringLiteral("UST_RENK")), QStringLiteral("16777215"));
     }
     // A second install keeps what the operator changed.
     {
