@@ -459,9 +459,11 @@ void FrmDorvanta_Pano::open()
     if (numericValue(s.text(QStringLiteral("SLAYT_HIZI"))) == 0)
         s.setText(QStringLiteral("SLAYT_HIZI"), QStringLiteral("900"));
 
-    // 4. Whatever played stops.
+    // 4. Whatever played stops. The video widget is a native window that would cover the panels over the
+    // centre area (an exam countdown), so it shows only in video mode.
     m_player->setAddress(QString());
     m_videoWatchdog.stop();
+    m_video->hide();
 
     // 5. Video mode wins over picture mode.
     const QString video = s.text(QStringLiteral("VIDEO_KLASORU")).trimmed();

@@ -169,11 +169,16 @@ void TestFrmDorvantaPano::modesAndEdgeSpeeds()
     QCOMPARE(board.mainTick().interval(), 250);
     QVERIFY(board.mainTick().isActive());
 
-    // Neither mode: the empty player covers the centre area, nothing plays.
+    // Neither mode: nothing plays, and the idle video widget (a native window on X11) is out of the way, so an
+    // exam panel over the centre area (lists 3 and 4 off) stays visible.
     Fixture g;
+    g.set("SINAV", "1");
     FrmDorvanta_Pano plain(g.ctx);
     plain.open();
-    QVERIFY(plain.findChild<QWidget*>("WindowsMediaPlayer1")->isVisible());
+    QVERIFY(!plain.findChild<QWidget*>("WindowsMediaPlayer1")->isVisible());
+    auto* exam1 = plain.findChild<QWidget*>("Picture6");
+    QVERIFY(exam1 && exam1->isVisible());
+    QVERIFY(exam1->geometry().intersects(plain.findChild<QWidget*>("WindowsMediaPlayer1")->geometry()));
     QVERIFY(!plain.slideTick().isActive());
     QCOMPARE(plain.player()->address(), QString());
 }
