@@ -9,6 +9,8 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
+#include <QRegularExpression>
+#include <QFontMetricsF>
 #include <QScreen>
 #include <QStyle>
 #include <QToolButton>
@@ -70,17 +72,48 @@ FrmDorvantaTamEkran::FrmDorvantaTamEkran(StatusTexts* status, QWidget* parent)
     relayout();
 }
 
+namespace {
+// The sizes from the layout rules suit the design texts; a longer text (or a wider font) is shown smaller
+// rather than cut off at the window's edge or under the full-screen button.
+void fitToWidth(QLabel* label, const QWidget* button)
+{
+    const double design = label->property("vdDesignPoints").toDouble();
+    if (design <= 0 || label->width() <= 0)
+        return;
+    QFont f = label->font();
+    f.setPointSizeF(design);
+    int available = label->width() - 4;
+    const QRect b = button->geometry();
+    if (b.intersects(label->geometry())) {
+        // Centred text clears the button when it keeps the button's overlap free on both sides.
+        const int overlap = label->geometry().right() - b.left() + 1;
+        available = label->width() - 2 * overlap - 4;
+    }
+    available = qMax(available, 8);
+    qreal widest = 0;
+    const QFontMetricsF metrics(f);
+    for (const QString& line : label->text().split(QRegularExpression(QStringLiteral("[\\r\\n]+"))))
+        widest = qMax(widest, metrics.horizontalAdvance(line));
+    if (widest > available)
+        f.setPointSizeF(qMax(4.0, design * available / widest));
+    label->setFont(f);
+}
+} // namespace
+
 void FrmDorvantaTamEkran::showText(int field, const QString& text)
 {
     switch (field) {
     case StatusTexts::DisplayHeading:
         m_heading->setText(shown(text));
+        fitToWidth(m_heading, m_toggle);
         break;
     case StatusTexts::DisplayTime:
         m_time->setText(shown(text));
+        fitToWidth(m_time, m_toggle);
         break;
     case StatusTexts::DisplayInfo:
         m_info->setText(shown(text));
+        fitToWidth(m_info, m_toggle);
         break;
     default:
         break;
@@ -117,6 +150,7 @@ void FrmDorvantaTamEkran::openWith(const SettingsModel& settings)
     }
 }
 
+
 void FrmDorvantaTamEkran::toggleFullScreen()
 {
     if (isMaximized())
@@ -148,14 +182,13 @@ void FrmDorvantaTamEkran::relayout()
         = { { m_heading, l.heading }, { m_time, l.time }, { m_info, l.info } };
     for (const auto& [label, g] : lines) {
         label->setGeometry(toPx(g.left), toPx(g.top), toPx(g.width), toPx(g.height));
-        if (g.points > 0) {
-            QFont f = label->font();
-            f.setPointSizeF(g.points);
-            label->setFont(f);
-        }
+        if (g.points > 0)
+            label->setProperty("vdDesignPoints", g.points);
     }
     m_toggle->move(toPx(l.buttonLeft), 0);
     m_toggle->raise();
+    for (QLabel* label : { m_heading, m_time, m_info })
+        fitToWidth(label, m_toggle);
 }
 
 void FrmDorvantaTamEkran::resizeEvent(QResizeEvent* event)

@@ -24,6 +24,8 @@ private Q_SLOTS:
     void openTakesTheLookFromTheSettings_data();
     void openTakesTheLookFromTheSettings();
     void textsArriveWhileHidden();
+    void longTextsFitTheSmallWindow_data();
+    void longTextsFitTheSmallWindow();
 };
 
 void TestDisplayScreen::layout_data()
@@ -185,6 +187,39 @@ void TestDisplayScreen::textsArriveWhileHidden()
     QCOMPARE(w.heading()->text(), QStringLiteral("Derse Giriş Ziline\nKalan Süre:"));
     QCOMPARE(w.time()->text(), QStringLiteral("00:04:59"));
     QCOMPARE(w.info()->text(), QStringLiteral("1.Tenefüs"));
+}
+
+void TestDisplayScreen::longTextsFitTheSmallWindow_data()
+{
+    QTest::addColumn<QString>("heading");
+    QTest::addColumn<QString>("info");
+    QTest::newRow("student") << "Derse Giriş Ziline\rKalan Süre:" << "10.Tenefüs";
+    QTest::newRow("exit") << "Dersten Çıkış Ziline\rKalan Süre:" << "Serbest Zaman";
+    QTest::newRow("message") << "" << "Yarın okulumuzda veli toplantısı yapılacaktır";
+}
+
+void TestDisplayScreen::longTextsFitTheSmallWindow()
+{
+    QFETCH(QString, heading);
+    QFETCH(QString, info);
+    StatusTexts status;
+    FrmDorvantaTamEkran w(&status);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    status.setText(StatusTexts::DisplayHeading, heading);
+    status.setText(StatusTexts::DisplayInfo, info);
+    const QToolButton* button = w.findChild<QToolButton*>();
+    QVERIFY(button);
+    for (const QLabel* label : { w.heading(), w.info() }) {
+        const QFontMetricsF metrics(label->font());
+        for (const QString& line : label->text().split(u'\n')) {
+            const double width = metrics.horizontalAdvance(line);
+            QVERIFY2(width <= label->width(), qPrintable(line));
+            // Centred, the line keeps clear of the full-screen button where the button lies over the label.
+            if (label == w.heading() && button->geometry().intersects(label->geometry()) && !line.isEmpty())
+                QVERIFY2(label->x() + (label->width() + width) / 2 <= button->x() + 1, qPrintable(line));
+        }
+    }
 }
 
 QTEST_MAIN(TestDisplayScreen)
