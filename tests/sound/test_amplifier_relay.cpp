@@ -176,9 +176,14 @@ void TestAmplifierRelay::vanishedDeviceIsClosedWithoutSpinning()
 {
     PtyPair pty;
     QVERIFY(pty.isValid());
+    // The port is reached through its own device name, as a USB adapter's /dev/ttyUSB0 that disappears when
+    // unplugged (a freed /dev/pts number may be taken at once by another program's terminal).
+    QTemporaryDir dir;
+    const QString device = dir.filePath(QStringLiteral("ttyVD0"));
+    QVERIFY(QFile::link(pty.first(), device));
     QtSerialLine line;
     QSignalSpy lost(&line, &QtSerialLine::lost);
-    AmplifierRelay relay(line, [&](int) { return pty.first(); });
+    AmplifierRelay relay(line, [&](int) { return device; });
     relay.switchOn(QStringLiteral("Com1"));
     QVERIFY(processHolds(pty.first()));
 
@@ -191,6 +196,7 @@ void TestAmplifierRelay::vanishedDeviceIsClosedWithoutSpinning()
     QCOMPARE(lost.count(), 1);
     QVERIFY(!processHolds(pty.first()));
     // "Aç" again on the vanished device fails quietly.
+    QVERIFY(QFile::remove(device));
     relay.switchOn(QStringLiteral("Com1"));
     QVERIFY(!relay.isOn());
 }
