@@ -10,6 +10,7 @@
 #include "store/settings_binding.h"
 #include "store/settings_model.h"
 #include "store/status_texts.h"
+#include "sound_test_main.h"
 #include "test_data.h"
 
 #include <QLabel>
@@ -563,5 +564,5 @@ void TestFrmDorvantaPano::videoWatchdog()
     QCOMPARE(player->address(), QString());
 }
 
-QTEST_MAIN(TestFrmDorvantaPano)
+VD_SOUND_TEST_MAIN(TestFrmDorvantaPano, QApplication)
 #include "test_frm_dorvanta_pano.moc"

@@ -2,6 +2,7 @@
 // recording, the libraries' buttons on a real data folder, the shutdown through the shell seam.
 #include "fakes.h"
 #include "sink_recorder.h"
+#include "sound_test_main.h"
 #include "test_data.h"
 
 #include "schedule/scheduler.h"
@@ -272,5 +273,5 @@ void TestBellsPage::noCatchUpForSecondsWhileStopped()
     QCOMPARE(w.ctx().sound->nowPlaying, SoundState::TeacherBellTag);
 }
 
-QTEST_MAIN(TestBellsPage)
+VD_SOUND_TEST_MAIN(TestBellsPage, QApplication)
 #include "test_bells_page.moc"

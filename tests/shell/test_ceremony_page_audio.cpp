@@ -2,6 +2,7 @@
 // the installed melodies and announcements, the PulseAudio null sink recorded.
 #include "fakes.h"
 #include "sink_recorder.h"
+#include "sound_test_main.h"
 #include "test_data.h"
 
 #include "schedule/scheduler.h"
@@ -205,5 +206,5 @@ void TestCeremonyPageAudio::anthemRestartsTheScheduler()
     hear(t, { path(QStringLiteral("Toren/Marş.wav")) });
 }
 
-QTEST_MAIN(TestCeremonyPageAudio)
+VD_SOUND_TEST_MAIN(TestCeremonyPageAudio, QApplication)
 #include "test_ceremony_page_audio.moc"

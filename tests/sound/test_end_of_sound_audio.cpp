@@ -1,5 +1,6 @@
 // The chains of sounds heard end to end: the real player into the PulseAudio null sink, recorded.
 #include "sink_recorder.h"
+#include "sound_test_main.h"
 #include "test_data.h"
 
 #include "sound/bell_player.h"
@@ -200,5 +201,5 @@ void TestEndOfSoundAudio::anthemRestartsTheScheduler()
     QCOMPARE(rig.sound.nowPlaying, SoundState::StudentBellTag);
 }
 
-QTEST_GUILESS_MAIN(TestEndOfSoundAudio)
+VD_SOUND_TEST_MAIN(TestEndOfSoundAudio, QCoreApplication)
 #include "test_end_of_sound_audio.moc"

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
+#include <cstdlib>
 
 using namespace vd;
 
@@ -249,9 +250,16 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsSet("VD_PLAYER_CHILD"))
         return childMain(argc, argv);
-    QCoreApplication app(argc, argv);
-    TestQtMediaPlayer t;
-    return QTest::qExec(&t, argc, argv);
+    int rc = 0;
+    {
+        QCoreApplication app(argc, argv);
+        TestQtMediaPlayer t;
+        rc = QTest::qExec(&t, argc, argv);
+        std::fflush(stdout);
+        std::fflush(stderr);
+    }
+    // libpulse sometimes asserts while the process's static destructors tear it down; the tests are over.
+    std::_Exit(rc);
 }
 
 #include "test_qt_media_player.moc"
