@@ -1,5 +1,6 @@
 // Starting the ceremony sounds and the music, and choosing the next music file.
 #include "fakes.h"
+#include "music_list_stub.h"
 #include "test_data.h"
 
 #include "sound/ceremony.h"
@@ -15,15 +16,7 @@ using namespace vd::test;
 
 namespace {
 
-class ListStub : public Ceremony::MusicList {
-public:
-    QStringList entries;
-    int selected = -1;
-    int count() const override { return int(entries.size()); }
-    int selectedIndex() const override { return selected; }
-    QString entry(int i) const override { return entries.value(i); }
-    void select(int i) override { selected = i < entries.size() ? i : -1; }
-};
+using ListStub = MusicListStub;
 
 struct Rig {
     TestDataFolder data;

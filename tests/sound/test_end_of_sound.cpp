@@ -1,5 +1,6 @@
 // The end-of-sound rules, driven through a player that reports its status as the real one does.
 #include "fakes.h"
+#include "music_list_stub.h"
 #include "test_data.h"
 
 #include "sound/bell_player.h"
@@ -17,16 +18,7 @@ using namespace vd::test;
 
 namespace {
 
-// The music list as the page would show it.
-class ListStub : public Ceremony::MusicList {
-public:
-    QStringList entries;
-    int selected = -1;
-    int count() const override { return int(entries.size()); }
-    int selectedIndex() const override { return selected; }
-    QString entry(int i) const override { return entries.value(i); }
-    void select(int i) override { selected = i < entries.size() ? i : -1; }
-};
+using ListStub = MusicListStub;
 
 // Everything the rules touch, real except the player and the scheduler: a settings record in a real database file,
 // the student bell, the music of the ceremony page.

@@ -1,6 +1,7 @@
 // The chains of sounds heard end to end: the real player into the PulseAudio null sink, recorded.
 #include "sink_recorder.h"
 #include "sound_test_main.h"
+#include "music_list_stub.h"
 #include "test_data.h"
 
 #include "sound/bell_player.h"
@@ -22,15 +23,7 @@ using namespace vd::test;
 
 namespace {
 
-class ListStub : public Ceremony::MusicList {
-public:
-    QStringList entries;
-    int selected = -1;
-    int count() const override { return int(entries.size()); }
-    int selectedIndex() const override { return selected; }
-    QString entry(int i) const override { return entries.value(i); }
-    void select(int i) override { selected = i < entries.size() ? i : -1; }
-};
+using ListStub = MusicListStub;
 
 struct Rig {
     TestDataFolder data;
