@@ -4,9 +4,9 @@
 #include "sink_recorder.h"
 #include "test_data.h"
 
-#include "schedule/clock.h"
-#include "shell/frm_dorvanta.h"
+#include "core/clock.h"
 #include "store/settings_model.h"
+#include "ui/control/frm_dorvanta.h"
 
 #include <QApplication>
 #include <QDateTime>

@@ -4,12 +4,12 @@
 //  2. CPU share and memory with the board open, HIZI 300, no web page;
 //  3. memory with a local web page on the board (the engine's helper processes counted apart).
 // Run it with the test services (offscreen or DISPLAY set).
-#include "board/board_windows.h"
-#include "board/frm_dorvanta_pano.h"
 #include "schedule/scheduler.h"
-#include "shell/frm_dorvanta.h"
 #include "store/settings_model.h"
 #include "test_data.h"
+#include "ui/board/board_windows.h"
+#include "ui/board/frm_dorvanta_pano.h"
+#include "ui/control/frm_dorvanta.h"
 
 #include <QApplication>
 #include <QDir>

@@ -4,7 +4,7 @@
 
 #include "schedule/scheduler.h"
 #include "schedule/scheduler_tick.h"
-#include "shell/frm_dorvanta.h"
+#include "ui/control/frm_dorvanta.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,8 +1,8 @@
-#include "install_data.h"
+#include "app/install_data.h"
 
-#include "store/data_folder.h"
+#include "core/data_folder.h"
 #include "store/database.h"
-#include "util/installation_settings.h"
+#include "update/installation_settings.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,8 +26,8 @@ bool InstallData::copyResource(const QString& resource, const QString& target)
         return false;
     }
     // Files copied out of the program's resources come read-only.
-    QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-            | QFileDevice::ReadOther);
+    QFile::setPermissions(
+        target, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
     m_created << target;
     return true;
 }
@@ -61,7 +61,8 @@ bool InstallData::run(const QString& folder, const QString& programPath)
         // (white Verdana on black) before anyone has picked colours.
         const QHash<QString, QString> defaults { { QStringLiteral("OGRENCI_ZIL"), StudentMelody },
             { QStringLiteral("OGRETMEN_ZIL"), TeacherMelody }, { QStringLiteral("CIKIS_ZIL"), ExitMelody },
-            { QStringLiteral("ZEMIN_RENK"), QStringLiteral("0") }, { QStringLiteral("UST_RENK"), QStringLiteral("16777215") },
+            { QStringLiteral("ZEMIN_RENK"), QStringLiteral("0") },
+            { QStringLiteral("UST_RENK"), QStringLiteral("16777215") },
             { QStringLiteral("FONT"), QStringLiteral("Verdana") } };
         if (!db.installSchema(defaults)) {
             m_error = QStringLiteral("Veritabanı hazırlanamadı: %1 (%2)").arg(data.database(), db.lastError());
@@ -89,7 +90,8 @@ bool InstallData::run(const QString& folder, const QString& programPath)
         auto quote = [](const QString& s) { return u'"' + QString(s).replace(u'"', QStringLiteral("\\\"")) + u'"'; };
         QString text = QString::fromUtf8(in.readAll());
         text.replace(QStringLiteral("@EXEC@"),
-            quote(QFileInfo(programPath).absoluteFilePath()) + QStringLiteral(" --data-dir ") + quote(QDir(data.root()).absolutePath()));
+            quote(QFileInfo(programPath).absoluteFilePath()) + QStringLiteral(" --data-dir ")
+                + quote(QDir(data.root()).absolutePath()));
         out.write(text.toUtf8());
         m_created << data.autostartEntry();
     }

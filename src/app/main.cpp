@@ -1,9 +1,9 @@
-#include "app_options.h"
-#include "install_data.h"
-#include "turkish_translator.h"
-#include "shell/frm_dorvanta.h"
-#include "store/data_folder.h"
+#include "app/app_options.h"
+#include "app/install_data.h"
+#include "app/turkish_translator.h"
+#include "core/data_folder.h"
 #include "store/database.h"
+#include "ui/control/frm_dorvanta.h"
 
 #include <QApplication>
 #include <QDir>
@@ -59,7 +59,8 @@ int main(int argc, char* argv[])
     if (options.installData) {
         // Installing needs no display: it runs from a terminal or a package script.
         QCoreApplication core(argc, argv);
-        const QString dir = vd::DataFolder::resolve(options.installDir.isEmpty() ? options.dataDir : options.installDir);
+        const QString dir
+            = vd::DataFolder::resolve(options.installDir.isEmpty() ? options.dataDir : options.installDir);
         vd::InstallData install;
         if (!install.run(dir, QCoreApplication::applicationFilePath())) {
             std::fprintf(stderr, "%s\n", install.error().toUtf8().constData());
@@ -78,7 +79,8 @@ int main(int argc, char* argv[])
     vd::installTurkishTranslator(&app);
 
     const vd::DataFolder folder(vd::DataFolder::resolve(options.dataDir));
-    const QString installHint = QStringLiteral("\n\nKurmak için: VenrokDorvanta --install-data \"%1\"").arg(QDir(folder.root()).absolutePath());
+    const QString installHint = QStringLiteral("\n\nKurmak için: VenrokDorvanta --install-data \"%1\"")
+                                    .arg(QDir(folder.root()).absolutePath());
     if (!QFileInfo(folder.root()).isDir()) {
         tell(QMessageBox::Critical, QStringLiteral("Veri klasörü bulunamadı: %1%2").arg(folder.root(), installHint));
         return 2;
@@ -87,8 +89,9 @@ int main(int argc, char* argv[])
         vd::Database db(folder.database());
         const QStringList missing = db.missingParts();
         if (!missing.isEmpty()) {
-            tell(QMessageBox::Critical, QStringLiteral("Ayar veritabanı kullanılamıyor: %1\n%2%3")
-                                            .arg(folder.database(), missing.join(u'\n'), installHint));
+            tell(QMessageBox::Critical,
+                QStringLiteral("Ayar veritabanı kullanılamıyor: %1\n%2%3")
+                    .arg(folder.database(), missing.join(u'\n'), installHint));
             return 3;
         }
     }

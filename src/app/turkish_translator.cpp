@@ -1,4 +1,4 @@
-#include "turkish_translator.h"
+#include "app/turkish_translator.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

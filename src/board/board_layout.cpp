@@ -1,4 +1,4 @@
-#include "board_layout.h"
+#include "board/board_layout.h"
 
 namespace vd {
 

@@ -1,4 +1,4 @@
-#include "board_texts.h"
+#include "board/board_texts.h"
 
 namespace vd {
 

@@ -1,4 +1,4 @@
-#include "exam_countdown.h"
+#include "board/exam_countdown.h"
 
 #include <QRegularExpression>
 

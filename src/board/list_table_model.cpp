@@ -1,4 +1,4 @@
-#include "list_table_model.h"
+#include "board/list_table_model.h"
 
 #include "store/schema.h"
 

@@ -1,4 +1,4 @@
-#include "slide_show.h"
+#include "board/slide_show.h"
 
 #include <QDir>
 #include <QtMath>

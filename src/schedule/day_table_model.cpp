@@ -1,7 +1,7 @@
-#include "day_table_model.h"
+#include "schedule/day_table_model.h"
 
+#include "schedule/time_entry.h"
 #include "store/schema.h"
-#include "time_entry.h"
 
 #include <QSqlError>
 

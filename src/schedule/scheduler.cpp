@@ -1,7 +1,7 @@
-#include "scheduler.h"
+#include "schedule/scheduler.h"
 
-#include "clock.h"
-#include "store/status_texts.h"
+#include "core/clock.h"
+#include "core/status_texts.h"
 
 namespace vd {
 

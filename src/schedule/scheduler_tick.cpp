@@ -1,4 +1,4 @@
-#include "scheduler_tick.h"
+#include "schedule/scheduler_tick.h"
 
 #include <QLocale>
 

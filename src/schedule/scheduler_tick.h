@@ -1,7 +1,7 @@
 #pragma once
 
-#include "schedule_slot.h"
-#include "sound/bell_kind.h"
+#include "core/bell_kind.h"
+#include "schedule/schedule_slot.h"
 
 #include <QDateTime>
 #include <QList>

@@ -1,6 +1,6 @@
-#include "tick_runner.h"
+#include "schedule/tick_runner.h"
 
-#include "today_schedule.h"
+#include "schedule/today_schedule.h"
 
 namespace vd {
 

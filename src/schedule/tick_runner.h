@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scheduler_tick.h"
+#include "schedule/scheduler_tick.h"
 
 #include <QDate>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "time_entry.h"
+#include "schedule/time_entry.h"
 
 #include <QRegularExpression>
 

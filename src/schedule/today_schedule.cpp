@@ -1,4 +1,4 @@
-#include "today_schedule.h"
+#include "schedule/today_schedule.h"
 
 #include "store/database.h"
 #include "store/record_source.h"

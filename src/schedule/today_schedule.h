@@ -1,6 +1,6 @@
 #pragma once
 
-#include "schedule_slot.h"
+#include "schedule/schedule_slot.h"
 
 #include <QDate>
 #include <QString>

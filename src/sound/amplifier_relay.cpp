@@ -1,6 +1,6 @@
-#include "amplifier_relay.h"
+#include "sound/amplifier_relay.h"
 
-#include "serial_line.h"
+#include "sound/serial_line.h"
 
 namespace vd {
 

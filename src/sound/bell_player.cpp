@@ -1,9 +1,9 @@
-#include "bell_player.h"
+#include "sound/bell_player.h"
 
-#include "media_player.h"
-#include "sound_state.h"
+#include "core/status_texts.h"
+#include "sound/media_player.h"
+#include "sound/sound_state.h"
 #include "store/settings_model.h"
-#include "store/status_texts.h"
 
 namespace vd {
 

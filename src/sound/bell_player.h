@@ -1,7 +1,7 @@
 #pragma once
 
-#include "bell_kind.h"
-#include "store/data_folder.h"
+#include "core/bell_kind.h"
+#include "core/data_folder.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
-#include "ceremony.h"
+#include "sound/ceremony.h"
 
-#include "media_player.h"
-#include "sound_state.h"
-#include "store/numeric_value.h"
+#include "core/numeric_value.h"
+#include "sound/media_player.h"
+#include "sound/sound_state.h"
 #include "store/settings_model.h"
 
 #include <utility>

@@ -1,10 +1,10 @@
-#include "end_of_sound.h"
+#include "sound/end_of_sound.h"
 
-#include "ceremony.h"
-#include "media_player.h"
-#include "sound_state.h"
+#include "core/status_texts.h"
+#include "sound/ceremony.h"
+#include "sound/media_player.h"
+#include "sound/sound_state.h"
 #include "store/settings_model.h"
-#include "store/status_texts.h"
 
 #include <utility>
 

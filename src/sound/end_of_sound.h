@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/data_folder.h"
+#include "core/data_folder.h"
 
 #include <QObject>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "melody_library.h"
+#include "sound/melody_library.h"
 
 #include <QCollator>
 #include <QDir>

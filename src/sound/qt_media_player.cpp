@@ -1,10 +1,9 @@
-#include "qt_media_player.h"
+#include "sound/qt_media_player.h"
 
 #include <QAudioOutput>
 #include <QFileInfo>
 #include <QMediaPlayer>
 #include <QUrl>
-#include <QVideoWidget>
 
 namespace vd {
 
@@ -60,10 +59,13 @@ void QtMediaPlayer::setAddress(const QString& path)
     if (!QFileInfo(path).isFile()) {
         // Nothing to play; GStreamer would report it a moment later, this keeps the order simple.
         setStatus(Loading);
-        QMetaObject::invokeMethod(this, [this, path] {
-            if (m_address == path && !m_failed)
-                finishWithError();
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this, path] {
+                if (m_address == path && !m_failed)
+                    finishWithError();
+            },
+            Qt::QueuedConnection);
         return;
     }
     setStatus(Loading);
@@ -114,11 +116,20 @@ void QtMediaPlayer::setMuted(bool muted)
     m_audio->setMuted(muted);
 }
 
-void QtMediaPlayer::setVideoOutput(QVideoWidget* widget) { m_player->setVideoOutput(widget); }
+void QtMediaPlayer::setVideoOutput(QObject* output)
+{
+    m_player->setVideoOutput(output);
+}
 
-qint64 QtMediaPlayer::position() const { return m_player->position(); }
+qint64 QtMediaPlayer::position() const
+{
+    return m_player->position();
+}
 
-qint64 QtMediaPlayer::duration() const { return m_player->duration(); }
+qint64 QtMediaPlayer::duration() const
+{
+    return m_player->duration();
+}
 
 void QtMediaPlayer::armWatchdog()
 {
@@ -162,14 +173,17 @@ void QtMediaPlayer::onPlaybackStateChanged()
         }
         // The backend may report the stop just before the end of the media; decide once both are in.
         const quint64 generation = m_generation;
-        QMetaObject::invokeMethod(this, [this, generation] {
-            if (generation != m_generation || m_failed || m_player->playbackState() != QMediaPlayer::StoppedState)
-                return;
-            if (m_player->mediaStatus() == QMediaPlayer::EndOfMedia)
-                endOfMedia();
-            else
-                setStatus(Stopped);
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this, generation] {
+                if (generation != m_generation || m_failed || m_player->playbackState() != QMediaPlayer::StoppedState)
+                    return;
+                if (m_player->mediaStatus() == QMediaPlayer::EndOfMedia)
+                    endOfMedia();
+                else
+                    setStatus(Stopped);
+            },
+            Qt::QueuedConnection);
         break;
     }
     }

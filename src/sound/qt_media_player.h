@@ -1,13 +1,12 @@
 #pragma once
 
-#include "media_player.h"
+#include "sound/media_player.h"
 
 #include <QPointer>
 #include <QTimer>
 
 class QMediaPlayer;
 class QAudioOutput;
-class QVideoWidget;
 
 namespace vd {
 
@@ -31,7 +30,7 @@ public:
     bool isMuted() const override { return m_muted; }
     QString statusText() const override { return m_status; }
 
-    void setVideoOutput(QVideoWidget* widget); // the board shows its video on this
+    void setVideoOutput(QObject* output); // the board shows its video on this
     QMediaPlayer* backend() const { return m_player; }
     qint64 position() const;
     qint64 duration() const;

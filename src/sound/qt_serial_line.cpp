@@ -1,4 +1,4 @@
-#include "qt_serial_line.h"
+#include "sound/qt_serial_line.h"
 
 namespace vd {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "serial_line.h"
+#include "sound/serial_line.h"
 
 #include <QObject>
 #include <QSerialPort>

@@ -1,6 +1,6 @@
-#include "database.h"
+#include "store/database.h"
 
-#include "schema.h"
+#include "store/schema.h"
 
 #include <QAtomicInt>
 #include <QFileInfo>
@@ -18,9 +18,15 @@ static QString quoteIdent(const QString& name)
     return u'"' + q + u'"';
 }
 
-Database::Database(const QString& file) { open(file); }
+Database::Database(const QString& file)
+{
+    open(file);
+}
 
-Database::~Database() { close(); }
+Database::~Database()
+{
+    close();
+}
 
 bool Database::open(const QString& file, bool create)
 {
@@ -57,7 +63,10 @@ void Database::close()
     m_connection.clear();
 }
 
-bool Database::isOpen() const { return m_db.isOpen(); }
+bool Database::isOpen() const
+{
+    return m_db.isOpen();
+}
 
 QStringList Database::missingParts()
 {
@@ -157,7 +166,8 @@ bool Database::installSchema(const QHash<QString, QString>& genelOverrides)
     for (const QString& day : schema::dayTableNames()) {
         for (int id = 1; id <= schema::SlotCount; ++id) {
             QSqlQuery ins(m_db);
-            ins.prepare(QStringLiteral("INSERT OR IGNORE INTO %1 (ID, AKTIF, MUZIK) VALUES (?, 0, 0)").arg(quoteIdent(day)));
+            ins.prepare(
+                QStringLiteral("INSERT OR IGNORE INTO %1 (ID, AKTIF, MUZIK) VALUES (?, 0, 0)").arg(quoteIdent(day)));
             ins.addBindValue(id);
             if (!ins.exec())
                 return fail(ins);

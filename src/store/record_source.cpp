@@ -1,14 +1,17 @@
-#include "record_source.h"
+#include "store/record_source.h"
 
-#include "database.h"
-#include "schema.h"
+#include "store/database.h"
+#include "store/schema.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
 
 namespace vd {
 
-static QString ident(const QString& name) { return u'"' + name + u'"'; }
+static QString ident(const QString& name)
+{
+    return u'"' + name + u'"';
+}
 
 RecordSource::RecordSource(Database& db)
     : m_db(db)

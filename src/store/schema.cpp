@@ -1,4 +1,4 @@
-#include "schema.h"
+#include "store/schema.h"
 
 #include <QHash>
 
@@ -159,8 +159,14 @@ static const TableDef& lookup(const QString& name)
     return it == tables().constEnd() ? none : it.value();
 }
 
-const TableDef& dayTable(const QString& name) { return lookup(name); }
-const TableDef& listTable(const QString& name) { return lookup(name); }
+const TableDef& dayTable(const QString& name)
+{
+    return lookup(name);
+}
+const TableDef& listTable(const QString& name)
+{
+    return lookup(name);
+}
 
 QStringList allTableNames()
 {

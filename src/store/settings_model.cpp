@@ -1,8 +1,8 @@
-#include "settings_model.h"
+#include "store/settings_model.h"
 
-#include "database.h"
-#include "numeric_value.h"
-#include "schema.h"
+#include "core/numeric_value.h"
+#include "store/database.h"
+#include "store/schema.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -93,13 +93,25 @@ void SettingsModel::scheduleStore()
         m_storeTimer.start();
 }
 
-QString SettingsModel::text(const QString& field) const { return m_values.value(field); }
+QString SettingsModel::text(const QString& field) const
+{
+    return m_values.value(field);
+}
 
-bool SettingsModel::flag(const QString& field) const { return m_values.value(field) == QLatin1String("1"); }
+bool SettingsModel::flag(const QString& field) const
+{
+    return m_values.value(field) == QLatin1String("1");
+}
 
-int SettingsModel::number(const QString& field) const { return numericInt(text(field)); }
+int SettingsModel::number(const QString& field) const
+{
+    return numericInt(text(field));
+}
 
-double SettingsModel::real(const QString& field) const { return numericValue(text(field)); }
+double SettingsModel::real(const QString& field) const
+{
+    return numericValue(text(field));
+}
 
 void SettingsModel::setText(const QString& field, const QString& value)
 {

@@ -1,6 +1,6 @@
-#include "colour_number.h"
+#include "theme/colour_number.h"
 
-#include "store/numeric_value.h"
+#include "core/numeric_value.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "theme_editor_rules.h"
+#include "theme/theme_editor_rules.h"
 
 #include "theme/theme_row.h"
 

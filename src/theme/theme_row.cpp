@@ -1,4 +1,4 @@
-#include "theme_row.h"
+#include "theme/theme_row.h"
 
 #include "store/record_source.h"
 

@@ -1,31 +1,34 @@
 #include "app/turkish_translator.h"
+#include "core/status_texts.h"
 #include "fakes.h"
 #include "schedule/scheduler.h"
 #include "schedule/today_schedule.h"
-#include "shell/frm_dorvanta.h"
 #include "store/settings_model.h"
-#include "store/status_texts.h"
 #include "test_data.h"
+#include "ui/control/frm_dorvanta.h"
 
+#include "store/database.h"
+#include "ui/common/page_frame.h"
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <QSignalSpy>
-#include <QSqlQuery>
-#include "store/database.h"
-#include "shell/page_frame.h"
 #include <csignal>
 
 using namespace vd;
 
 namespace {
 
-QString appBinary() { return qEnvironmentVariable("VD_APP_BINARY"); }
+QString appBinary()
+{
+    return qEnvironmentVariable("VD_APP_BINARY");
+}
 
 // Answers the next message box with `button` as soon as it shows; remembers its text and icon.
 struct BoxAnswer {
@@ -137,7 +140,8 @@ void TestStartup::secondInstanceIsRefusedAndStaleLockTakenOver()
     std::unique_ptr<QProcess> second(startApp(data.root()));
     QVERIFY(second->waitForFinished(20000));
     QCOMPARE(second->exitCode(), 4);
-    QVERIFY(QString::fromUtf8(second->readAllStandardError()).contains(QStringLiteral("Venrok Dorvanta Zaten Çalışıyor ...!")));
+    QVERIFY(QString::fromUtf8(second->readAllStandardError())
+                .contains(QStringLiteral("Venrok Dorvanta Zaten Çalışıyor ...!")));
     QCOMPARE(first->state(), QProcess::Running);
 
     // A crash leaves the lock file behind; the next start takes it over.
@@ -156,10 +160,14 @@ void TestStartup::missingFolderOrTableIsReported_data()
     QTest::addColumn<QString>("damage");
     QTest::addColumn<QString>("message");
     QTest::addColumn<int>("exitCode");
-    QTest::newRow("no folder") << "folder" << "Veri klasörü bulunamadı" << 2;
-    QTest::newRow("no database") << "database" << "Veritabanı dosyası bulunamadı" << 3;
-    QTest::newRow("no table") << "DROP TABLE TEMA" << "Tablo eksik: TEMA" << 3;
-    QTest::newRow("no field") << "ALTER TABLE PAZAR DROP COLUMN MUZIK" << "Alan eksik: PAZAR.MUZIK" << 3;
+    QTest::newRow("no folder") << "folder"
+                               << "Veri klasörü bulunamadı" << 2;
+    QTest::newRow("no database") << "database"
+                                 << "Veritabanı dosyası bulunamadı" << 3;
+    QTest::newRow("no table") << "DROP TABLE TEMA"
+                              << "Tablo eksik: TEMA" << 3;
+    QTest::newRow("no field") << "ALTER TABLE PAZAR DROP COLUMN MUZIK"
+                              << "Alan eksik: PAZAR.MUZIK" << 3;
 }
 
 void TestStartup::missingFolderOrTableIsReported()
@@ -272,8 +280,8 @@ void TestStartup::exitAnsweredNoThenYes()
 void TestStartup::questionButtonsAreTurkish()
 {
     QVERIFY(installTurkishTranslator(qApp));
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Dikkat"), FrmDorvanta::ExitQuestion,
-        QMessageBox::Yes | QMessageBox::No);
+    QMessageBox box(
+        QMessageBox::Warning, QStringLiteral("Dikkat"), FrmDorvanta::ExitQuestion, QMessageBox::Yes | QMessageBox::No);
     QCOMPARE(box.button(QMessageBox::Yes)->text().remove(u'&'), QStringLiteral("Evet"));
     QCOMPARE(box.button(QMessageBox::No)->text().remove(u'&'), QStringLiteral("Hayır"));
 }

@@ -1,6 +1,6 @@
-#include "schedule/clock.h"
+#include "core/clock.h"
+#include "core/status_texts.h"
 #include "schedule/scheduler.h"
-#include "store/status_texts.h"
 #include "test_data.h"
 
 #include <QTest>

@@ -1,3 +1,4 @@
+#include "core/status_texts.h"
 #include "fakes.h"
 #include "schedule/scheduler.h"
 #include "schedule/tick_runner.h"
@@ -6,7 +7,6 @@
 #include "sound/sound_state.h"
 #include "store/database.h"
 #include "store/settings_model.h"
-#include "store/status_texts.h"
 #include "test_data.h"
 
 #include <QTest>

@@ -76,6 +76,5 @@ void TestTodaySchedule::weekdayMapsToDayTable()
     QCOMPARE(TodaySchedule::dayTableFor(date), table);
 }
 
-
 QTEST_MAIN(TestTodaySchedule)
 #include "test_today_schedule.moc"

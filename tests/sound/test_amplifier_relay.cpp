@@ -1,7 +1,7 @@
 #include "sound/amplifier_relay.h"
 #include "sound/qt_serial_line.h"
 #include "test_data.h"
-#include "util/installation_settings.h"
+#include "update/installation_settings.h"
 
 #include <QDir>
 #include <QFileInfo>

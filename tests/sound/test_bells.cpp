@@ -1,9 +1,9 @@
+#include "core/status_texts.h"
 #include "fakes.h"
 #include "sound/bell_player.h"
 #include "sound/sound_state.h"
 #include "store/database.h"
 #include "store/settings_model.h"
-#include "store/status_texts.h"
 #include "test_data.h"
 
 #include <QTest>

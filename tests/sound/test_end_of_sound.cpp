@@ -3,13 +3,13 @@
 #include "music_list_stub.h"
 #include "test_data.h"
 
+#include "core/status_texts.h"
 #include "sound/bell_player.h"
 #include "sound/ceremony.h"
 #include "sound/end_of_sound.h"
 #include "sound/sound_state.h"
 #include "store/database.h"
 #include "store/settings_model.h"
-#include "store/status_texts.h"
 
 #include <QTest>
 

@@ -1,9 +1,10 @@
 // The chains of sounds heard end to end: the real player into the PulseAudio null sink, recorded.
+#include "music_list_stub.h"
 #include "sink_recorder.h"
 #include "sound_test_main.h"
-#include "music_list_stub.h"
 #include "test_data.h"
 
+#include "core/status_texts.h"
 #include "sound/bell_player.h"
 #include "sound/ceremony.h"
 #include "sound/end_of_sound.h"
@@ -11,7 +12,6 @@
 #include "sound/sound_state.h"
 #include "store/database.h"
 #include "store/settings_model.h"
-#include "store/status_texts.h"
 
 #include <QFile>
 #include <QProcess>

@@ -22,7 +22,10 @@ struct StatusLog {
     {
         QObject::connect(&p, &MediaPlayer::statusChanged, &p, [this, &p] { seen << p.statusText(); });
     }
-    bool endedWith(const QStringList& tail) const { return seen.size() >= tail.size() && seen.mid(seen.size() - tail.size()) == tail; }
+    bool endedWith(const QStringList& tail) const
+    {
+        return seen.size() >= tail.size() && seen.mid(seen.size() - tail.size()) == tail;
+    }
     QStringList seen;
 };
 
@@ -82,7 +85,11 @@ void TestQtMediaPlayer::toneIsHeardAndEndsWithBittiThenDurduruldu()
     QVERIFY(rec.start());
     player.setAddress(tone(QStringLiteral("a.wav"), 0.8));
     QCOMPARE(player.address(), m_dir.filePath(QStringLiteral("a.wav")));
-    QVERIFY2(test::waitFor([&] { return log.endedWith({ MediaPlayer::Finished, MediaPlayer::Stopped }); }, 10000),
+    QVERIFY2(test::waitFor(
+                 [&] {
+                     return log.endedWith({ MediaPlayer::Finished, MediaPlayer::Stopped });
+                 },
+                 10000),
         qPrintable(log.seen.join(u',')));
     rec.stop();
     QVERIFY(!log.seen.contains(QtMediaPlayer::Failed));
@@ -190,7 +197,8 @@ void TestQtMediaPlayer::fileThatCannotPlayEndsWithoutBitti()
     QElapsedTimer t;
     t.start();
     player.setAddress(path);
-    QVERIFY2(test::waitFor([&] { return log.seen.contains(MediaPlayer::Stopped); }, 8000), qPrintable(log.seen.join(u',')));
+    QVERIFY2(
+        test::waitFor([&] { return log.seen.contains(MediaPlayer::Stopped); }, 8000), qPrintable(log.seen.join(u',')));
     QVERIFY(t.elapsed() < 8000);
     QTest::qWait(300);
     QVERIFY2(!log.seen.contains(MediaPlayer::Finished), qPrintable(log.seen.join(u',')));
@@ -203,7 +211,8 @@ void TestQtMediaPlayer::noSoundServerNeitherHangsNorCrashes()
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("VD_PLAYER_CHILD"), tone(QStringLiteral("n.wav"), 0.5));
-    env.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:") + m_dir.filePath(QStringLiteral("no-such-socket")));
+    env.insert(
+        QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:") + m_dir.filePath(QStringLiteral("no-such-socket")));
     child.setProcessEnvironment(env);
     child.start(QCoreApplication::applicationFilePath(), {});
     QVERIFY(child.waitForFinished(30000));
@@ -227,8 +236,8 @@ void TestQtMediaPlayer::soundServerKilledMidSound()
         { QStringLiteral("-n"), QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
             QStringLiteral("--disallow-exit"), QStringLiteral("--enable-memfd=no"), QStringLiteral("--use-pid-file=no"),
             QStringLiteral("-L"), QStringLiteral("module-native-protocol-unix auth-anonymous=1 socket=") + socket,
-            QStringLiteral("-L"), QStringLiteral("module-null-sink sink_name=other rate=44100"),
-            QStringLiteral("-L"), QStringLiteral("module-always-sink") });
+            QStringLiteral("-L"), QStringLiteral("module-null-sink sink_name=other rate=44100"), QStringLiteral("-L"),
+            QStringLiteral("module-always-sink") });
     QVERIFY(server.waitForStarted(5000));
     QVERIFY(test::waitFor([&] { return QFile::exists(socket); }, 5000));
     QProcess child;

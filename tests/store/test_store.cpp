@@ -1,10 +1,10 @@
+#include "core/numeric_value.h"
 #include "store/database.h"
-#include "store/numeric_value.h"
 #include "store/record_source.h"
 #include "store/schema.h"
-#include "store/settings_binding.h"
 #include "store/settings_model.h"
 #include "test_data.h"
+#include "ui/common/settings_binding.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -84,9 +84,12 @@ void TestStore::missingTableOrFieldIsNamed_data()
 {
     QTest::addColumn<QString>("damage");
     QTest::addColumn<QString>("named");
-    QTest::newRow("table") << "DROP TABLE CARSAMBA" << "CARSAMBA";
-    QTest::newRow("field") << "ALTER TABLE GENEL DROP COLUMN HIZI" << "GENEL.HIZI";
-    QTest::newRow("record") << "DELETE FROM GENEL" << "GENEL";
+    QTest::newRow("table") << "DROP TABLE CARSAMBA"
+                           << "CARSAMBA";
+    QTest::newRow("field") << "ALTER TABLE GENEL DROP COLUMN HIZI"
+                           << "GENEL.HIZI";
+    QTest::newRow("record") << "DELETE FROM GENEL"
+                            << "GENEL";
 }
 
 void TestStore::missingTableOrFieldIsNamed()
@@ -129,7 +132,8 @@ void TestStore::recordSourceReadsWritesAndDeletes()
     days.setValue(QStringLiteral("OGRETMEN"), QStringLiteral("09:05"));
     days.setValue(QStringLiteral("NO_SUCH_FIELD"), 1); // ignored, never reaches SQL
     QVERIFY(days.update());
-    QCOMPARE(data.query(QStringLiteral("SELECT OGRETMEN FROM PAZARTESI WHERE ID = 2")).toString(), QStringLiteral("09:05"));
+    QCOMPARE(
+        data.query(QStringLiteral("SELECT OGRETMEN FROM PAZARTESI WHERE ID = 2")).toString(), QStringLiteral("09:05"));
 
     RecordSource list(db);
     QVERIFY(list.setTable(QStringLiteral("TBLAMENU")));
@@ -167,7 +171,10 @@ void TestStore::themeQueryBindsTheName()
     theme.setThemeQuery(QStringLiteral("Pano 'Saat'"));
     QVERIFY(theme.refresh());
     QVERIFY(theme.addNew());
-    QCOMPARE(data.query(QStringLiteral("SELECT COUNT(*) FROM TEMA WHERE TEMA_ADI = ?"), { QStringLiteral("Pano 'Saat'") }).toInt(), 1);
+    QCOMPARE(
+        data.query(QStringLiteral("SELECT COUNT(*) FROM TEMA WHERE TEMA_ADI = ?"), { QStringLiteral("Pano 'Saat'") })
+            .toInt(),
+        1);
 }
 
 void TestStore::finishedEditIsInTheFile()
@@ -182,12 +189,14 @@ void TestStore::finishedEditIsInTheFile()
     binding::bind(&model, &anons, QStringLiteral("OGRENCI_ANONS"));
     name.setText(QStringLiteral("Şehit Öğretmen İlkokulu"));
     QMetaObject::invokeMethod(&name, "editingFinished");
-    QCOMPARE(data.query(QStringLiteral("SELECT KURUMADI FROM GENEL")).toString(), QStringLiteral("Şehit Öğretmen İlkokulu"));
+    QCOMPARE(
+        data.query(QStringLiteral("SELECT KURUMADI FROM GENEL")).toString(), QStringLiteral("Şehit Öğretmen İlkokulu"));
     anons.click();
     QCOMPARE(data.query(QStringLiteral("SELECT OGRENCI_ANONS FROM GENEL")).toInt(), 1);
     // A keystroke without a finished edit reaches the file shortly after, without the orderly close.
     name.setText(QStringLiteral("Yeni Ad"));
-    QTRY_COMPARE_WITH_TIMEOUT(data.query(QStringLiteral("SELECT KURUMADI FROM GENEL")).toString(), QStringLiteral("Yeni Ad"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        data.query(QStringLiteral("SELECT KURUMADI FROM GENEL")).toString(), QStringLiteral("Yeni Ad"), 5000);
 }
 
 void TestStore::twoControlsOnOneFieldAgree()

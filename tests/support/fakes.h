@@ -1,8 +1,8 @@
 #pragma once
 
-#include "schedule/clock.h"
+#include "core/clock.h"
+#include "os/os_shell.h"
 #include "sound/media_player.h"
-#include "util/os_shell.h"
 
 #include <QStringList>
 
@@ -11,7 +11,10 @@ namespace vd::test {
 // A clock the test sets and moves.
 class FakeClock : public Clock {
 public:
-    explicit FakeClock(const QDateTime& start = QDateTime(QDate(2026, 12, 30), QTime(8, 0))) : m_now(start) { }
+    explicit FakeClock(const QDateTime& start = QDateTime(QDate(2026, 12, 30), QTime(8, 0)))
+        : m_now(start)
+    {
+    }
     QDateTime now() const override { return m_now; }
     void set(const QDateTime& t) { m_now = t; }
     void advance(int ms) { m_now = m_now.addMSecs(ms); }

@@ -75,7 +75,10 @@ double SinkRecorder::rmsBetween(double fromMs, double toMs) const
     return std::sqrt(sum / double(b - a));
 }
 
-double SinkRecorder::rms() const { return rmsBetween(0, 1000.0 * (m_data.size() / 4) / Rate); }
+double SinkRecorder::rms() const
+{
+    return rmsBetween(0, 1000.0 * (m_data.size() / 4) / Rate);
+}
 
 double SinkRecorder::peak() const
 {

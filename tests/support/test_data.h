@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/data_folder.h"
+#include "core/data_folder.h"
 
 #include <QString>
 #include <QTemporaryDir>
@@ -29,8 +29,8 @@ private:
 };
 
 // A WAV file with a sine tone (16-bit stereo 44.1 kHz), padded with a little silence at the end.
-bool writeTone(const QString& path, double seconds, double frequency = 880.0, double amplitude = 0.5,
-    double silenceAfter = 0.3);
+bool writeTone(
+    const QString& path, double seconds, double frequency = 880.0, double amplitude = 0.5, double silenceAfter = 0.3);
 
 // Writes a file (making its folder), or reads one whole (empty when it cannot be read).
 bool writeFile(const QString& path, const QByteArray& content = "x");

@@ -1,10 +1,10 @@
+#include "core/numeric_value.h"
 #include "store/database.h"
-#include "store/numeric_value.h"
 #include "store/record_source.h"
 #include "test_data.h"
 #include "theme/colour_number.h"
-#include "theme/gradient_band.h"
 #include "theme/theme_row.h"
+#include "ui/common/gradient_band.h"
 
 #include <QApplication>
 #include <QImage>

@@ -1,6 +1,6 @@
 #include "updater.h"
 
-#include "util/windows1254.h"
+#include "core/windows1254.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

@@ -1,0 +1,42 @@
+#include "core/data_folder.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+namespace vd {
+
+DataFolder::DataFolder(const QString& root)
+{
+    if (!root.isEmpty()) {
+        m_root = QDir::cleanPath(QDir(root).absolutePath());
+        if (!m_root.endsWith(u'/'))
+            m_root += u'/';
+    }
+}
+
+QString DataFolder::platformDefault()
+{
+#ifdef Q_OS_WIN
+    return QStringLiteral("C:/VenrokDorvanta/");
+#else
+    return QDir::homePath() + QStringLiteral("/.local/share/VenrokDorvanta/");
+#endif
+}
+
+QString DataFolder::resolve(const QString& commandLineDir)
+{
+    if (!commandLineDir.isEmpty())
+        return commandLineDir;
+    const QString env = qEnvironmentVariable("VENROK_DORVANTA_DIR");
+    if (!env.isEmpty())
+        return env;
+    return platformDefault();
+}
+
+QStringList DataFolder::subFolders()
+{
+    return { QStringLiteral("Ogrenci"), QStringLiteral("Ogretmen"), QStringLiteral("Cikis"), QStringLiteral("Toren"),
+        QStringLiteral("Anonslar"), QStringLiteral("Muzik"), QStringLiteral("Sabitler") };
+}
+
+} // namespace vd

@@ -1,0 +1,60 @@
+#include "ui/board/board_windows.h"
+
+#include "core/app_context.h"
+#include "ui/board/frm_dorvanta_menu.h"
+#include "ui/board/frm_dorvanta_pano.h"
+
+#include <QAbstractButton>
+#include <QWidget>
+
+namespace vd {
+
+BoardWindows::BoardWindows(AppContext& ctx, QObject* parent)
+    : QObject(parent)
+    , m_ctx(ctx)
+{
+}
+
+FrmDorvanta_Pano* BoardWindows::board() const
+{
+    return m_board.data();
+}
+
+FrmDorvanta_Menu* BoardWindows::listEditor() const
+{
+    return m_editor.data();
+}
+
+void BoardWindows::connectButtons(QWidget* window)
+{
+    if (auto* b = window->findChild<QAbstractButton*>(QStringLiteral("ButtonOffice43")))
+        connect(b, &QAbstractButton::clicked, this, &BoardWindows::openBoard);
+    for (int n = 1; n <= 5; ++n)
+        if (auto* b = window->findChild<QAbstractButton*>(QStringLiteral("ButtonOffice%1").arg(44 + n)))
+            connect(b, &QAbstractButton::clicked, this, [this, n] { openListEditor(n); });
+}
+
+void BoardWindows::openBoard()
+{
+    if (!m_board) {
+        m_board = new FrmDorvanta_Pano(m_ctx);
+        Q_EMIT windowCreated(m_board);
+    }
+    m_board->open();
+}
+
+void BoardWindows::openListEditor(int listNumber)
+{
+    if (listNumber < 1 || listNumber > 5)
+        return;
+    // An open editor keeps the list it was made with; it only comes to the front.
+    if (!m_editor) {
+        m_editor = new FrmDorvanta_Menu(m_ctx.folder.database(), listNumber);
+        Q_EMIT windowCreated(m_editor);
+    }
+    m_editor->show();
+    m_editor->raise();
+    m_editor->activateWindow();
+}
+
+} // namespace vd

@@ -1,0 +1,112 @@
+#include "ui/board/frm_dorvanta_menu.h"
+
+#include "board/list_table_model.h"
+#include "core/twips.h"
+#include "store/database.h"
+#include "store/schema.h"
+#include "ui/common/gradient_band.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTableView>
+
+namespace vd {
+
+FrmDorvanta_Menu::FrmDorvanta_Menu(const QString& databaseFile, int listNumber, QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    , m_listNumber(listNumber)
+{
+    setObjectName(QStringLiteral("FrmDorvanta_Menu"));
+    setWindowTitle(Caption);
+    setAttribute(Qt::WA_DeleteOnClose);
+    QFont f(QStringLiteral("Verdana"));
+    f.setPointSizeF(8.25);
+    setFont(f);
+    setFixedSize(toPx(4695), toPx(6825));
+
+    m_heading = new GradientBand(this);
+    m_heading->setObjectName(QStringLiteral("dxBackground1"));
+    m_heading->setColours(ColourNumber(0x00452623), ColourNumber(0));
+    m_heading->setGeometry(toPx(QRect(120, 0, 4455, 615)));
+    m_headingText = new QLabel(QStringLiteral("Liste"), this);
+    m_headingText->setObjectName(QStringLiteral("Label1"));
+    QFont headingFont(QStringLiteral("Verdana"));
+    headingFont.setPointSizeF(9.75);
+    m_headingText->setFont(headingFont);
+    m_headingText->setAlignment(Qt::AlignCenter);
+    m_headingText->setStyleSheet(QStringLiteral("color: #808080;"));
+    m_headingText->setGeometry(toPx(QRect(360, 200, 3975, 375)));
+
+    m_db = std::make_unique<Database>();
+    m_db->open(databaseFile);
+    m_model = new ListTableModel(tableName(), m_db->connection(), this);
+    m_model->select();
+
+    m_grid = new QTableView(this);
+    m_grid->setObjectName(QStringLiteral("VS1"));
+    m_grid->setModel(m_model);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setGeometry(toPx(QRect(120, 720, 4455, 5415)));
+    m_grid->horizontalHeader()->setStretchLastSection(true);
+    m_grid->resizeColumnsToContents();
+    // After each edit the columns fit their contents.
+    connect(m_model, &QAbstractItemModel::dataChanged, m_grid, [this] { m_grid->resizeColumnsToContents(); });
+    connect(m_model, &QAbstractItemModel::modelReset, m_grid, [this] { m_grid->resizeColumnsToContents(); });
+
+    auto button = [this](const QString& name, const QString& caption, const QRect& twips) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(name);
+        b->setAccessibleName(caption);
+        b->setStyleSheet(QStringLiteral("QPushButton { color: #C0C0C0; background: #232645; border: 1px solid #101020; "
+                                        "font: 8.25pt 'Verdana'; } QPushButton:pressed { background: #34386A; }"));
+        b->setGeometry(toPx(twips));
+        return b;
+    };
+    m_add = button(QStringLiteral("ButtonOffice1"), QStringLiteral("Satır Ekle"), QRect(120, 6240, 1455, 375));
+    m_delete = button(QStringLiteral("ButtonOffice2"), QStringLiteral("Satır Sil"), QRect(1680, 6240, 1455, 375));
+    m_fromVenrok
+        = button(QStringLiteral("ButtonOffice3"), QStringLiteral("Venrok'den Al"), QRect(3240, 6240, 1335, 375));
+    connect(m_add, &QPushButton::clicked, this, &FrmDorvanta_Menu::addRow);
+    connect(m_delete, &QPushButton::clicked, this, &FrmDorvanta_Menu::deleteRow);
+
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+FrmDorvanta_Menu::~FrmDorvanta_Menu()
+{
+    delete m_grid;
+    delete m_model; // before its connection closes
+    m_grid = nullptr;
+    m_model = nullptr;
+}
+
+QString FrmDorvanta_Menu::tableName() const
+{
+    return schema::listTableNames().value(m_listNumber - 1);
+}
+
+void FrmDorvanta_Menu::addRow()
+{
+    m_model->appendEmptyRecord();
+}
+
+void FrmDorvanta_Menu::deleteRow()
+{
+    const int row = m_grid->currentIndex().row();
+    if (row < 0 || row >= m_model->rowCount())
+        return; // nothing to delete in an empty list
+    QMessageBox box(QMessageBox::Question, QStringLiteral("VenrokDorvanta"), DeleteQuestion,
+        QMessageBox::Yes | QMessageBox::No, this);
+    box.setObjectName(QStringLiteral("DeleteQuestion"));
+    if (box.exec() != QMessageBox::Yes)
+        return;
+    m_model->removeRecord(row);
+}
+
+} // namespace vd

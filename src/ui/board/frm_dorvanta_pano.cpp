@@ -1,0 +1,732 @@
+#include "ui/board/frm_dorvanta_pano.h"
+
+#include "board/board_texts.h"
+#include "board/exam_countdown.h"
+#include "core/app_context.h"
+#include "core/clock.h"
+#include "core/numeric_value.h"
+#include "core/status_texts.h"
+#include "sound/qt_media_player.h"
+#include "store/database.h"
+#include "store/record_source.h"
+#include "store/settings_model.h"
+#include "theme/colour_number.h"
+#include "theme/theme_row.h"
+#include "ui/board/picture_view.h"
+#include "ui/common/gradient_band.h"
+
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QImageReader>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVariantAnimation>
+#include <QVideoWidget>
+#include <QWebEnginePage>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+
+namespace vd {
+
+namespace {
+constexpr double Tw = 15.0; // twips per pixel
+
+QRect px(const QRectF& twips)
+{
+    return QRect(
+        qRound(twips.x() / Tw), qRound(twips.y() / Tw), qRound(twips.width() / Tw), qRound(twips.height() / Tw));
+}
+QRect px(double l, double t, double w, double h)
+{
+    return px(QRectF(l, t, w, h));
+}
+
+QFont designedFont(const QString& family, double points, bool bold = false, bool italic = false)
+{
+    QFont f(family);
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    f.setItalic(italic);
+    return f;
+}
+
+QColor rgb(quint32 bgr)
+{
+    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
+}
+
+void setTextColour(QWidget* w, const QColor& c)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, c);
+    p.setColor(QPalette::Text, c);
+    w->setPalette(p);
+}
+
+void setBackground(QWidget* w, const QColor& c)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, c);
+    p.setColor(QPalette::Base, c);
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+
+QLabel* label(QWidget* parent, const QString& name, const QString& text, const QFont& font, const QColor& colour,
+    Qt::Alignment align = Qt::AlignCenter)
+{
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    l->setFont(font);
+    l->setAlignment(align);
+    setTextColour(l, colour);
+    return l;
+}
+
+GradientBand* band(QWidget* parent, const QString& name)
+{
+    auto* b = new GradientBand(parent);
+    b->setObjectName(name);
+    b->setColours(ColourNumber(0x00FF0000), ColourNumber(0));
+    return b;
+}
+
+// A theme field the row must have; an empty one ends the creation of the window.
+bool need(const QString& value)
+{
+    return !value.trimmed().isEmpty();
+}
+} // namespace
+
+FrmDorvanta_Pano::FrmDorvanta_Pano(AppContext& ctx, MediaPlayer* player, QWidget* parent)
+    : QWidget(parent, Qt::Window)
+    , m_ctx(ctx)
+    , m_player(player)
+{
+    setObjectName(QStringLiteral("FrmDorvanta_Pano"));
+    setWindowTitle(Caption);
+    setAttribute(Qt::WA_DeleteOnClose);
+    m_loader.setMaxThreadCount(1);
+    if (!m_player) {
+        m_ownPlayer = new QtMediaPlayer(this);
+        m_player = m_ownPlayer;
+    }
+    m_mainTick.setObjectName(QStringLiteral("Timer1"));
+    m_slideTick.setObjectName(QStringLiteral("Timer2"));
+    m_videoWatchdog.setObjectName(QStringLiteral("Timer3"));
+    m_mainTick.setInterval(300);
+    m_slideTick.setInterval(900);
+    m_videoWatchdog.setInterval(VideoWatchdogMs);
+    connect(&m_mainTick, &QTimer::timeout, this, &FrmDorvanta_Pano::onMainTick);
+    connect(&m_slideTick, &QTimer::timeout, this, &FrmDorvanta_Pano::onSlideTick);
+    connect(&m_videoWatchdog, &QTimer::timeout, this, &FrmDorvanta_Pano::onVideoWatchdog);
+    m_webTimeout.setSingleShot(true);
+    m_webTimeout.setInterval(WebLoadTimeoutMs);
+
+    buildWindow();
+    m_creationCompleted = create();
+}
+
+FrmDorvanta_Pano::~FrmDorvanta_Pano()
+{
+    // A picture still being decoded reports back to this window: wait for it before the window goes.
+    m_loader.clear();
+    m_loader.waitForDone();
+}
+
+void FrmDorvanta_Pano::buildWindow()
+{
+    m_layout = BoardLayout::designed();
+    resize(px(0, 0, 17700, 10290).size());
+    setBackground(this, Qt::black);
+
+    m_picture = new PictureView(this);
+    m_picture->setObjectName(QStringLiteral("Image1"));
+    m_video = new QVideoWidget(this);
+    m_video->setObjectName(QStringLiteral("WindowsMediaPlayer1"));
+    setBackground(m_video, Qt::black);
+    if (m_ownPlayer)
+        m_ownPlayer->setVideoOutput(m_video);
+
+    const QColor white(Qt::white);
+    m_titleBand = band(this, QStringLiteral("dxBackground1"));
+    m_title = label(
+        this, QStringLiteral("Label1"), QString(), designedFont(QStringLiteral("Verdana"), 14.25, true, true), white);
+    m_clockBand = band(this, QStringLiteral("dxBackground2"));
+    m_date = label(this, QStringLiteral("Label2"), QStringLiteral("25 Şubat 2023 Cumartesi"),
+        designedFont(QStringLiteral("Verdana"), 14.25, true, true), white);
+    m_clock = label(this, QStringLiteral("Label3"), QStringLiteral("00:00:00"),
+        designedFont(QStringLiteral("Verdana"), 20.25, true), white);
+
+    static const char* panelNames[4] = { "Picture1", "Picture2", "Picture3", "Picture4" };
+    static const char* bandNames[4] = { "dxBackground3", "dxBackground4", "dxBackground5", "dxBackground7" };
+    static const char* titleNames[4] = { "Label4", "Label5", "Label6", "Label12" };
+    for (int i = 0; i < 4; ++i) {
+        auto* panel = new QFrame(this);
+        panel->setObjectName(QLatin1String(panelNames[i]));
+        setBackground(panel, rgb(0x00FF0000));
+        m_listPanel[i] = panel;
+        m_listBand[i] = band(panel, QLatin1String(bandNames[i]));
+        m_listBand[i]->setGeometry(px(0, 0, 3255, 495));
+        m_listTitle[i] = label(panel, QLatin1String(titleNames[i]), QStringLiteral("Başlık-%1").arg(i + 1),
+            designedFont(QStringLiteral("Verdana"), 9.75, true), white);
+        m_listTitle[i]->setGeometry(px(120, 120, 3015, 255));
+        auto* grid = new QTableWidget(0, 1, panel);
+        grid->setObjectName(QStringLiteral("VS%1").arg(i + 1));
+        grid->horizontalHeader()->hide();
+        grid->verticalHeader()->hide();
+        grid->horizontalHeader()->setStretchLastSection(true);
+        grid->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+        grid->setWordWrap(true);
+        grid->setShowGrid(false);
+        grid->setFrameShape(QFrame::NoFrame);
+        grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        grid->setSelectionMode(QAbstractItemView::NoSelection);
+        grid->setFocusPolicy(Qt::NoFocus);
+        grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        grid->setFont(designedFont(QStringLiteral("Verdana"), 11, true));
+        setBackground(grid, Qt::white);
+        setBackground(grid->viewport(), Qt::white);
+        setTextColour(grid, Qt::black);
+        m_grid[i] = grid;
+    }
+
+    // Exam panel 1 (Picture6) sits in the right column, exam panel 2 (Picture7) in the left one.
+    struct ExamNames {
+        const char *panel, *band, *title, *titleText, *days, *time, *dayCaption, *timeCaption, *dayShape, *timeShape;
+    };
+    static const ExamNames exams[2] = {
+        { "Picture6", "dxBackground6", "Label9", "YKS Sınavına Kalan", "Label14", "Label15", "Label10", "Label11",
+            "Shape1", "Shape2" },
+        { "Picture7", "dxBackground8", "Label19", "LGS Sınavına Kalan", "Label18", "Label17", "Label16", "Label13",
+            "Shape3", "Shape4" },
+    };
+    const QColor red = rgb(0x000000FF);
+    const QColor grey = rgb(0x00404040);
+    for (int i = 0; i < 2; ++i) {
+        const ExamNames& n = exams[i];
+        auto* panel = new QFrame(this);
+        panel->setObjectName(QLatin1String(n.panel));
+        setBackground(panel, QColor(0xF0, 0xF0, 0xF0));
+        m_examPanel[i] = panel;
+        m_examBand[i] = band(panel, QLatin1String(n.band));
+        m_examBand[i]->setGeometry(px(0, 0, 3255, 495));
+        m_examTitle[i] = label(panel, QLatin1String(n.title), QString::fromUtf8(n.titleText),
+            designedFont(QStringLiteral("Verdana"), 9.75, true), white);
+        m_examTitle[i]->setGeometry(px(0, 120, 3255, 255));
+        auto shape = [panel](const char* name, const QRectF& r) {
+            auto* s = new QFrame(panel);
+            s->setObjectName(QLatin1String(name));
+            s->setStyleSheet(
+                QStringLiteral("#%1 { border: 2px solid #404040; border-radius: 8px; }").arg(QLatin1String(name)));
+            s->setGeometry(px(r));
+        };
+        shape(n.dayShape, QRectF(120, 600, 975, 735));
+        shape(n.timeShape, QRectF(1200, 600, 1935, 735));
+        const QFont boxFont = designedFont(QStringLiteral("Tahoma"), 15.75, true);
+        m_examDays[i] = label(panel, QLatin1String(n.days), QStringLiteral("0"), boxFont, red);
+        m_examDays[i]->setGeometry(px(240, 680, 735, 405));
+        setBackground(m_examDays[i], Qt::white);
+        m_examTime[i] = label(panel, QLatin1String(n.time), QStringLiteral("00:00:00"), boxFont, red);
+        m_examTime[i]->setGeometry(px(1320, 675, 1695, 405));
+        setBackground(m_examTime[i], Qt::white);
+        const QFont captionFont = designedFont(QStringLiteral("Verdana"), 9.75);
+        label(panel, QLatin1String(n.dayCaption), QStringLiteral("Gün"), captionFont, grey)
+            ->setGeometry(px(240, 1080, 735, 285));
+        label(panel, QLatin1String(n.timeCaption), QStringLiteral("   Sa   Dk    Sn"), captionFont, grey,
+            Qt::AlignLeft | Qt::AlignVCenter)
+            ->setGeometry(px(1320, 1080, 1815, 285));
+    }
+
+    m_bellBox = new QFrame(this);
+    m_bellBox->setObjectName(QStringLiteral("dxlabel2"));
+    setBackground(m_bellBox, Qt::white);
+    const QColor darkBlue = rgb(0x00C00000);
+    m_bellCaption = label(
+        m_bellBox, QStringLiteral("Label7"), QString(), designedFont(QStringLiteral("Tahoma"), 11.25), darkBlue);
+    m_bellCaption->setGeometry(px(0, 0, 3255, 375));
+    m_bellTime = label(
+        m_bellBox, QStringLiteral("Label8"), QString(), designedFont(QStringLiteral("Tahoma"), 18, true), darkBlue);
+    m_bellTime->setGeometry(px(120, 360, 3015, 375));
+
+    // Its look comes from the theme row 'Pano Kayan Yazı'; without one it is dark text on white.
+    m_messageStrip = label(this, QStringLiteral("dxLabel1"), QString(),
+        designedFont(QStringLiteral("Verdana"), 20, true), Qt::black, Qt::AlignLeft | Qt::AlignVCenter);
+    setBackground(m_messageStrip, Qt::white);
+    m_messageStrip->setTextFormat(Qt::PlainText);
+
+    m_closeButton = new QPushButton(QStringLiteral("x"), this);
+    m_closeButton->setObjectName(QStringLiteral("ButtonOffice1"));
+    m_closeButton->setAccessibleName(QStringLiteral("Panoyu kapat"));
+    m_closeButton->hide();
+    connect(m_closeButton, &QPushButton::clicked, this, &QWidget::close);
+
+    // Panels are drawn over the centre area.
+    m_picture->lower();
+    m_video->raise();
+    for (QWidget* w :
+        std::initializer_list<QWidget*> { m_titleBand, m_clockBand, m_title, m_date, m_clock, m_listPanel[0],
+            m_listPanel[1], m_listPanel[2], m_listPanel[3], m_examPanel[0], m_examPanel[1], m_bellBox, m_messageStrip })
+        w->raise();
+    layOut();
+}
+
+bool FrmDorvanta_Pano::create()
+{
+    const SettingsModel& s = *m_ctx.settings;
+    // 1, 2. Title as stored, a new slide order.
+    m_title->setText(s.text(QStringLiteral("KURUMADI")));
+    m_slides.reset();
+
+    m_db = std::make_unique<Database>();
+    if (!m_db->open(m_ctx.folder.database()))
+        return false;
+
+    // 3. The four lists, in the order the database returns them.
+    static const char* listTables[4] = { "TBLAMENU", "TBLBMENU", "TBLCMENU", "TBLDMENU" };
+    for (int i = 0; i < 4; ++i) {
+        RecordSource list(*m_db);
+        if (!list.setTable(QLatin1String(listTables[i])) || !list.refresh())
+            return false;
+        QTableWidget* grid = m_grid[i];
+        grid->setRowCount(list.recordCount());
+        for (int row = 0; !list.eof(); list.moveNext(), ++row)
+            grid->setItem(row, 0, new QTableWidgetItem(list.text(QStringLiteral("ALAN"))));
+    }
+
+    // 4. The nine theme rows; a missing row leaves its element as designed.
+    static const char* themes[] = { "Pano Logo", "Pano Saat", "Pano Kayan Yazı", "Pano Zil Durumu", "Pano Menu-1",
+        "Pano Menu-2", "Pano Menu-3", "Pano Menu-4", "Sınava Kalan Süre" };
+    RecordSource theme(*m_db);
+    for (const char* name : themes) {
+        const QString themeName = QString::fromUtf8(name);
+        if (!theme.setThemeQuery(themeName) || !theme.refresh())
+            return false;
+        if (theme.recordCount() < 1)
+            continue;
+        if (!applyTheme(themeName, themeRowFrom(theme)))
+            return false;
+    }
+
+    // 5. The web page, loaded only here.
+    if (s.flag(QStringLiteral("WEB")))
+        createWebView(s.text(QStringLiteral("WEB_URL")).trimmed());
+    return true;
+}
+
+bool FrmDorvanta_Pano::applyTheme(const QString& name, const ThemeRow& row)
+{
+    const QPalette pal = palette();
+    auto colour = [&pal](const QString& text) { return ColourNumber::fromText(text).resolve(pal); };
+    auto font = [&row](QWidget* w, bool nameOnly) {
+        QFont f = w->font();
+        f.setFamily(row.font.trimmed());
+        if (!nameOnly) {
+            const double size = numericValue(row.size);
+            if (size > 0)
+                f.setPointSizeF(size);
+            f.setBold(row.bold);
+            f.setItalic(row.italic);
+        }
+        w->setFont(f);
+    };
+    auto bandColours = [&](GradientBand* b) {
+        b->setColours(ColourNumber::fromText(row.bandStart1), ColourNumber::fromText(row.bandEnd1));
+    };
+    // The fields each element takes, in the order they are applied; the first one without a value stops.
+    auto bandFields = [&row] { return need(row.bandStart1) && need(row.bandEnd1); };
+    auto textFields
+        = [&row](bool nameOnly) { return need(row.textColour) && need(row.font) && (nameOnly || need(row.size)); };
+
+    if (name == QStringLiteral("Pano Logo") || name == QStringLiteral("Pano Saat")) {
+        const bool logo = name == QStringLiteral("Pano Logo");
+        if (!bandFields())
+            return false;
+        bandColours(logo ? m_titleBand : m_clockBand);
+        if (!textFields(false))
+            return false;
+        for (QLabel* l : logo ? QList<QLabel*> { m_title } : QList<QLabel*> { m_date, m_clock }) {
+            setTextColour(l, colour(row.textColour));
+            font(l, false);
+        }
+        return true;
+    }
+    if (name == QStringLiteral("Pano Kayan Yazı") || name == QStringLiteral("Pano Zil Durumu")) {
+        const bool message = name == QStringLiteral("Pano Kayan Yazı");
+        if (!need(row.bandStart1))
+            return false;
+        setBackground(message ? static_cast<QWidget*>(m_messageStrip) : m_bellBox, colour(row.bandStart1));
+        if (!textFields(!message))
+            return false;
+        for (QLabel* l : message ? QList<QLabel*> { m_messageStrip } : QList<QLabel*> { m_bellCaption, m_bellTime }) {
+            setTextColour(l, colour(row.textColour));
+            font(l, !message);
+        }
+        return true;
+    }
+    if (name.startsWith(QStringLiteral("Pano Menu-"))) {
+        const int i = name.right(1).toInt() - 1;
+        if (i < 0 || i > 3)
+            return true;
+        if (!bandFields())
+            return false;
+        bandColours(m_listBand[i]);
+        setBackground(m_listPanel[i], colour(row.bandStart1));
+        setBackground(m_grid[i], colour(row.bandStart1));
+        setBackground(m_grid[i]->viewport(), colour(row.bandStart1));
+        if (!textFields(false))
+            return false;
+        setTextColour(m_listTitle[i], colour(row.textColour));
+        font(m_listTitle[i], false);
+        return true;
+    }
+    // 'Sınava Kalan Süre': both exam panels.
+    if (!bandFields())
+        return false;
+    for (GradientBand* b : m_examBand)
+        bandColours(b);
+    if (!textFields(false))
+        return false;
+    for (QLabel* l : m_examTitle) {
+        setTextColour(l, colour(row.textColour));
+        font(l, false);
+    }
+    if (!need(row.bandStart2) || !need(row.bandEnd2))
+        return false;
+    for (int i = 0; i < 2; ++i)
+        for (QLabel* box : { m_examDays[i], m_examTime[i] }) {
+            setBackground(box, colour(row.bandStart2));
+            setTextColour(box, colour(row.bandEnd2));
+        }
+    return true;
+}
+
+void FrmDorvanta_Pano::createWebView(const QString& address)
+{
+    m_web = new QWebEngineView(this);
+    m_web->setObjectName(QStringLiteral("WebBrowser1"));
+    // A page that does not load shows nothing rather than the engine's error page.
+    m_web->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
+    m_web->page()->setBackgroundColor(Qt::black);
+    auto blank = [this] {
+        m_web->stop();
+        m_web->setHtml(QString());
+    };
+    connect(&m_webTimeout, &QTimer::timeout, this, [this, blank] {
+        blank();
+        Q_EMIT webPageFinished(false);
+    });
+    connect(m_web, &QWebEngineView::loadFinished, this, [this, blank](bool ok) {
+        if (!m_webTimeout.isActive())
+            return; // the blank page that replaced a failed one
+        m_webTimeout.stop();
+        if (!ok)
+            blank();
+        Q_EMIT webPageFinished(ok);
+    });
+    m_web->setGeometry(px(m_layout.picture));
+    // The video widget is a native window and would cover the page: it shows only in video mode then.
+    m_video->hide();
+    m_web->show();
+    m_web->raise();
+    for (QWidget* w : std::initializer_list<QWidget*> { m_listPanel[0], m_listPanel[1], m_listPanel[2], m_listPanel[3],
+             m_examPanel[0], m_examPanel[1], m_bellBox, m_messageStrip })
+        w->raise();
+    m_webTimeout.start();
+    m_web->load(QUrl::fromUserInput(address));
+}
+
+void FrmDorvanta_Pano::open()
+{
+    SettingsModel& s = *m_ctx.settings;
+    // 1. Shown maximised, brought to the front.
+    if (isMinimized())
+        showNormal();
+    showMaximized();
+    raise();
+    activateWindow();
+
+    // 2. The message starts again from its first character.
+    m_message = boardMessage(s.text(QStringLiteral("MESAJ_METNI")));
+    m_messageStrip->setText(QString(m_message).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+
+    // 3. Default speeds, written back to the settings page.
+    if (numericValue(s.text(QStringLiteral("HIZI"))) == 0)
+        s.setText(QStringLiteral("HIZI"), QStringLiteral("300"));
+    if (numericValue(s.text(QStringLiteral("SLAYT_HIZI"))) == 0)
+        s.setText(QStringLiteral("SLAYT_HIZI"), QStringLiteral("900"));
+
+    // 4. Whatever played stops. The video widget is a native window that would cover the panels over the
+    // centre area (an exam countdown), so it shows only in video mode.
+    m_player->setAddress(QString());
+    m_videoWatchdog.stop();
+    m_video->hide();
+
+    // 5. Video mode wins over picture mode.
+    const QString video = s.text(QStringLiteral("VIDEO_KLASORU")).trimmed();
+    if (s.flag(QStringLiteral("VIDEO")) && !video.isEmpty()) {
+        s.setFlag(QStringLiteral("SLAYT"), false);
+        m_player->setAddress(video);
+        m_video->show();
+        if (s.flag(QStringLiteral("VIDEO_YENIDEN")))
+            m_videoWatchdog.start();
+        m_player->setMuted(s.flag(QStringLiteral("VIDEO_SESSIZ")));
+    }
+
+    // 6. The main tick. An interval of 0 leaves the timer off, as a refused interval keeps the old one.
+    const int mainInterval = s.number(QStringLiteral("HIZI"));
+    if (mainInterval > 0) {
+        m_mainTick.setInterval(mainInterval);
+        m_mainTick.start();
+    } else if (mainInterval == 0) {
+        m_mainTick.stop();
+    } else if (!m_mainTick.isActive()) {
+        m_mainTick.start();
+    }
+
+    // 7, 8. Picture mode.
+    m_slideTick.stop();
+    if (s.flag(QStringLiteral("SLAYT"))) {
+        m_video->hide();
+        m_videoWatchdog.stop();
+        const QString location = s.text(QStringLiteral("RESIM_KLASORU")).trimmed();
+        if (location.endsWith(u'\\') || location.endsWith(u'/'))
+            m_slides.readFolder(location);
+        const int slideInterval = s.number(QStringLiteral("SLAYT_HIZI"));
+        if (slideInterval >= 0)
+            m_slideTick.setInterval(slideInterval);
+        if (m_slideTick.interval() > 0)
+            m_slideTick.start();
+    }
+
+    // 9. Panel titles.
+    static const char* listTitles[4] = { "MENU1_BASLIK", "MENU2_BASLIK", "MENU3_BASLIK", "MENU4_BASLIK" };
+    for (int i = 0; i < 4; ++i)
+        m_listTitle[i]->setText(s.text(QLatin1String(listTitles[i])).trimmed());
+    m_examTitle[0]->setText(s.text(QStringLiteral("SINAV_BASLIK")).trimmed());
+    m_examTitle[1]->setText(s.text(QStringLiteral("SINAV_BASLIK2")).trimmed());
+}
+
+void FrmDorvanta_Pano::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!m_laidOut)
+        layOut();
+}
+
+void FrmDorvanta_Pano::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (isVisible())
+        layOut();
+}
+
+void FrmDorvanta_Pano::layOut()
+{
+    const SettingsModel& s = *m_ctx.settings;
+    BoardFlags flags;
+    static const char* listFlags[4] = { "MENU1", "MENU2", "MENU3", "MENU4" };
+    for (int i = 0; i < 4; ++i)
+        flags.list[i] = s.flag(QLatin1String(listFlags[i]));
+    flags.exam1 = s.flag(QStringLiteral("SINAV"));
+    flags.exam2 = s.flag(QStringLiteral("SINAV2"));
+    // Before the window is shown the pass only places things; panels are hidden from the first real pass on.
+    if (!isVisible() && !m_laidOut) {
+        flags = m_layout.shown;
+    } else {
+        m_laidOut = true;
+    }
+    finishEffect();
+    m_layout = layOutBoard(m_layout, width() * Tw, height() * Tw, flags);
+    const BoardLayout& l = m_layout;
+
+    m_titleBand->setGeometry(px(l.titleBand));
+    m_title->setGeometry(px(l.titleText));
+    m_clockBand->setGeometry(px(l.clockBand));
+    m_date->setGeometry(px(l.dateText));
+    m_clock->setGeometry(px(l.clockText));
+    m_closeButton->setGeometry(px(l.closeButton));
+    for (int i = 0; i < 4; ++i) {
+        m_listPanel[i]->setGeometry(px(l.list[i]));
+        m_grid[i]->setGeometry(px(l.grid[i]));
+        if (!l.shown.list[i])
+            m_listPanel[i]->hide();
+    }
+    m_examPanel[0]->setGeometry(px(l.exam1));
+    m_examPanel[1]->setGeometry(px(l.exam2));
+    if (!l.shown.exam1)
+        m_examPanel[0]->hide();
+    if (!l.shown.exam2)
+        m_examPanel[1]->hide();
+    m_bellBox->setGeometry(px(l.bellBox));
+    m_messageStrip->setGeometry(px(l.message));
+    m_picture->setGeometry(px(l.picture));
+    m_video->setGeometry(px(l.picture));
+    if (m_web)
+        m_web->setGeometry(px(l.picture));
+}
+
+void FrmDorvanta_Pano::onMainTick()
+{
+    const SettingsModel& s = *m_ctx.settings;
+    const QDateTime now = m_ctx.clock ? m_ctx.clock->now() : QDateTime::currentDateTime();
+    // Turkish month and weekday names whatever the system's locale, as on the control window.
+    static const QLocale turkish(QLocale::Turkish, QLocale::Turkey);
+    m_date->setText(turkish.toString(now.date(), QStringLiteral("dd MMMM yyyy dddd")));
+    m_clock->setText(now.time().toString(QStringLiteral("HH:mm:ss")));
+
+    m_message = rotateMessage(m_message);
+    m_messageStrip->setText(QString(m_message).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+
+    if (m_ctx.status) {
+        m_bellCaption->setText(bellStatusCaption(m_ctx.status->text(StatusTexts::NextBellKind)));
+        m_bellTime->setText(m_ctx.status->text(StatusTexts::DisplayTime));
+    }
+
+    const ExamCountdown exam1 = examCountdown(s.flag(QStringLiteral("SINAV")), s.text(QStringLiteral("SINAV_TARIH")),
+        s.text(QStringLiteral("SINAV_SAAT")), now);
+    const ExamCountdown exam2 = examCountdown(s.flag(QStringLiteral("SINAV2")), s.text(QStringLiteral("SINAV_TARIH2")),
+        s.text(QStringLiteral("SINAV_SAAT2")), now);
+    m_examDays[0]->setText(exam1.days);
+    m_examTime[0]->setText(exam1.time);
+    m_examDays[1]->setText(exam2.days);
+    m_examTime[1]->setText(exam2.time);
+}
+
+void FrmDorvanta_Pano::onSlideTick()
+{
+    const SettingsModel& s = *m_ctx.settings;
+    const double effectStep = numericValue(s.text(QStringLiteral("RESIM_HIZI")));
+    const SlideShow::Step step = m_slides.tick(s.text(QStringLiteral("RESIM_KLASORU")), effectStep);
+    switch (step.kind) {
+    case SlideShow::Step::Nothing:
+        break;
+    case SlideShow::Step::Single:
+        if (step.path.isEmpty()) {
+            m_picture->clear();
+            Q_EMIT slideShown(QString(), false);
+        } else {
+            requestPicture(step.path, 0, 0, false);
+        }
+        break;
+    case SlideShow::Step::Slide:
+        requestPicture(step.path, step.effect, effectStep, true);
+        break;
+    }
+}
+
+void FrmDorvanta_Pano::requestPicture(const QString& path, int effect, double effectStep, bool slide)
+{
+    const quint64 request = ++m_requests;
+    const QSize target = m_picture->size() - QSize(2, 2);
+    // Decoding a large picture takes longer than a tick of the control window may wait: it is done on the
+    // loader's thread, scaled to the picture's rectangle there, and handed back through the event loop.
+    m_loader.start([this, request, path, target, effect, effectStep, slide] {
+        QImageReader reader(path);
+        reader.setAutoTransform(true);
+        QImage image;
+        if (reader.canRead()) {
+            if (target.isValid() && !target.isEmpty())
+                reader.setScaledSize(target);
+            image = reader.read();
+            if (!image.isNull() && target.isValid() && !target.isEmpty() && image.size() != target)
+                image = image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            if (!image.isNull())
+                image.convertTo(QImage::Format_ARGB32_Premultiplied);
+        }
+        QMetaObject::invokeMethod(
+            this,
+            [this, request, path, image, effect, effectStep, slide] {
+                pictureLoaded(request, path, image, effect, effectStep, slide);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void FrmDorvanta_Pano::pictureLoaded(
+    quint64 request, const QString& path, const QImage& image, int effect, double effectStep, bool slide)
+{
+    if (request < m_lastApplied)
+        return;
+    m_lastApplied = request;
+    Q_UNUSED(slide);
+    // A file that is no picture leaves the previous one in place; the effect still runs.
+    if (!image.isNull())
+        m_picture->setImage(image);
+    if (effect > 0)
+        startEffect(effect, effectStep);
+    Q_EMIT slideShown(path, !image.isNull());
+}
+
+bool FrmDorvanta_Pano::effectRunning() const
+{
+    return m_effect && m_effect->state() == QAbstractAnimation::Running;
+}
+
+void FrmDorvanta_Pano::placePicture(const QPointF& topLeft)
+{
+    m_picture->move(qRound(topLeft.x() / Tw), qRound(topLeft.y() / Tw));
+}
+
+void FrmDorvanta_Pano::startEffect(int effect, double effectStep)
+{
+    finishEffect();
+    const SlideEffectPath path = slideEffectPath(effect, m_layout.picture, effectStep);
+    m_effectNumber = effect;
+    if (path.moves <= 1) {
+        placePicture(path.end);
+        Q_EMIT effectFinished(effect);
+        return;
+    }
+    // The moves are drawn by the event loop: one move per millisecond, at most 800 ms and never longer than
+    // most of a slide interval, so nothing else waits for an effect.
+    if (!m_effect) {
+        m_effect = new QVariantAnimation(this);
+        connect(m_effect, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& v) { placePicture(v.toPointF()); });
+        connect(m_effect, &QVariantAnimation::finished, this, [this] {
+            placePicture(m_effect->endValue().toPointF());
+            Q_EMIT effectFinished(m_effectNumber);
+        });
+    }
+    int duration = qMin(path.moves, 800);
+    if (m_slideTick.isActive())
+        duration = qMin(duration, m_slideTick.interval() * 4 / 5);
+    m_effect->setStartValue(path.start);
+    m_effect->setEndValue(path.end);
+    m_effect->setDuration(qMax(1, duration));
+    placePicture(path.start);
+    m_effect->start();
+}
+
+void FrmDorvanta_Pano::finishEffect()
+{
+    if (!effectRunning())
+        return;
+    m_effect->stop();
+    placePicture(m_effect->endValue().toPointF());
+    Q_EMIT effectFinished(m_effectNumber);
+}
+
+void FrmDorvanta_Pano::onVideoWatchdog()
+{
+    const QString status = m_player->statusText();
+    if (status == MediaPlayer::Stopped || status == MediaPlayer::Finished)
+        m_player->play();
+}
+
+void FrmDorvanta_Pano::closeEvent(QCloseEvent* event)
+{
+    m_mainTick.stop();
+    m_slideTick.stop();
+    m_videoWatchdog.stop();
+    m_webTimeout.stop();
+    finishEffect();
+    m_player->stop();
+    QWidget::closeEvent(event);
+}
+
+} // namespace vd

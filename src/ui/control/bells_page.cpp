@@ -1,0 +1,157 @@
+#include "ui/control/bells_page.h"
+
+#include "core/twips.h"
+#include "store/settings_model.h"
+#include "ui/common/settings_binding.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStyle>
+#include <QToolButton>
+
+namespace vd {
+
+namespace {
+QRect twipsRect(int left, int top, int width, int height)
+{
+    return QRect(toPx(left), toPx(top), toPx(width), toPx(height));
+}
+
+QToolButton* pictureButton(
+    QWidget* parent, const QString& objectName, const QIcon& icon, const QString& accessible, const QRect& rect)
+{
+    auto* b = new QToolButton(parent);
+    b->setObjectName(objectName);
+    b->setIcon(icon);
+    b->setAccessibleName(accessible);
+    b->setFocusPolicy(Qt::StrongFocus);
+    b->setGeometry(rect);
+    return b;
+}
+
+QLineEdit* numberBox(QWidget* parent, const QString& objectName, const QString& accessible, const QRect& rect)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(objectName);
+    e->setAccessibleName(accessible);
+    e->setGeometry(rect);
+    return e;
+}
+
+const QString CaptionStyle = QStringLiteral(
+    "background: #E4E7F2; color: #232645; font: bold 9pt 'Tahoma'; padding-left: 6px; border-radius: 2px;");
+} // namespace
+
+BellsPage::BellsPage(QWidget* frame, SettingsModel* settings, Actions actions)
+    : QObject(frame)
+    , m_frame(frame)
+    , m_settings(settings)
+    , m_actions(std::move(actions))
+{
+    setObjectName(QStringLiteral("BellsPage"));
+    for (int i = 0; i < 3; ++i)
+        buildRow(i);
+}
+
+QComboBox* BellsPage::chooser(BellKind kind) const
+{
+    return m_choosers[int(kind)];
+}
+
+QAbstractButton* BellsPage::ringButton(BellKind kind) const
+{
+    return m_ringButtons[int(kind)];
+}
+
+void BellsPage::buildRow(int index)
+{
+    struct RowDesign {
+        const char* caption;
+        BellKind kind;
+        const char* ring;
+        const char* chooser;
+        const char* chooserField;
+        const char* load;
+        const char* remove;
+        const char* volume;
+        const char* volumeField;
+        const char* duration;
+        const char* durationField;
+        const char* announce;
+        const char* announceField;
+    };
+    static const RowDesign rows[] = {
+        { "Öğrenci", BellKind::Student, "ButtonOffice29", "Combo1", "OGRENCI_ZIL", "ButtonOffice11", "ButtonOffice14",
+            "Text1", "OGRENCI_SES", "Text4", "OGRENCI_SURE", "Check7", "OGRENCI_ANONS" },
+        { "Öğretmen", BellKind::Teacher, "ButtonOffice30", "Combo2", "OGRETMEN_ZIL", "ButtonOffice12", "ButtonOffice15",
+            "Text2", "OGRETMEN_SES", "Text5", "OGRETMEN_SURE", "Check8", "OGRETMEN_ANONS" },
+        { "Çıkış", BellKind::Exit, "ButtonOffice31", "Combo3", "CIKIS_ZIL", "ButtonOffice13", "ButtonOffice16", "Text3",
+            "CIKIS_SES", "Text6", "CIKIS_SURE", "Check9", "CIKIS_ANONS" },
+    };
+    const RowDesign& d = rows[index];
+    const QString caption = QString::fromUtf8(d.caption);
+    const int top = 480 + index * 960;
+    const BellKind kind = d.kind;
+
+    auto* header = new QLabel(caption + QStringLiteral(" Zili"), m_frame);
+    header->setObjectName(QStringLiteral("BellCaption%1").arg(index + 1));
+    header->setGeometry(twipsRect(240, top, 11400, 300));
+    header->setStyleSheet(CaptionStyle);
+
+    auto* ring
+        = pictureButton(m_frame, QString::fromLatin1(d.ring), m_frame->style()->standardIcon(QStyle::SP_MediaPlay),
+            caption + QStringLiteral(" Zilini Çal"), twipsRect(240, top + 360, 540, 420));
+    ring->setIconSize(QSize(toPx(300), toPx(300)));
+    ring->setToolTip(caption + QStringLiteral(" Zilini Çal"));
+    m_ringButtons[index] = ring;
+    connect(ring, &QAbstractButton::clicked, this, [this, kind] {
+        if (m_actions.ring)
+            m_actions.ring(kind);
+    });
+
+    auto* chooser = new QComboBox(m_frame);
+    chooser->setObjectName(QString::fromLatin1(d.chooser));
+    chooser->setAccessibleName(caption + QStringLiteral(" Zili Melodisi"));
+    chooser->setGeometry(twipsRect(900, top + 405, 4500, 330));
+    chooser->setInsertPolicy(QComboBox::NoInsert);
+    binding::bind(m_settings, chooser, QString::fromLatin1(d.chooserField));
+    m_choosers[index] = chooser;
+
+    auto* load = pictureButton(m_frame, QString::fromLatin1(d.load),
+        m_frame->style()->standardIcon(QStyle::SP_DialogOpenButton), QStringLiteral("Yükle"),
+        twipsRect(5460, top + 405, 360, 330));
+    load->setToolTip(QStringLiteral("Yükle"));
+    connect(load, &QAbstractButton::clicked, this, [this, kind] {
+        if (m_actions.addMelody)
+            m_actions.addMelody(kind);
+    });
+    auto* remove
+        = pictureButton(m_frame, QString::fromLatin1(d.remove), m_frame->style()->standardIcon(QStyle::SP_TrashIcon),
+            caption + QStringLiteral(" Zili Melodisini Sil"), twipsRect(5850, top + 405, 360, 330));
+    connect(remove, &QAbstractButton::clicked, this, [this, kind] {
+        if (m_actions.deleteMelody)
+            m_actions.deleteMelody(kind);
+    });
+
+    auto* volumeCaption = new QLabel(QStringLiteral("Ses %"), m_frame);
+    volumeCaption->setGeometry(twipsRect(6420, top + 405, 600, 330));
+    binding::bind(m_settings,
+        numberBox(m_frame, QString::fromLatin1(d.volume), caption + QStringLiteral(" Zili Ses %"),
+            twipsRect(7020, top + 405, 660, 330)),
+        QString::fromLatin1(d.volumeField));
+    auto* durationCaption = new QLabel(QStringLiteral("Süre (Sn)"), m_frame);
+    durationCaption->setGeometry(twipsRect(7860, top + 405, 960, 330));
+    binding::bind(m_settings,
+        numberBox(m_frame, QString::fromLatin1(d.duration), caption + QStringLiteral(" Zili Süre (Sn)"),
+            twipsRect(8820, top + 405, 660, 330)),
+        QString::fromLatin1(d.durationField));
+    auto* announce = new QCheckBox(QStringLiteral("Anons"), m_frame);
+    announce->setObjectName(QString::fromLatin1(d.announce));
+    announce->setAccessibleName(caption + QStringLiteral(" Zili Anons"));
+    announce->setGeometry(twipsRect(9780, top + 420, 2100, 300));
+    binding::bind(m_settings, announce, QString::fromLatin1(d.announceField));
+}
+
+} // namespace vd

@@ -1,0 +1,312 @@
+#include "ui/control/ceremony_page.h"
+
+#include "core/data_folder.h"
+#include "core/twips.h"
+#include "sound/ceremony.h"
+#include "sound/melody_library.h"
+#include "store/settings_model.h"
+#include "ui/common/melody_chooser.h"
+#include "ui/common/settings_binding.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QStyle>
+#include <QTimer>
+#include <QToolButton>
+
+namespace vd {
+
+// The music list as Ceremony sees it: the list widget's entries and its selected one.
+class CeremonyPage::ListAdapter : public Ceremony::MusicList {
+public:
+    explicit ListAdapter(QListWidget* list)
+        : m_list(list)
+    {
+    }
+    int count() const override { return m_list->count(); }
+    int selectedIndex() const override
+    {
+        const QListWidgetItem* item = m_list->currentItem();
+        return item && item->isSelected() ? m_list->row(item) : -1;
+    }
+    QString entry(int index) const override
+    {
+        const QListWidgetItem* item = m_list->item(index);
+        return item ? item->text() : QString();
+    }
+    void select(int index) override
+    {
+        m_list->setCurrentRow(index);
+        if (QListWidgetItem* item = m_list->item(index)) {
+            item->setSelected(true);
+            m_list->scrollToItem(item);
+        }
+    }
+
+private:
+    QListWidget* m_list;
+};
+
+namespace {
+QRect twipsRect(int left, int top, int width, int height)
+{
+    return QRect(toPx(left), toPx(top), toPx(width), toPx(height));
+}
+
+const QString CaptionStyle = QStringLiteral(
+    "background: #E4E7F2; color: #232645; font: bold 9pt 'Tahoma'; padding-left: 6px; border-radius: 2px;");
+
+QToolButton* pictureButton(QWidget* parent, const QString& objectName, const QIcon& icon, const QString& accessible)
+{
+    auto* b = new QToolButton(parent);
+    b->setObjectName(objectName);
+    b->setIcon(icon);
+    b->setAccessibleName(accessible);
+    b->setFocusPolicy(Qt::StrongFocus);
+    return b;
+}
+
+// The play picture in green, so the caption-less play buttons read as such.
+QIcon playIcon(const QWidget* w)
+{
+    QPixmap pm = w->style()->standardIcon(QStyle::SP_MediaPlay).pixmap(32, 32);
+    QPainter p(&pm);
+    p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    p.fillRect(pm.rect(), QColor(0x2E, 0x7D, 0x32));
+    p.end();
+    return QIcon(pm);
+}
+
+QLabel* label(QWidget* parent, const QString& text, const QRect& rect)
+{
+    auto* l = new QLabel(text, parent);
+    l->setGeometry(rect);
+    return l;
+}
+
+QCheckBox* checkBox(QWidget* parent, const QString& objectName, const QString& caption, const QRect& rect)
+{
+    auto* c = new QCheckBox(caption, parent);
+    c->setObjectName(objectName);
+    c->setAccessibleName(caption);
+    c->setGeometry(rect);
+    return c;
+}
+
+QLineEdit* volumeBox(QWidget* parent, const QString& objectName, const QString& accessible, const QRect& rect)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(objectName);
+    e->setAccessibleName(accessible);
+    e->setGeometry(rect);
+    return e;
+}
+} // namespace
+
+CeremonyPage::CeremonyPage(
+    QWidget* frame, Ceremony* ceremony, SettingsModel* settings, const DataFolder& folder, Refills refills)
+    : QObject(frame)
+    , m_frame(frame)
+    , m_ceremony(ceremony)
+    , m_settings(settings)
+    , m_folder(folder)
+    , m_refills(std::move(refills))
+{
+    setObjectName(QStringLiteral("CeremonyPage"));
+    for (int i = 0; i < 3; ++i)
+        buildRow(i);
+    buildMusicBox();
+    connect(m_ceremony, &Ceremony::musicOptionRefused, this, &CeremonyPage::showOptionMessage);
+}
+
+CeremonyPage::~CeremonyPage()
+{
+    if (m_ceremony && m_ceremony->musicList() == m_adapter.get())
+        m_ceremony->setMusicList(nullptr);
+}
+
+void CeremonyPage::buildRow(int index)
+{
+    struct RowDesign {
+        const char* caption;
+        Ceremony::Row row;
+        const char* play;
+        const char* chooser;
+        const char* chooserField;
+        const char* load;
+        const char* remove;
+        const char* volume;
+        const char* volumeField;
+        const char* replay;
+        const char* replayField;
+        const char* bell;
+        const char* bellField;
+    };
+    static const RowDesign rows[] = {
+        { "Marş", Ceremony::Row::Anthem, "ButtonOffice32", "Combo4", "MARS_ZIL", "ButtonOffice20", "ButtonOffice23",
+            "Text12", "MARS_SES", "Check1", "MARS_BASLAT", "Check4", "MARS_CAL" },
+        { "Saygı Duruşu", Ceremony::Row::Silence, "ButtonOffice33", "Combo5", "SAYGI_ZIL", "ButtonOffice21",
+            "ButtonOffice24", "Text11", "SAYGI_SES", "Check2", "SAYGI_BASLAT", "Check5", "SAYGI_CAL" },
+        { "Anons", Ceremony::Row::Announcement, "ButtonOffice34", "Combo6", "ANONS_ZIL", "ButtonOffice22",
+            "ButtonOffice25", "Text10", "ANONS_SES", "Check3", "ANONS_BASLAT", "Check6", "ANONS_CAL" },
+    };
+    const RowDesign& d = rows[index];
+    const QString caption = QString::fromUtf8(d.caption);
+    const int top = 480 + index * 1380;
+
+    auto* header = label(m_frame, caption, twipsRect(120, top, 6000, 300));
+    header->setObjectName(QStringLiteral("CeremonyCaption%1").arg(index + 1));
+    header->setStyleSheet(CaptionStyle);
+
+    auto* play
+        = pictureButton(m_frame, QString::fromLatin1(d.play), playIcon(m_frame), caption + QStringLiteral(" Çal"));
+    play->setGeometry(twipsRect(120, top + 390, 540, 420));
+    play->setIconSize(QSize(toPx(300), toPx(300)));
+    const Ceremony::Row row = d.row;
+    connect(play, &QAbstractButton::clicked, m_ceremony, [this, row] { m_ceremony->start(row); });
+
+    auto* chooser = new QComboBox(m_frame);
+    chooser->setObjectName(QString::fromLatin1(d.chooser));
+    chooser->setAccessibleName(caption + QStringLiteral(" Melodisi"));
+    chooser->setGeometry(twipsRect(780, top + 435, 3660, 330));
+    binding::bind(m_settings, chooser, QString::fromLatin1(d.chooserField));
+
+    auto* load = pictureButton(m_frame, QString::fromLatin1(d.load),
+        m_frame->style()->standardIcon(QStyle::SP_DialogOpenButton), QStringLiteral("Yükle"));
+    load->setToolTip(QStringLiteral("Yükle"));
+    load->setGeometry(twipsRect(4500, top + 435, 360, 330));
+    auto* remove = pictureButton(m_frame, QString::fromLatin1(d.remove),
+        m_frame->style()->standardIcon(QStyle::SP_TrashIcon), caption + QStringLiteral(" Melodisini Sil"));
+    remove->setGeometry(twipsRect(4890, top + 435, 360, 330));
+    wireLibrary(index, load, remove, chooser);
+
+    label(m_frame, QStringLiteral("Ses %"), twipsRect(780, top + 915, 540, 300));
+    binding::bind(m_settings,
+        volumeBox(m_frame, QString::fromLatin1(d.volume), caption + QStringLiteral(" Ses %"),
+            twipsRect(1380, top + 900, 600, 330)),
+        QString::fromLatin1(d.volumeField));
+    binding::bind(m_settings,
+        checkBox(m_frame, QString::fromLatin1(d.replay), QStringLiteral("Bitince Başlat"),
+            twipsRect(2160, top + 915, 1800, 300)),
+        QString::fromLatin1(d.replayField));
+    binding::bind(m_settings,
+        checkBox(m_frame, QString::fromLatin1(d.bell), QStringLiteral("Bitince Zil Çal"),
+            twipsRect(4020, top + 915, 2040, 300)),
+        QString::fromLatin1(d.bellField));
+}
+
+void CeremonyPage::buildMusicBox()
+{
+    // Created first so the list and the buttons lie above it.
+    m_musicBox = new QFrame(m_frame);
+    m_musicBox->setObjectName(QStringLiteral("Shape3"));
+    m_musicBox->setFrameShape(QFrame::Box);
+    m_musicBox->setStyleSheet(QStringLiteral("#Shape3 { border: 1px solid #8A90B5; background: transparent; }"));
+    m_musicBox->setGeometry(twipsRect(6240, 480, 5400, 6890));
+
+    m_musicHeader = label(m_frame, QStringLiteral("  Müzikler"), twipsRect(6290, 530, 5300, 330));
+    m_musicHeader->setObjectName(QStringLiteral("Label38"));
+    m_musicHeader->setStyleSheet(CaptionStyle);
+
+    m_musicList = new QListWidget(m_frame);
+    m_musicList->setObjectName(QStringLiteral("File2"));
+    m_musicList->setAccessibleName(QStringLiteral("Müzikler"));
+    m_musicList->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_musicList->setGeometry(twipsRect(6360, 960, 5160, 6210));
+    m_adapter = std::make_unique<ListAdapter>(m_musicList);
+    m_ceremony->setMusicList(m_adapter.get());
+    // The double click has already selected the clicked entry.
+    connect(m_musicList, &QListWidget::itemDoubleClicked, m_ceremony, [this] { m_ceremony->startMusic(); });
+
+    label(m_frame, QStringLiteral("Ses %"), twipsRect(2520, 4815, 540, 300));
+    // A second view of the announcement volume: both boxes show and edit ANONS_SES.
+    binding::bind(m_settings,
+        volumeBox(m_frame, QStringLiteral("Text8"), QStringLiteral("Müzik Ses %"), twipsRect(3120, 4800, 600, 330)),
+        QStringLiteral("ANONS_SES"));
+    auto* load = pictureButton(m_frame, QStringLiteral("ButtonOffice19"),
+        m_frame->style()->standardIcon(QStyle::SP_DialogOpenButton), QStringLiteral("Yükle"));
+    load->setToolTip(QStringLiteral("Yükle"));
+    load->setGeometry(twipsRect(3900, 4800, 360, 330));
+    auto* remove = pictureButton(m_frame, QStringLiteral("ButtonOffice26"),
+        m_frame->style()->standardIcon(QStyle::SP_TrashIcon), QStringLiteral("Müzik Dosyasını Sil"));
+    remove->setGeometry(twipsRect(4290, 4800, 360, 330));
+    wireMusicLibrary(load, remove);
+
+    // The music row's "Bitince Başlat" is a second view of the announcement's ANONS_BASLAT.
+    binding::bind(m_settings,
+        checkBox(
+            m_frame, QStringLiteral("Check10"), QStringLiteral("Bitince Başlat"), twipsRect(2520, 5280, 1860, 300)),
+        QStringLiteral("ANONS_BASLAT"));
+    binding::bind(m_settings,
+        checkBox(m_frame, QStringLiteral("Check11"), QStringLiteral("Tümünü Çal"), twipsRect(2520, 5700, 1860, 300)),
+        QStringLiteral("MUZIK_TUMCAL"));
+    binding::bind(m_settings,
+        checkBox(m_frame, QStringLiteral("Check12"), QStringLiteral("Karışık Çal"), twipsRect(2520, 6120, 1860, 300)),
+        QStringLiteral("MUZIK_KARISIK"));
+
+    auto* play = new QPushButton(QStringLiteral("Müzik Çal"), m_frame);
+    play->setObjectName(QStringLiteral("ButtonOffice27"));
+    play->setAccessibleName(QStringLiteral("Müzik Çal"));
+    play->setIcon(playIcon(m_frame));
+    // Bottom aligned with the music list.
+    play->setGeometry(twipsRect(4440, 960 + 6210 - 480, 1600, 480));
+    m_playMusic = play;
+    connect(play, &QAbstractButton::clicked, m_ceremony, [this] { m_ceremony->startMusic(); });
+}
+
+void CeremonyPage::refreshMusicList()
+{
+    melody_chooser::refill(MelodyLibrary(m_folder.musicFolder()), m_musicList);
+}
+
+void CeremonyPage::wireLibrary(int row, QAbstractButton* load, QAbstractButton* remove, QComboBox* chooser)
+{
+    static const char* const titles[]
+        = { "Marş Melodisi için Seç", "Saygı Duruşu için Melodi Seç", "Anonslar İçin Melodi Seç" };
+    const bool announcement = row == 2;
+    const QString folder = announcement ? m_folder.announcementFolder() : m_folder.ceremonyFolder();
+    const std::function<void()> refill = announcement ? m_refills.announcement : m_refills.ceremony;
+    const QString title = QString::fromUtf8(titles[row]);
+    connect(load, &QAbstractButton::clicked, this, [this, folder, title, refill] {
+        melody_chooser::add(m_frame->window(), MelodyLibrary(folder), title, refill);
+    });
+    // The anthem and the moment of silence share their folder: both are refilled, only this one is emptied.
+    connect(remove, &QAbstractButton::clicked, this, [this, folder, refill, chooser] {
+        if (melody_chooser::remove(m_frame->window(), MelodyLibrary(folder), chooser->currentText(), refill))
+            chooser->setEditText(QString());
+    });
+}
+
+void CeremonyPage::wireMusicLibrary(QAbstractButton* load, QAbstractButton* remove)
+{
+    connect(load, &QAbstractButton::clicked, this, [this] {
+        melody_chooser::add(m_frame->window(), MelodyLibrary(m_folder.musicFolder()),
+            QStringLiteral("Müzikler için Seç"), [this] { refreshMusicList(); });
+    });
+    connect(remove, &QAbstractButton::clicked, this, [this] {
+        const QListWidgetItem* item = m_musicList->currentItem();
+        const QString name = item && item->isSelected() ? item->text() : QString();
+        melody_chooser::remove(
+            m_frame->window(), MelodyLibrary(m_folder.musicFolder()), name, [this] { refreshMusicList(); });
+    });
+}
+
+void CeremonyPage::showOptionMessage(const QString& message)
+{
+    QMessageBox box(
+        QMessageBox::Critical, QStringLiteral("VenrokDorvanta"), message, QMessageBox::Ok, m_frame->window());
+    box.setObjectName(QStringLiteral("MusicOptionMessage"));
+    // Unattended runs close the box by themselves.
+    if (const int timeout = qEnvironmentVariableIntValue("VD_MESSAGE_TIMEOUT_MS"); timeout > 0)
+        QTimer::singleShot(timeout, &box, &QMessageBox::accept);
+    box.exec();
+}
+
+} // namespace vd

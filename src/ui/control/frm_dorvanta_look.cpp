@@ -1,0 +1,444 @@
+// The control window's parts, their look, layout and window behaviour: header band, left column,
+// pages, status band, the resize rules, the drag by the header, the general theme and the display
+// screen's open/close button.
+#include "ui/control/frm_dorvanta.h"
+
+#include "core/status_texts.h"
+#include "core/twips.h"
+#include "store/database.h"
+#include "store/record_source.h"
+#include "store/settings_model.h"
+#include "theme/theme_row.h"
+#include "ui/common/gradient_band.h"
+#include "ui/common/menu_button.h"
+#include "ui/common/page_frame.h"
+#include "ui/common/rule_line.h"
+#include "ui/control/control_layout.h"
+#include "ui/control/control_theme.h"
+#include "ui/control/general_settings_page.h"
+#include "ui/control/player_strip.h"
+#include "ui/control/status_page.h"
+#include "ui/display/frm_dorvanta_tam_ekran.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QStyle>
+#include <QTimer>
+#include <QToolButton>
+
+namespace vd {
+
+namespace {
+
+// An icon of the desktop's theme (Adwaita where the platform names none), else Qt's own.
+QIcon themedIcon(const QString& name, QStyle::StandardPixmap fallback, const QStyle* style)
+{
+    if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor"))
+        QIcon::setThemeName(QStringLiteral("Adwaita"));
+    const QIcon icon = QIcon::fromTheme(name);
+    return icon.isNull() ? style->standardIcon(fallback) : icon;
+}
+
+// A one-colour picture from a symbolic icon, for the dark header band.
+QIcon tinted(const QIcon& icon, const QColor& colour, int size)
+{
+    QPixmap pm = icon.pixmap(size, size);
+    if (pm.isNull())
+        return icon;
+    QPainter p(&pm);
+    p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    p.fillRect(pm.rect(), colour);
+    p.end();
+    return QIcon(pm);
+}
+
+void setTextColour(QWidget* w, const QColor& c)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, c);
+    w->setPalette(p);
+}
+
+QFont verdana(qreal points, bool bold = false, bool italic = false)
+{
+    QFont f(QStringLiteral("Verdana"));
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    f.setItalic(italic);
+    return f;
+}
+
+const QColor ColumnBlue(0x23, 0x26, 0x45); // 0x00452623
+const QColor HeaderBlue(0x2F, 0x33, 0x59); // 0x0059332F
+
+} // namespace
+
+void FrmDorvanta::buildWindow()
+{
+    resize(toPx(15000), toPx(10245));
+    if (const QScreen* s = QGuiApplication::primaryScreen())
+        move(s->availableGeometry().center() - rect().center());
+
+    // Header band
+    auto* header = new GradientBand(this);
+    header->setObjectName(QStringLiteral("dxBackground6"));
+    header->setColours(ColourNumber(0x0059332F), ColourNumber(0x0059332F));
+    header->setGeometry(0, 0, toPx(14895), toPx(615));
+    m_header = header;
+    auto* image = new QLabel(header);
+    image->setObjectName(QStringLiteral("Image1"));
+    image->setGeometry(toPx(QRect(60, 120, 480, 480)));
+    image->setPixmap(themedIcon(QStringLiteral("appointment-soon"), QStyle::SP_ComputerIcon, style()).pixmap(30, 30));
+    image->setAccessibleName(QStringLiteral("Venrok Dorvanta"));
+    m_productName = new QLabel(QStringLiteral("Venrok Dorvanta"), header);
+    m_productName->setObjectName(QStringLiteral("Label10"));
+    m_productName->setFont(verdana(11.25, true, true));
+    setTextColour(m_productName, QColor(0x78, 0x99, 0xD6)); // 0x00D69978
+    m_productName->move(toPx(600), toPx(195));
+    m_productName->adjustSize();
+    m_institutionName = new QLabel(header);
+    m_institutionName->setObjectName(QStringLiteral("Label11"));
+    m_institutionName->setFont(verdana(12, true));
+    setTextColour(m_institutionName, Qt::white);
+    m_institutionName->setGeometry(toPx(2880), toPx(120), toPx(10095), toPx(375));
+    m_institutionName->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    // The window is dragged by the band and the two names; moves arrive with no button held, too,
+    // which ends a drag.
+    for (QWidget* w : { static_cast<QWidget*>(header), static_cast<QWidget*>(m_productName),
+             static_cast<QWidget*>(m_institutionName) }) {
+        w->setMouseTracking(true);
+        w->installEventFilter(this);
+    }
+
+    auto windowButton = [this, header](const QString& name, const QString& accessible) {
+        auto* b = new QToolButton(header);
+        b->setObjectName(name);
+        b->setAccessibleName(accessible);
+        b->setToolTip(accessible);
+        b->setStyleSheet(QStringLiteral("QToolButton { background: #2F3359; color: #C0C0C0; border: none; "
+                                        "font: bold 11pt 'Verdana'; } QToolButton:hover { background: #454A7A; }"));
+        b->resize(toPx(615), toPx(495));
+        b->setIconSize(QSize(16, 16));
+        return b;
+    };
+    m_minimise = windowButton(QStringLiteral("ButtonOffice55"), QStringLiteral("Simge durumuna küçült"));
+    m_minimise->setIcon(
+        tinted(themedIcon(QStringLiteral("window-minimize-symbolic"), QStyle::SP_TitleBarMinButton, style()),
+            QColor(0xC0, 0xC0, 0xC0), 16));
+    m_maximise = windowButton(QStringLiteral("ButtonOffice54"), QStringLiteral("Ekranı kapla / önceki boyut"));
+    m_maximise->setIcon(
+        tinted(themedIcon(QStringLiteral("window-maximize-symbolic"), QStyle::SP_TitleBarMaxButton, style()),
+            QColor(0xC0, 0xC0, 0xC0), 16));
+    m_close = windowButton(QStringLiteral("ButtonOffice53"), QStringLiteral("Kapat"));
+    m_close->setText(QStringLiteral("X"));
+    connect(m_minimise, &QAbstractButton::clicked, this, &QWidget::showMinimized);
+    connect(m_maximise, &QAbstractButton::clicked, this, [this] { isMaximized() ? showNormal() : showMaximized(); });
+    connect(m_close, &QAbstractButton::clicked, this, &QWidget::close);
+
+    // Left column
+    auto* column = new GradientBand(this);
+    column->setObjectName(QStringLiteral("dxBackground1"));
+    column->setColours(ColourNumber(0x00452623), ColourNumber(0x00452623));
+    column->setGeometry(toPx(QRect(0, 615, 2640, 8485)));
+    m_leftColumn = column;
+
+    const struct {
+        const char* name;
+        const char* caption;
+        const char* icon;
+        QStyle::StandardPixmap fallback;
+        qreal points;
+    } buttons[] = {
+        { "ButtonOffice1", "Giriş", "go-home", QStyle::SP_DirHomeIcon, 9.75 },
+        { "ButtonOffice7", "Tören / Müzik", "multimedia-player", QStyle::SP_MediaVolume, 9.75 },
+        { "ButtonOffice39", "Gösterim Ekranı Aç", "preferences-desktop-display", QStyle::SP_DesktopIcon, 9 },
+        { "ButtonOffice43", "Lcd Pano Göster", "preferences-desktop-wallpaper", QStyle::SP_ComputerIcon, 9 },
+        { nullptr, " Ayarlar", nullptr, QStyle::SP_CustomBase, 0 },
+        { "ButtonOffice8", "Saat Ayarları", "appointment-new", QStyle::SP_FileDialogDetailedView, 9.75 },
+        { "ButtonOffice37", "Zil Ayarları", "audio-volume-high", QStyle::SP_MediaVolume, 9.75 },
+        { "ButtonOffice38", "Genel Ayarlar", "preferences-system", QStyle::SP_FileDialogInfoView, 9.75 },
+        { "ButtonOffice52", "Tema Ayarları", "preferences-desktop-theme", QStyle::SP_DesktopIcon, 9.75 },
+        { "ButtonOffice51", "Yeni Sürüm varmı?", "system-software-update", QStyle::SP_BrowserReload, 9.75 },
+    };
+    QHash<QString, MenuButton*> byName;
+    int y = 120;
+    for (const auto& d : buttons) {
+        if (!d.name) {
+            auto* section = new QLabel(QString::fromUtf8(d.caption), column);
+            section->setObjectName(QStringLiteral("LabelAyarlar"));
+            section->setFont(verdana(9.75, true));
+            setTextColour(section, QColor(0x57, 0xD9, 0xF0));
+            section->setGeometry(toPx(QRect(60, y + 60, 2520, 360)));
+            auto* rule = new RuleLine(QStringLiteral("LineAyarlar"), column);
+            rule->setColour(QColor(0x57, 0xD9, 0xF0));
+            rule->setGeometry(toPx(60), toPx(y + 420), toPx(2520), 1);
+            y += 540;
+            continue;
+        }
+        if (QLatin1String(d.name) == QLatin1String("ButtonOffice51"))
+            y += 300; // the update button stands apart from the menu
+        auto* b = new MenuButton(QString::fromLatin1(d.name), QString::fromUtf8(d.caption), column);
+        b->setFont(verdana(d.points));
+        b->setIcon(themedIcon(QString::fromLatin1(d.icon), d.fallback, style()));
+        b->setGeometry(toPx(QRect(60, y, 2520, 540)));
+        byName.insert(b->objectName(), b);
+        y += 600;
+    }
+    m_version = new QLabel(QString::fromUtf8(VD_VERSION_TEXT), column);
+    m_version->setObjectName(QStringLiteral("Label44"));
+    m_version->setFont(verdana(7.5));
+    setTextColour(m_version, QColor(0xA0, 0xA0, 0xA0));
+    m_version->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    m_version->setGeometry(toPx(QRect(60, y, 2520, 300)));
+    // In the order the general theme styles them.
+    for (const char* n : { "ButtonOffice1", "ButtonOffice7", "ButtonOffice8", "ButtonOffice37", "ButtonOffice38",
+             "ButtonOffice52", "ButtonOffice39", "ButtonOffice43" })
+        m_menuButtons << byName.value(QString::fromLatin1(n));
+    m_displayButton = byName.value(QStringLiteral("ButtonOffice39"));
+    connect(m_displayButton, &QAbstractButton::clicked, this, &FrmDorvanta::displayScreenButtonClicked);
+
+    // Pages
+    const struct {
+        const char* button;
+        const char* frame;
+        const char* frameCaption;
+    } pages[] = {
+        { "ButtonOffice1", "FrameXp1", " Giriş" },
+        { "ButtonOffice7", "FrameXp2", "Tören" },
+        { "ButtonOffice8", "FrameXp3", "Saatler" },
+        { "ButtonOffice37", "FrameXp22", "Ziller" },
+        { "ButtonOffice38", "FrameXp5", "Genel Ayarlar" },
+    };
+    for (int i = 0; i < 5; ++i) {
+        MenuButton* b = byName.value(QString::fromLatin1(pages[i].button));
+        b->setCheckable(true);
+        m_pageButtons << b;
+        connect(b, &QAbstractButton::clicked, this, [this, i] { selectPage(i); });
+        auto* frame
+            = new PageFrame(QString::fromLatin1(pages[i].frame), QString::fromUtf8(pages[i].frameCaption), this);
+        frame->setGeometry(toPx(QRect(2760, 720, 11890, 7570)));
+        m_pages << frame;
+    }
+    m_statusPage = new StatusPage(m_pages[0], m_status);
+    m_generalPage = new GeneralSettingsPage(m_pages[4], m_settings, m_ctx.folder);
+    connect(m_generalPage, &GeneralSettingsPage::fontPicked, this, &FrmDorvanta::GosterimAyar);
+
+    m_playerStrip = new PlayerStrip(m_ctx.player, this);
+    m_playerStrip->setGeometry(toPx(QRect(2760, 8390, 11890, 690)));
+
+    // Status band
+    m_statusBand = new QWidget(this);
+    m_statusBand->setObjectName(QStringLiteral("Picture1"));
+    m_statusBand->setStyleSheet(QStringLiteral("QLabel { color: white; }"));
+    m_statusBand->setGeometry(toPx(QRect(0, 9130, 15000, 615)));
+    m_statusBackground = new GradientBand(m_statusBand);
+    m_statusBackground->setObjectName(QStringLiteral("dxBackground7"));
+    m_statusBackground->setColours(ColourNumber(0x00452623), ColourNumber(0x00452623));
+    m_statusBackground->setGeometry(toPx(QRect(0, 0, 15000, 615)));
+    auto* start = new MenuButton(QStringLiteral("ButtonOffice17"), QStringLiteral("Başlat"), m_statusBand);
+    start->setFaceColour(HeaderBlue);
+    start->setFont(verdana(9, true));
+    start->setIconSize(QSize(16, 16));
+    start->setIcon(themedIcon(QStringLiteral("media-playback-start"), QStyle::SP_MediaPlay, style()));
+    start->setGeometry(toPx(QRect(120, 60, 1500, 480)));
+    auto* stop = new MenuButton(QStringLiteral("ButtonOffice18"), QStringLiteral("Durdur"), m_statusBand);
+    stop->setFaceColour(HeaderBlue);
+    stop->setFont(verdana(9, true));
+    stop->setIconSize(QSize(16, 16));
+    stop->setIcon(themedIcon(QStringLiteral("media-playback-stop"), QStyle::SP_MediaStop, style()));
+    stop->setGeometry(toPx(QRect(1700, 60, 1500, 480)));
+    m_startButton = start;
+    m_stopButton = stop;
+
+    // The player status line lies on the right end of the player strip.
+    m_playerStatus = new QLabel(m_status->text(StatusTexts::PlayerStatus), this);
+    m_playerStatus->setObjectName(QStringLiteral("Label27"));
+    m_playerStatus->setFont(verdana(8.25, true));
+    m_playerStatus->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_playerStatus->setGeometry(toPx(QRect(10200, 8540, 4400, 360)));
+    connect(m_startButton, &QAbstractButton::clicked, this, &FrmDorvanta::startAction);
+    connect(m_stopButton, &QAbstractButton::clicked, this, &FrmDorvanta::stopAction);
+    connect(m_status, &StatusTexts::changed, this, [this](StatusTexts::Field f, const QString& t) {
+        if (f == StatusTexts::PlayerStatus) {
+            m_playerStatus->setText(t);
+            m_playerStatus->repaint();
+        }
+    });
+}
+
+void FrmDorvanta::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    applyLayout();
+}
+
+void FrmDorvanta::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    // The window manager's frame is known only once the window is on the screen; the rules use
+    // the outer size.
+    if (frameGeometry().size() != m_laidOutFor)
+        applyLayout();
+}
+
+namespace {
+
+TwipsBox readBox(const QWidget* w)
+{
+    return { toTwips(w->x()), toTwips(w->y()), toTwips(w->width()), toTwips(w->height()) };
+}
+TwipsBox readLine(const QWidget* w)
+{
+    return { toTwips(w->x()), toTwips(w->y()), toTwips(w->width()), 0 };
+}
+void applyBox(QWidget* w, const TwipsBox& b)
+{
+    w->setGeometry(toPx(b.left), toPx(b.top), toPx(b.width), toPx(b.height));
+}
+void applyLine(QWidget* w, const TwipsBox& b)
+{
+    // A line whose right end lies left of its left end is drawn between the two.
+    const int x1 = qMin(b.left, b.right());
+    w->setGeometry(toPx(x1), toPx(b.top), toPx(qAbs(b.width)), qMax(1, w->height()));
+}
+
+} // namespace
+
+void FrmDorvanta::applyLayout()
+{
+    const QSize outer = frameGeometry().size();
+    m_laidOutFor = outer;
+    const int W = toTwips(outer.width());
+    const int H = toTwips(outer.height());
+
+    auto on = [this](int page, const char* name) -> QWidget* {
+        return m_pages.value(page) ? m_pages[page]->findChild<QWidget*>(QString::fromLatin1(name)) : nullptr;
+    };
+    struct Item {
+        TwipsBox ControlGeometry::*box;
+        QWidget* widget;
+        bool line;
+    };
+    const Item items[] = {
+        { &ControlGeometry::close, m_close, false },
+        { &ControlGeometry::maximise, m_maximise, false },
+        { &ControlGeometry::minimise, m_minimise, false },
+        { &ControlGeometry::leftColumn, m_leftColumn, false },
+        { &ControlGeometry::playerStrip, m_playerStrip, false },
+        { &ControlGeometry::header, m_header, false },
+        { &ControlGeometry::statusBand, m_statusBand, false },
+        { &ControlGeometry::statusBandBackground, m_statusBackground, false },
+        { &ControlGeometry::institutionName, m_institutionName, false },
+        { &ControlGeometry::playerStatus, m_playerStatus, false },
+        { &ControlGeometry::period, on(0, "Label32"), false },
+        { &ControlGeometry::line3, on(0, "Line3"), true },
+        { &ControlGeometry::line8, on(0, "Line8"), true },
+        { &ControlGeometry::line4, on(0, "Line4"), true },
+        { &ControlGeometry::band1, on(0, "dxBackground2"), false },
+        { &ControlGeometry::musicList, on(1, "File2"), false },
+        { &ControlGeometry::musicHeader, on(1, "Label38"), false },
+        { &ControlGeometry::musicButton, on(1, "ButtonOffice27"), false },
+        { &ControlGeometry::musicBox, on(1, "Shape3"), false },
+        { &ControlGeometry::grid, on(2, "VSFlexGrid1"), false },
+        { &ControlGeometry::institutionBox, on(4, "Text7"), false },
+        { &ControlGeometry::displayBox, on(4, "Shape4"), false },
+        { &ControlGeometry::boardBox, on(4, "Shape5"), false },
+        { &ControlGeometry::boardHeader, on(4, "Label40"), false },
+        { &ControlGeometry::displayHeader, on(4, "Label22"), false },
+        { &ControlGeometry::line2, on(4, "Line2"), true },
+    };
+    ControlGeometry g = ControlGeometry::design();
+    for (const Item& it : items)
+        if (it.widget)
+            g.*(it.box) = it.line ? readLine(it.widget) : readBox(it.widget);
+    for (int i = 0; i < m_pages.size() && i < 5; ++i)
+        g.pages[i] = readBox(m_pages[i]);
+
+    const ControlGeometry out = layoutControlWindow(W, H, g);
+
+    for (const Item& it : items)
+        if (it.widget && !(out.*(it.box) == g.*(it.box)))
+            it.line ? applyLine(it.widget, out.*(it.box)) : applyBox(it.widget, out.*(it.box));
+    for (int i = 0; i < m_pages.size() && i < 5; ++i)
+        applyBox(m_pages[i], out.pages[i]);
+    // The strip's own controls keep clear of the status line on its right end.
+    if (m_playerStrip && m_playerStatus)
+        m_playerStrip->setContentsMargins(
+            0, 0, qMax(0, m_playerStrip->geometry().right() - m_playerStatus->x() + 4), 0);
+    m_playerStatus->raise();
+}
+
+bool FrmDorvanta::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseMove
+        && (watched == m_header || watched == m_productName || watched == m_institutionName)) {
+        const auto* me = static_cast<QMouseEvent*>(event);
+        const QPoint px = me->position().toPoint();
+        if (const auto delta = m_drag.mouseMoved(me->buttons(), QPoint(toTwips(px.x()), toTwips(px.y())))) {
+            // A maximised window is not moved.
+            if (!isMaximized() && !delta->isNull())
+                move(pos() + QPoint(toPx(delta->x()), toPx(delta->y())));
+        }
+        return true; // the band under a name would see the same move again
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void FrmDorvanta::TEMA()
+{
+    if (!m_themeSource)
+        m_themeSource = std::make_unique<RecordSource>(*m_db);
+    m_themeSource->setThemeQuery(theme::GeneralTheme);
+    if (!m_themeSource->refresh() || m_themeSource->recordCount() < 1)
+        return; // no row: the design look stays
+    ControlThemeTargets t;
+    t.menuButtons = m_menuButtons;
+    t.band1 = m_statusPage->background();
+    t.band2 = m_statusPage->headingBands();
+    t.institutionName = m_institutionName;
+    t.values = m_statusPage->values();
+    t.rules = m_statusPage->rules();
+    applyControlTheme(themeRowFrom(*m_themeSource), t);
+}
+
+void FrmDorvanta::GosterimAyar()
+{
+    m_generalPage->applyDisplayPreview();
+}
+
+void FrmDorvanta::displayScreenButtonClicked()
+{
+    const QString caption = m_displayButton->text();
+    if (caption == DisplayOpenCaption) {
+        if (!m_displayScreen)
+            createDisplayScreen();
+        m_displayScreen->openWith(*m_settings);
+        m_displayButton->setText(DisplayCloseCaption);
+        m_displayButton->setAccessibleName(DisplayCloseCaption);
+    } else if (caption == DisplayCloseCaption) {
+        if (m_displayScreen)
+            m_displayScreen->hide();
+        m_displayButton->setText(DisplayOpenCaption);
+        m_displayButton->setAccessibleName(DisplayOpenCaption);
+    }
+}
+
+void FrmDorvanta::createDisplayScreen()
+{
+    if (m_displayScreen)
+        return;
+    // An ordinary window without an owner; it lives hidden so the tick's texts always reach it.
+    m_displayScreen = new FrmDorvantaTamEkran(m_status);
+    registerSecondaryWindow(m_displayScreen);
+}
+
+FrmDorvantaTamEkran* FrmDorvanta::displayScreen() const
+{
+    return m_displayScreen;
+}
+
+} // namespace vd

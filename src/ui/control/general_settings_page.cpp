@@ -1,0 +1,326 @@
+#include "ui/control/general_settings_page.h"
+
+#include "core/numeric_value.h"
+#include "core/twips.h"
+#include "store/settings_model.h"
+#include "theme/colour_number.h"
+#include "ui/common/page_frame.h"
+#include "ui/common/settings_binding.h"
+
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace vd {
+
+namespace {
+
+QFrame* sectionBox(QWidget* parent, const QString& name, const QRect& twips)
+{
+    auto* box = new QFrame(parent);
+    box->setObjectName(name);
+    box->setFrameShape(QFrame::Box);
+    box->setGeometry(toPx(twips));
+    box->setStyleSheet(QStringLiteral("QFrame#%1 { border: 1px solid #452623; }").arg(name));
+    return box;
+}
+
+QLabel* sectionHeader(QWidget* parent, const QString& name, const QString& text, const QRect& twips)
+{
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    l->setGeometry(toPx(twips));
+    l->setAutoFillBackground(true);
+    QPalette p = l->palette();
+    p.setColor(QPalette::Window, QColor(0x23, 0x26, 0x45));
+    p.setColor(QPalette::WindowText, Qt::white);
+    l->setPalette(p);
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+    return l;
+}
+
+} // namespace
+
+GeneralSettingsPage::GeneralSettingsPage(PageFrame* frame, SettingsModel* settings, const DataFolder& folder)
+    : QObject(frame)
+    , m_frame(frame)
+    , m_settings(settings)
+    , m_folder(folder)
+{
+    caption(QStringLiteral("Kurum Adı:"), QRect(120, 450, 1350, 300), QStringLiteral("Label21"));
+    lineEdit(QStringLiteral("Text7"), QRect(1500, 420, 10190, 330), QStringLiteral("KURUMADI"));
+
+    // Display screen section
+    sectionBox(frame, QStringLiteral("Shape4"), QRect(120, 900, 11570, 1560));
+    sectionHeader(
+        frame, QStringLiteral("Label22"), QStringLiteral(" Gösterim Ekranı Ayarları"), QRect(120, 900, 11570, 300));
+    checkBox(QStringLiteral("Check13"), QStringLiteral("Gösterim Ekranı Tam Ekran Çalışsın"),
+        QRect(240, 1320, 4000, 330), QStringLiteral("TAM_EKRAN"));
+    checkBox(QStringLiteral("Check28"), QStringLiteral("Windows Açılışta Başlangıca Ekle"),
+        QRect(4400, 1320, 4300, 330), QString());
+    caption(QStringLiteral("Kapanma Saati"), QRect(8850, 1335, 1500, 300));
+    QLineEdit* shutdown
+        = lineEdit(QStringLiteral("Text25"), QRect(10400, 1320, 1100, 330), QStringLiteral("BILGISAYAR_KAPAT"));
+    QPalette red = shutdown->palette();
+    red.setColor(QPalette::Text, Qt::red);
+    shutdown->setPalette(red);
+
+    caption(QStringLiteral("Yazı Font Adı"), QRect(240, 1875, 1400, 300));
+    QPushButton* fontButton = pickerButton(QStringLiteral("ButtonOffice42"), QRect(1650, 1830, 390, 390));
+    lineEdit(QStringLiteral("Text13"), QRect(2070, 1830, 600, 390), QStringLiteral("FONT_SIZE"));
+    m_fontName = lineEdit(QStringLiteral("Text9"), QRect(2700, 1830, 2250, 540), QStringLiteral("FONT"));
+    caption(QStringLiteral("Zemin Rengi"), QRect(5100, 1875, 1200, 300));
+    QPushButton* backButton = pickerButton(QStringLiteral("ButtonOffice40"), QRect(6300, 1830, 390, 390));
+    lineEdit(QStringLiteral("Text14"), QRect(6720, 1830, 1300, 390), QStringLiteral("ZEMIN_RENK"));
+    caption(QStringLiteral("Yazı Rengi"), QRect(8200, 1875, 1100, 300));
+    QPushButton* foreButton = pickerButton(QStringLiteral("ButtonOffice41"), QRect(9300, 1830, 390, 390));
+    lineEdit(QStringLiteral("Text15"), QRect(9720, 1830, 1300, 390), QStringLiteral("UST_RENK"));
+
+    // Board section
+    sectionBox(frame, QStringLiteral("Shape5"), QRect(120, 2580, 11570, 4850));
+    sectionHeader(
+        frame, QStringLiteral("Label40"), QStringLiteral("  LCD Pano Ayarları"), QRect(120, 2580, 11570, 300));
+    auto* line2 = new QFrame(frame);
+    line2->setObjectName(QStringLiteral("Line2"));
+    line2->setFrameShape(QFrame::HLine);
+    line2->setGeometry(toPx(120), toPx(2880), toPx(11570), 1);
+
+    // left column: instant information, message, exam countdowns
+    m_instantInfo
+        = checkBox(QStringLiteral("Check14"), QStringLiteral("Anlık Bilgi "), QRect(240, 3000, 2400, 330), QString());
+    m_instantInfo->setChecked(true);
+    caption(QStringLiteral("Kayan Yazı Mesaj Metni"), QRect(240, 3360, 3000, 270));
+    auto* message = new QPlainTextEdit(frame);
+    message->setObjectName(QStringLiteral("Text16"));
+    message->setGeometry(toPx(QRect(240, 3630, 5460, 900)));
+    message->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    binding::bind(settings, message, QStringLiteral("MESAJ_METNI"));
+    caption(QStringLiteral("Kayan Yazı Hızı (1 sn=1000)"), QRect(240, 4665, 3100, 300));
+    lineEdit(QStringLiteral("Text17"), QRect(3400, 4635, 1000, 330), QStringLiteral("HIZI"));
+
+    const struct {
+        const char* check;
+        const char* field;
+        const char* title;
+        const char* date;
+        const char* time;
+        const char* suffix;
+        int y;
+    } exams[] = {
+        { "Check24", "SINAV", "Text27", "Text28", "Text29", "", 5070 },
+        { "Check26", "SINAV2", "Text33", "Text32", "Text31", "2", 5880 },
+    };
+    for (const auto& e : exams) {
+        const QString suffix = QString::fromLatin1(e.suffix);
+        checkBox(QString::fromLatin1(e.check), QStringLiteral("Sınava Kalan Süre Bilgisi Görünsün"),
+            QRect(240, e.y, 5400, 330), QString::fromLatin1(e.field));
+        const int y = e.y + 360;
+        caption(QStringLiteral("Başlık"), QRect(240, y + 30, 650, 300));
+        lineEdit(QString::fromLatin1(e.title), QRect(900, y, 1900, 330), QStringLiteral("SINAV_BASLIK") + suffix);
+        caption(QStringLiteral("Tarih"), QRect(2900, y + 30, 550, 300));
+        lineEdit(QString::fromLatin1(e.date), QRect(3450, y, 1100, 330), QStringLiteral("SINAV_TARIH") + suffix);
+        caption(QStringLiteral("Saat"), QRect(4650, y + 30, 450, 300));
+        lineEdit(QString::fromLatin1(e.time), QRect(5100, y, 600, 330), QStringLiteral("SINAV_SAAT") + suffix);
+    }
+
+    // right column: the four lists (and the hidden fifth), web page, slides, video
+    const char* listChecks[] = { "Check18", "Check15", "Check16", "Check19", "Check20" };
+    const char* listButtons[]
+        = { "ButtonOffice45", "ButtonOffice46", "ButtonOffice47", "ButtonOffice48", "ButtonOffice49" };
+    const char* listTitles[] = { "Text20", "Text21", "Text22", "Text23", "Text24" };
+    for (int i = 0; i < 5; ++i) {
+        const int n = i + 1;
+        const int y = 3000 + qMin(i, 3) * 360;
+        QCheckBox* check = checkBox(QString::fromLatin1(listChecks[i]), defaultListCaption(n),
+            QRect(5900, y, 3000, 330), QStringLiteral("MENU%1").arg(n));
+        QPushButton* edit = pickerButton(QString::fromLatin1(listButtons[i]), QRect(8950, y, 390, 330));
+        edit->setToolTip(QStringLiteral("Menü-%1 listesini düzenle").arg(n));
+        edit->setAccessibleName(edit->toolTip());
+        auto* title = new QLineEdit(frame);
+        title->setObjectName(QString::fromLatin1(listTitles[i]));
+        title->setGeometry(toPx(QRect(9380, y, 2200, 330)));
+        // The caption follows the title from the first value on.
+        connect(title, &QLineEdit::textChanged, check, [check, n](const QString& t) {
+            check->setText(listCaption(n, t));
+            check->setToolTip(check->text()); // a long title shows whole here
+        });
+        binding::bind(settings, title, QStringLiteral("MENU%1_BASLIK").arg(n));
+        check->setText(listCaption(n, title->text()));
+        if (n == 5) {
+            // list 5 exists in the settings but is not offered to the operator
+            check->hide();
+            edit->hide();
+            title->hide();
+        }
+    }
+    checkBox(QStringLiteral("Check25"), QStringLiteral("Web Sayfası Görünsün"), QRect(5900, 4440, 3000, 330),
+        QStringLiteral("WEB"));
+    lineEdit(QStringLiteral("Text30"), QRect(8950, 4440, 2630, 330), QStringLiteral("WEB_URL"));
+    QCheckBox* slides = checkBox(QStringLiteral("Check17"), QStringLiteral("Resim Slaytları Görünsün"),
+        QRect(5900, 4800, 3000, 330), QStringLiteral("SLAYT"));
+    QPushButton* pictures = pickerButton(QStringLiteral("ButtonOffice44"), QRect(8950, 4800, 390, 330));
+    lineEdit(QStringLiteral("Text18"), QRect(9380, 4800, 2200, 330), QStringLiteral("RESIM_KLASORU"));
+    caption(QStringLiteral("Slayt Geçiş Hızı (1 sn=1000)"), QRect(5900, 5190, 2900, 300));
+    lineEdit(QStringLiteral("Text19"), QRect(8950, 5160, 900, 330), QStringLiteral("SLAYT_HIZI"));
+    caption(QStringLiteral("Resim Kayma Hızı"), QRect(5900, 5550, 2900, 300));
+    lineEdit(QStringLiteral("Text34"), QRect(8950, 5520, 900, 330), QStringLiteral("RESIM_HIZI"));
+    QCheckBox* video = checkBox(QStringLiteral("Check21"), QStringLiteral("Video Görünsün"),
+        QRect(5900, 5880, 3000, 330), QStringLiteral("VIDEO"));
+    QPushButton* videoButton = pickerButton(QStringLiteral("ButtonOffice50"), QRect(8950, 5880, 390, 330));
+    lineEdit(QStringLiteral("Text26"), QRect(9380, 5880, 2200, 330), QStringLiteral("VIDEO_KLASORU"));
+    checkBox(QStringLiteral("Check22"), QStringLiteral("Video Bitince Yeniden Başlat"), QRect(5900, 6240, 4000, 330),
+        QStringLiteral("VIDEO_YENIDEN"));
+    checkBox(QStringLiteral("Check23"), QStringLiteral("Video yu Sessize Al"), QRect(5900, 6600, 4000, 330),
+        QStringLiteral("VIDEO_SESSIZ"));
+
+    // Slides and video exclude each other; unticking one leaves the other alone.
+    connect(slides, &QAbstractButton::clicked, video, [video](bool on) {
+        if (on)
+            video->setChecked(false);
+    });
+    connect(video, &QAbstractButton::clicked, slides, [slides](bool on) {
+        if (on)
+            slides->setChecked(false);
+    });
+
+    const std::pair<QPushButton*, const char*> pickers[]
+        = { { fontButton, "Yazı tipi seç" }, { backButton, "Zemin rengi seç" }, { foreButton, "Yazı rengi seç" },
+              { pictures, "Resim seç" }, { videoButton, "Video seç" } };
+    for (const auto& [button, name] : pickers) {
+        button->setAccessibleName(QString::fromUtf8(name));
+        button->setToolTip(button->accessibleName());
+    }
+    connect(fontButton, &QAbstractButton::clicked, this, &GeneralSettingsPage::pickFont);
+    connect(backButton, &QAbstractButton::clicked, this, [this] { pickColour(QStringLiteral("ZEMIN_RENK")); });
+    connect(foreButton, &QAbstractButton::clicked, this, [this] { pickColour(QStringLiteral("UST_RENK")); });
+    connect(pictures, &QAbstractButton::clicked, this, [this] {
+        pickFile(QStringLiteral("RESIM_KLASORU"), QStringLiteral("Resim Seçin"),
+            QStringLiteral("Resimler (*.jpg *.jpeg *.png *.bmp *.gif);;Tüm Dosyalar (*)"));
+    });
+    connect(videoButton, &QAbstractButton::clicked, this, [this] {
+        pickFile(QStringLiteral("VIDEO_KLASORU"), QStringLiteral("Video Seçin"),
+            QStringLiteral("Videolar (*.mp4 *.avi *.mkv *.webm *.wmv *.mpg *.mpeg *.mov);;Tüm Dosyalar (*)"));
+    });
+}
+
+QLineEdit* GeneralSettingsPage::lineEdit(const QString& name, const QRect& twips, const QString& field)
+{
+    auto* e = new QLineEdit(m_frame);
+    e->setObjectName(name);
+    e->setGeometry(toPx(twips));
+    binding::bind(m_settings, e, field);
+    return e;
+}
+
+QCheckBox* GeneralSettingsPage::checkBox(
+    const QString& name, const QString& text, const QRect& twips, const QString& field)
+{
+    auto* c = new QCheckBox(text, m_frame);
+    c->setObjectName(name);
+    c->setGeometry(toPx(twips));
+    if (!field.isEmpty())
+        binding::bind(m_settings, c, field);
+    return c;
+}
+
+QPushButton* GeneralSettingsPage::pickerButton(const QString& name, const QRect& twips)
+{
+    auto* b = new QPushButton(QStringLiteral("..."), m_frame);
+    b->setObjectName(name);
+    b->setGeometry(toPx(twips));
+    b->setAccessibleName(QStringLiteral("Seç"));
+    return b;
+}
+
+void GeneralSettingsPage::caption(const QString& text, const QRect& twips, const QString& name)
+{
+    auto* l = new QLabel(text, m_frame);
+    if (!name.isEmpty())
+        l->setObjectName(name);
+    l->setGeometry(toPx(twips));
+}
+
+bool GeneralSettingsPage::instantInfo() const
+{
+    return m_instantInfo->isChecked();
+}
+
+QString GeneralSettingsPage::defaultListCaption(int n)
+{
+    return QStringLiteral("Menü-%1 Görünsün").arg(n);
+}
+
+QString GeneralSettingsPage::listCaption(int n, const QString& title)
+{
+    const QString t = title.trimmed();
+    return t.isEmpty() ? defaultListCaption(n) : t + QStringLiteral(" Görünsün");
+}
+
+void GeneralSettingsPage::applyDisplayPreview()
+{
+    QFont f = m_fontName->font();
+    const QString family = m_settings->text(QStringLiteral("FONT")).trimmed();
+    if (!family.isEmpty())
+        f.setFamily(family);
+    const double size = numericValue(m_settings->text(QStringLiteral("FONT_SIZE")));
+    if (size > 0)
+        f.setPointSizeF(qMin(size, 200.0));
+    m_fontName->setFont(f);
+    // A colour text that is no number leaves the preview's colour as it is.
+    QPalette p = m_fontName->palette();
+    if (const auto back = ColourNumber::parse(m_settings->text(QStringLiteral("ZEMIN_RENK"))))
+        p.setColor(QPalette::Base, back->resolve(p));
+    if (const auto fore = ColourNumber::parse(m_settings->text(QStringLiteral("UST_RENK"))))
+        p.setColor(QPalette::Text, fore->resolve(p));
+    m_fontName->setPalette(p);
+}
+
+void GeneralSettingsPage::pickFont()
+{
+    QFont initial = m_fontName->font();
+    const QString family = m_settings->text(QStringLiteral("FONT")).trimmed();
+    if (!family.isEmpty())
+        initial.setFamily(family);
+    bool ok = false;
+    const QFont f = QFontDialog::getFont(&ok, initial, m_frame->window(), QStringLiteral("Yazı Tipi"));
+    if (!ok)
+        return; // a cancelled dialog writes nothing
+    m_settings->setText(QStringLiteral("FONT"), f.family());
+    m_settings->setText(QStringLiteral("FONT_SIZE"), QString::number(float(f.pointSizeF())));
+    m_settings->store();
+    Q_EMIT fontPicked();
+}
+
+void GeneralSettingsPage::pickColour(const QString& field)
+{
+    const QColor initial = ColourNumber::fromText(m_settings->text(field)).resolve(m_frame->palette());
+    const QColor c = QColorDialog::getColor(initial, m_frame->window(), QStringLiteral("Renk Seçin"));
+    if (!c.isValid())
+        return; // cancelled
+    m_settings->setText(field, ColourNumber::fromColor(c).toText());
+    m_settings->store();
+}
+
+void GeneralSettingsPage::pickFile(const QString& field, const QString& title, const QString& filter)
+{
+    QString start = m_folder.root();
+    const QFileInfo current(m_settings->text(field).trimmed());
+    if (!current.filePath().isEmpty() && current.absoluteDir().exists())
+        start = current.absoluteFilePath();
+    const QString file = QFileDialog::getOpenFileName(m_frame->window(), title, start, filter);
+    if (file.isEmpty())
+        return; // cancelled
+    m_settings->setText(field, QDir::toNativeSeparators(file));
+    m_settings->store();
+}
+
+} // namespace vd

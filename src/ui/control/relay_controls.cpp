@@ -1,0 +1,72 @@
+#include "ui/control/relay_controls.h"
+
+#include "core/twips.h"
+#include "sound/amplifier_relay.h"
+#include "sound/qt_serial_line.h"
+#include "update/installation_settings.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+
+namespace vd {
+
+RelayControls::RelayControls(InstallationSettings* installation, QWidget* page)
+    : QWidget(page)
+    , m_line(new QtSerialLine(this))
+{
+    setObjectName(QStringLiteral("RelayStrip"));
+    m_relay = std::make_unique<AmplifierRelay>(
+        *m_line, [installation](int n) { return installation ? installation->serialDevice(n) : QString(); });
+
+    auto* caption = new QLabel(QStringLiteral("Bağlantı Portu"), this);
+    caption->setObjectName(QStringLiteral("Label61"));
+    caption->setGeometry(0, toPx(60), toPx(1500), toPx(300));
+
+    m_choice = new QComboBox(this);
+    m_choice->setObjectName(QStringLiteral("Combo7"));
+    m_choice->setEditable(true);
+    m_choice->addItems({ "Com1", "Com2", "Com3", "Com4", "Usb" });
+    m_choice->setCurrentText(QStringLiteral("Usb"));
+    m_choice->setAccessibleName(QStringLiteral("Bağlantı Portu"));
+    m_choice->setGeometry(toPx(1560), 0, toPx(1200), toPx(375));
+    caption->setBuddy(m_choice);
+
+    auto button = [this](const char* name, const QString& text, int left) {
+        auto* b = new QPushButton(text, this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAccessibleName(text);
+        b->setGeometry(toPx(left), 0, toPx(1100), toPx(375));
+        return b;
+    };
+    m_on = button("ButtonOffice56", QStringLiteral("Aç"), 2880);
+    m_off = button("ButtonOffice57", QStringLiteral("Kapat"), 4080);
+    connect(m_on, &QAbstractButton::clicked, this, [this] { m_relay->switchOn(m_choice->currentText()); });
+    connect(m_off, &QAbstractButton::clicked, this, [this] { m_relay->switchOff(m_choice->currentText()); });
+
+    // Kept for the operator's eye only; nothing switches by it.
+    m_automatic = new QCheckBox(QStringLiteral("Otomatik Anfi Aç/Kapa"), this);
+    m_automatic->setObjectName(QStringLiteral("Check27"));
+    m_automatic->setGeometry(toPx(5400), toPx(15), toPx(3000), toPx(345));
+
+    resize(toPx(8400), toPx(375));
+}
+
+RelayControls::~RelayControls()
+{
+    // The port closes with the control window; the relay must go before the line it refers to.
+    m_relay.reset();
+}
+
+RelayControls* RelayControls::install(InstallationSettings* installation, QWidget* bellsPage)
+{
+    if (!bellsPage)
+        return nullptr;
+    auto* strip = new RelayControls(installation, bellsPage);
+    strip->move(toPx(240), toPx(6960));
+    strip->show();
+    return strip;
+}
+
+} // namespace vd

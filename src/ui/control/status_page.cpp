@@ -1,0 +1,157 @@
+#include "ui/control/status_page.h"
+
+#include "core/status_texts.h"
+#include "core/twips.h"
+#include "ui/common/gradient_band.h"
+#include "ui/common/page_frame.h"
+#include "ui/common/rule_line.h"
+
+#include <QLabel>
+
+namespace vd {
+
+namespace {
+
+QLabel* valueLabel(QWidget* parent, const QString& name, const QRect& twips, qreal points, bool bold,
+    Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
+{
+    auto* l = new QLabel(parent);
+    l->setObjectName(name);
+    l->setGeometry(toPx(twips));
+    QFont f(QStringLiteral("Verdana"));
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    l->setFont(f);
+    l->setAlignment(align);
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, Qt::white);
+    l->setPalette(p);
+    return l;
+}
+
+GradientBand* headingBand(
+    QWidget* parent, const QString& name, const QRect& twips, const QString& caption, const QString& captionName)
+{
+    auto* band = new GradientBand(parent);
+    band->setObjectName(name);
+    band->setGeometry(toPx(twips));
+    band->setColours(ColourNumber(0x00F0D957), ColourNumber(ColourNumber::SystemHighlight));
+    if (!caption.isNull()) {
+        auto* l = new QLabel(caption, band);
+        l->setObjectName(captionName);
+        l->setGeometry(6, 0, band->width() - 12, band->height());
+        QFont f(QStringLiteral("Verdana"));
+        f.setPointSizeF(11.25);
+        f.setBold(true);
+        l->setFont(f);
+        QPalette p = l->palette();
+        p.setColor(QPalette::WindowText, QColor(0x1B, 0x1D, 0x34));
+        l->setPalette(p);
+    }
+    return band;
+}
+
+} // namespace
+
+StatusPage::StatusPage(PageFrame* frame, StatusTexts* status)
+    : QObject(frame)
+    , m_frame(frame)
+{
+    // Band 1 is the page's background below the caption bar; the layout stretches it with the page.
+    m_band1 = new GradientBand(frame);
+    m_band1->setObjectName(QStringLiteral("dxBackground2"));
+    m_band1->setGeometry(toPx(QRect(15, 300, 11880, 7270)));
+    m_band1->setColours(ColourNumber(0x00FF0000), ColourNumber(0));
+    m_band1->lower();
+    frame->captionBar()->raise();
+
+    // Left: the date band with the clock under it; right: next bell and time left.
+    m_headingBands << headingBand(frame, QStringLiteral("dxBackground3"), QRect(225, 600, 5600, 420), QString(), {});
+    m_headingBands << headingBand(frame, QStringLiteral("dxBackground4"), QRect(6035, 600, 2700, 420),
+        QStringLiteral("Sonraki Zil"), QStringLiteral("Label24"));
+    m_headingBands << headingBand(frame, QStringLiteral("dxBackground5"), QRect(8935, 600, 2700, 420),
+        QStringLiteral("Kalan Süre"), QStringLiteral("Label28"));
+
+    m_date = new QLabel(m_headingBands[0]);
+    m_date->setObjectName(QStringLiteral("Label12"));
+    m_date->setGeometry(6, 0, m_headingBands[0]->width() - 12, m_headingBands[0]->height());
+    QFont df(QStringLiteral("Verdana"));
+    df.setPointSizeF(11.25);
+    df.setBold(true);
+    m_date->setFont(df);
+    QPalette dp = m_date->palette();
+    dp.setColor(QPalette::WindowText, QColor(0x1B, 0x1D, 0x34));
+    m_date->setPalette(dp);
+
+    // Everything else lies on band 1 as the page's children, in page coordinates.
+    auto* clock = valueLabel(frame, QStringLiteral("Label13"), QRect(225, 1080, 5600, 1260), 40, true);
+    auto* nextTime = valueLabel(frame, QStringLiteral("Label25"), QRect(6035, 1500, 2700, 840), 24, true);
+    auto* timeLeft = valueLabel(frame, QStringLiteral("Label26"), QRect(8935, 1500, 2700, 840), 24, true);
+    auto* nextKind = valueLabel(frame, QStringLiteral("Label41"), QRect(6035, 1080, 2700, 420), 12, true);
+    auto* period
+        = valueLabel(frame, QStringLiteral("Label32"), QRect(240, 2700, 11410, 1000), 30, true, Qt::AlignCenter);
+    auto* nowPlaying
+        = valueLabel(frame, QStringLiteral("Label42"), QRect(240, 3960, 11410, 540), 14, true, Qt::AlignCenter);
+    m_values = { clock, nextTime, timeLeft, period, nextKind, nowPlaying };
+
+    // Line3, Line8 and Line4 run across the page (the layout keeps their right ends); 5..7 underline
+    // the heading bands.
+    const struct {
+        const char* name;
+        QRect twips;
+    } rules[] = {
+        { "Line3", QRect(240, 2550, 11410, 15) },
+        { "Line4", QRect(240, 4650, 11410, 15) },
+        { "Line5", QRect(225, 1020, 5600, 15) },
+        { "Line6", QRect(6035, 1020, 2700, 15) },
+        { "Line7", QRect(8935, 1020, 2700, 15) },
+        { "Line8", QRect(240, 3810, 11410, 15) },
+    };
+    for (const auto& r : rules) {
+        auto* line = new RuleLine(QString::fromLatin1(r.name), frame);
+        line->setGeometry(toPx(r.twips.x()), toPx(r.twips.y()), toPx(r.twips.width()), 1);
+        m_rules << line;
+    }
+    // Line3 .. Line8 in name order, as the theme colours them.
+    std::sort(
+        m_rules.begin(), m_rules.end(), [](RuleLine* a, RuleLine* b) { return a->objectName() < b->objectName(); });
+
+    const StatusTexts::Field fields[] = { StatusTexts::Clock, StatusTexts::Date, StatusTexts::Period,
+        StatusTexts::NextBellTime, StatusTexts::NextBellKind, StatusTexts::TimeLeft, StatusTexts::NowPlaying };
+    for (StatusTexts::Field f : fields)
+        show(f, status->text(f));
+    connect(status, &StatusTexts::changed, this, [this](StatusTexts::Field f, const QString& t) { show(f, t); });
+}
+
+void StatusPage::show(int field, const QString& text)
+{
+    QLabel* target = nullptr;
+    switch (field) {
+    case StatusTexts::Clock:
+        target = m_values[0];
+        break;
+    case StatusTexts::NextBellTime:
+        target = m_values[1];
+        break;
+    case StatusTexts::TimeLeft:
+        target = m_values[2];
+        break;
+    case StatusTexts::Period:
+        target = m_values[3];
+        break;
+    case StatusTexts::NextBellKind:
+        target = m_values[4];
+        break;
+    case StatusTexts::NowPlaying:
+        target = m_values[5];
+        break;
+    case StatusTexts::Date:
+        target = m_date;
+        break;
+    default:
+        return;
+    }
+    target->setText(text);
+}
+
+} // namespace vd

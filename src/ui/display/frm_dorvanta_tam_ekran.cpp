@@ -1,0 +1,223 @@
+#include "ui/display/frm_dorvanta_tam_ekran.h"
+
+#include "core/status_texts.h"
+#include "core/twips.h"
+#include "store/settings_model.h"
+#include "theme/colour_number.h"
+
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QStyle>
+#include <QToolButton>
+
+namespace vd {
+
+namespace {
+
+QLabel* line(QWidget* parent, const QString& name, qreal designPoints)
+{
+    auto* l = new QLabel(parent);
+    l->setObjectName(name);
+    l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    l->setAttribute(Qt::WA_TranslucentBackground);
+    QFont f(QStringLiteral("Arial"));
+    f.setPointSizeF(designPoints);
+    f.setBold(true);
+    l->setFont(f);
+    return l;
+}
+
+// The heading carries a carriage return between its two lines.
+QString shown(const QString& text)
+{
+    QString t = text;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    t.replace(u'\r', u'\n');
+    return t;
+}
+
+} // namespace
+
+FrmDorvantaTamEkran::FrmDorvantaTamEkran(StatusTexts* status, QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint)
+    , m_heading(line(this, QStringLiteral("Label1"), 12))
+    , m_time(line(this, QStringLiteral("Label2"), 20.25))
+    , m_info(line(this, QStringLiteral("Label3"), 12))
+    , m_toggle(new QToolButton(this))
+{
+    setObjectName(QStringLiteral("FrmDorvanta_TamEkran"));
+    setWindowTitle(QStringLiteral("Tam Ekran"));
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setAutoFillBackground(true);
+    resize(toPx(DisplayDesignWidth), toPx(DisplayDesignHeight));
+
+    m_toggle->setObjectName(QStringLiteral("ButtonOffice1"));
+    m_toggle->setAccessibleName(QStringLiteral("Tam ekran aç / kapat"));
+    m_toggle->setToolTip(m_toggle->accessibleName());
+    m_toggle->setAutoRaise(true);
+    m_toggle->setAutoFillBackground(true);
+    m_toggle->resize(toPx(DisplayButtonSize), toPx(DisplayButtonSize));
+    m_toggle->setIconSize(QSize(18, 18));
+    updateToggleIcon();
+    connect(m_toggle, &QToolButton::clicked, this, &FrmDorvantaTamEkran::toggleFullScreen);
+
+    for (StatusTexts::Field f : { StatusTexts::DisplayHeading, StatusTexts::DisplayTime, StatusTexts::DisplayInfo })
+        showText(f, status->text(f));
+    connect(status, &StatusTexts::changed, this, [this](StatusTexts::Field f, const QString& t) { showText(f, t); });
+    relayout();
+}
+
+namespace {
+// The sizes from the layout rules suit the design texts; a longer text (or a wider font) is shown smaller
+// rather than cut off at the window's edge or under the full-screen button.
+void fitToWidth(QLabel* label, const QWidget* button)
+{
+    const double design = label->property("vdDesignPoints").toDouble();
+    if (design <= 0 || label->width() <= 0)
+        return;
+    QFont f = label->font();
+    f.setPointSizeF(design);
+    int available = label->width() - 4;
+    const QRect b = button->geometry();
+    if (b.intersects(label->geometry())) {
+        // Centred text clears the button when it keeps the button's overlap free on both sides.
+        const int overlap = label->geometry().right() - b.left() + 1;
+        available = label->width() - 2 * overlap - 4;
+    }
+    available = qMax(available, 8);
+    qreal widest = 0;
+    const QFontMetricsF metrics(f);
+    for (const QString& line : label->text().split(QRegularExpression(QStringLiteral("[\\r\\n]+"))))
+        widest = qMax(widest, metrics.horizontalAdvance(line));
+    if (widest > available)
+        f.setPointSizeF(qMax(4.0, design * available / widest));
+    label->setFont(f);
+}
+} // namespace
+
+void FrmDorvantaTamEkran::showText(int field, const QString& text)
+{
+    switch (field) {
+    case StatusTexts::DisplayHeading:
+        m_heading->setText(shown(text));
+        fitToWidth(m_heading, m_toggle);
+        break;
+    case StatusTexts::DisplayTime:
+        m_time->setText(shown(text));
+        fitToWidth(m_time, m_toggle);
+        break;
+    case StatusTexts::DisplayInfo:
+        m_info->setText(shown(text));
+        fitToWidth(m_info, m_toggle);
+        break;
+    default:
+        break;
+    }
+}
+
+void FrmDorvantaTamEkran::openWith(const SettingsModel& settings)
+{
+    if (isMinimized())
+        showNormal();
+    else
+        show();
+    const QColor back = ColourNumber::fromText(settings.text(QStringLiteral("ZEMIN_RENK"))).resolve(palette());
+    QPalette p = palette();
+    p.setColor(QPalette::Window, back);
+    setPalette(p);
+    QPalette bp = m_toggle->palette();
+    bp.setColor(QPalette::Button, back);
+    bp.setColor(QPalette::Window, back);
+    m_toggle->setPalette(bp);
+    const QColor fore = ColourNumber::fromText(settings.text(QStringLiteral("UST_RENK"))).resolve(palette());
+    for (QLabel* l : { m_heading, m_time, m_info }) {
+        QPalette lp = l->palette();
+        lp.setColor(QPalette::WindowText, fore);
+        l->setPalette(lp);
+    }
+    const QString family = settings.text(QStringLiteral("FONT")).trimmed();
+    if (family.isEmpty())
+        return;
+    for (QLabel* l : { m_heading, m_time, m_info }) {
+        QFont f = l->font();
+        f.setFamily(family);
+        l->setFont(f);
+    }
+}
+
+void FrmDorvantaTamEkran::toggleFullScreen()
+{
+    if (isMaximized())
+        showNormal();
+    else if (!isMinimized())
+        showMaximized();
+}
+
+void FrmDorvantaTamEkran::relayout()
+{
+    const QRect frame = frameGeometry();
+    const int W = toTwips(frame.width());
+    const int H = toTwips(frame.height());
+    const bool normal = !(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen));
+    // In the normal state the window has its design size; a window manager restoring it from
+    // maximised may hand back the large one.
+    const QSize design(toPx(DisplayDesignWidth), toPx(DisplayDesignHeight));
+    if (normal && size() != design) {
+        resize(design); // lays out again from its resize event
+        return;
+    }
+    QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    const QRect screenRect = s ? s->geometry() : QRect(0, 0, 1920, 1080);
+    const DisplayLayout l = layoutDisplayScreen(
+        W, H, normal, toTwips(screenRect.width()), toTwips(screenRect.height()), toTwips(m_toggle->width()));
+    if (l.windowLeft && l.windowTop)
+        move(screenRect.x() + toPx(*l.windowLeft), screenRect.y() + toPx(*l.windowTop));
+    const std::pair<QLabel*, DisplayLayout::Line> lines[]
+        = { { m_heading, l.heading }, { m_time, l.time }, { m_info, l.info } };
+    for (const auto& [label, g] : lines) {
+        label->setGeometry(toPx(g.left), toPx(g.top), toPx(g.width), toPx(g.height));
+        if (g.points > 0)
+            label->setProperty("vdDesignPoints", g.points);
+    }
+    m_toggle->move(toPx(l.buttonLeft), 0);
+    m_toggle->raise();
+    for (QLabel* label : { m_heading, m_time, m_info })
+        fitToWidth(label, m_toggle);
+}
+
+void FrmDorvantaTamEkran::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    relayout();
+}
+
+void FrmDorvantaTamEkran::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange) {
+        updateToggleIcon();
+        relayout();
+    }
+}
+
+void FrmDorvantaTamEkran::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    relayout();
+}
+
+void FrmDorvantaTamEkran::updateToggleIcon()
+{
+    const bool max = isMaximized();
+    const QIcon themed = QIcon::fromTheme(max ? QStringLiteral("view-restore") : QStringLiteral("view-fullscreen"));
+    m_toggle->setIcon(themed.isNull()
+            ? style()->standardIcon(max ? QStyle::SP_TitleBarNormalButton : QStyle::SP_TitleBarMaxButton)
+            : themed);
+}
+
+} // namespace vd

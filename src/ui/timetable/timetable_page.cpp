@@ -1,0 +1,338 @@
+#include "ui/timetable/timetable_page.h"
+
+#include "core/twips.h"
+#include "export/day_copy.h"
+#include "export/xls_writer.h"
+#include "os/os_shell.h"
+#include "schedule/day_table_model.h"
+#include "schedule/time_entry.h"
+#include "schedule/today_schedule.h"
+#include "store/database.h"
+#include "store/schema.h"
+#include "ui/timetable/check_cell_delegate.h"
+#include "ui/timetable/time_cell_delegate.h"
+#include "ui/timetable/wrapping_header.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QEvent>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QSqlDatabase>
+#include <QStyleOptionHeader>
+#include <QTableView>
+
+namespace vd {
+
+namespace {
+const char* const DayButtonNames[] = { "ButtonOffice2", "ButtonOffice3", "ButtonOffice4", "ButtonOffice5",
+    "ButtonOffice6", "ButtonOffice9", "ButtonOffice10" };
+// Seven buttons that fit the page at the design width (11890 twips).
+constexpr int DayButtonLefts[] = { 240, 1900, 3560, 5220, 6880, 8540, 10200 };
+
+// Grid column widths in twips: "#", the key, then the fields.
+constexpr int ColumnTwips[] = { 630, 1140, 960, 1500, 1500, 1500, 1740, 1140, 1140, 1140 };
+constexpr int GridColumns = DayTableModel::ColumnCount + 1;
+
+// Draws "#" on the grid's corner, the caption of the row-number column.
+class CornerCaption : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Paint)
+            return false;
+        auto* w = static_cast<QWidget*>(watched);
+        QPainter p(w);
+        QStyleOptionHeader opt;
+        opt.initFrom(w);
+        // The corner takes no clicks, but its caption reads like the other captions.
+        opt.state |= QStyle::State_Enabled;
+        opt.palette.setCurrentColorGroup(QPalette::Active);
+        opt.rect = w->rect();
+        opt.position = QStyleOptionHeader::OnlyOneSection;
+        opt.text = QStringLiteral("#");
+        opt.textAlignment = Qt::AlignCenter;
+        w->style()->drawControl(QStyle::CE_Header, &opt, &p, w);
+        return true;
+    }
+};
+
+QPushButton* pageButton(QWidget* parent, const char* name, const QString& caption, const QRect& twips)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAccessibleName(caption);
+    b->setGeometry(toPx(twips));
+    return b;
+}
+} // namespace
+
+QStringList TimetablePage::dayCaptions()
+{
+    return { QStringLiteral("Pazartesi"), QStringLiteral("Salı"), QStringLiteral("Çarşamba"),
+        QStringLiteral("Perşembe"), QStringLiteral("Cuma"), QStringLiteral("Cumartesi"), QStringLiteral("Pazar") };
+}
+
+TimetablePage::TimetablePage(QWidget* frame, AppContext& ctx, Actions actions)
+    : QObject(frame)
+    , m_frame(frame)
+    , m_ctx(ctx)
+    , m_actions(std::move(actions))
+{
+    m_days = new QButtonGroup(this);
+    m_days->setExclusive(true);
+    const QStringList captions = dayCaptions();
+    for (int i = 0; i < 7; ++i) {
+        QPushButton* b = pageButton(frame, DayButtonNames[i], captions[i], QRect(DayButtonLefts[i], 480, 1560, 375));
+        b->setCheckable(true);
+        m_days->addButton(b, i);
+        connect(b, &QAbstractButton::clicked, this, [this, i] { showDay(i); });
+    }
+
+    m_copyMessage = new QLabel(frame);
+    m_copyMessage->setObjectName(QStringLiteral("Label47"));
+    m_copyMessage->setStyleSheet(QStringLiteral("color: #008000; font-weight: bold;"));
+    m_copyMessage->setGeometry(toPx(QRect(240, 960, 6600, 375)));
+
+    m_export = pageButton(frame, "ButtonOffice28", QStringLiteral("Excell'e Gönder"), QRect(6880, 960, 1560, 375));
+    m_copy = pageButton(frame, "ButtonOffice35", QStringLiteral("Kopyala"), QRect(8540, 960, 1560, 375));
+    m_paste = pageButton(frame, "ButtonOffice36", QStringLiteral("Yapıştır"), QRect(10200, 960, 1560, 375));
+    m_paste->setVisible(false); // until the first copy of this run
+    connect(m_export, &QAbstractButton::clicked, this, &TimetablePage::exportDay);
+    connect(m_copy, &QAbstractButton::clicked, this, &TimetablePage::copyDay);
+    connect(m_paste, &QAbstractButton::clicked, this, &TimetablePage::pasteDay);
+
+    m_model = new DayTableModel(ctx.db->connection(), this);
+    m_grid = new QTableView(frame);
+    m_grid->setObjectName(QStringLiteral("VSFlexGrid1"));
+    m_grid->setAccessibleName(QStringLiteral("Zil çizelgesi"));
+    m_grid->setGeometry(toPx(QRect(240, 1440, 11655, 5775)));
+    m_grid->setHorizontalHeader(new WrappingHeader(m_grid));
+    m_grid->setModel(m_model);
+    m_grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+        | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectItems);
+    m_grid->setWordWrap(false);
+    m_grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_grid->verticalHeader()->setDefaultSectionSize(toPx(300));
+    m_grid->verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    m_grid->verticalHeader()->setFixedWidth(toPx(ColumnTwips[0]));
+    m_grid->setCornerButtonEnabled(false);
+    if (auto* corner = m_grid->findChild<QAbstractButton*>())
+        corner->installEventFilter(new CornerCaption(m_grid));
+
+    auto* times = new TimeCellDelegate(m_grid);
+    auto* checks = new CheckCellDelegate(m_grid);
+    for (int c : { DayTableModel::Student, DayTableModel::Teacher, DayTableModel::Exit })
+        m_grid->setItemDelegateForColumn(c, times);
+    for (int c : { DayTableModel::Active, DayTableModel::Music })
+        m_grid->setItemDelegateForColumn(c, checks);
+    // The message box opens after the editor has closed, so the view is not left mid-edit.
+    connect(
+        times, &TimeCellDelegate::refused, this,
+        [this](const QString& typed) { tell(QStringLiteral("TimeRefused"), TimeEntry::refusedMessage(typed)); },
+        Qt::QueuedConnection);
+    connect(
+        m_model, &DayTableModel::writeFailed, this,
+        [this](const QString& message) { tell(QStringLiteral("WriteFailed"), message); }, Qt::QueuedConnection);
+    connect(m_model, &DayTableModel::cellEdited, this, &TimetablePage::onCellEdited);
+}
+
+QAbstractButton* TimetablePage::dayButton(int index) const
+{
+    return m_days->button(index);
+}
+
+void TimetablePage::selectDay(const QString& table)
+{
+    const int i = int(schema::dayTableNames().indexOf(table));
+    if (i < 0)
+        return;
+    m_days->button(i)->setChecked(true);
+    showDay(i);
+}
+
+void TimetablePage::showDay(int index)
+{
+    for (int i = 0; i < 7; ++i)
+        m_days->button(i)->setChecked(i == index);
+    m_shownDay = index;
+    m_model->showTable(schema::dayTableNames().at(index));
+    // Columns come anew with each table.
+    for (int c = 0; c < DayTableModel::ColumnCount; ++c)
+        m_grid->setColumnWidth(c, toPx(ColumnTwips[c + 1]));
+    m_grid->setColumnHidden(DayTableModel::Key, true);
+}
+
+QString TimetablePage::shownTable() const
+{
+    return m_shownDay < 0 ? QString() : m_model->tableName();
+}
+
+QString TimetablePage::shownDayCaption() const
+{
+    return m_shownDay < 0 ? QString() : dayCaptions().at(m_shownDay);
+}
+
+CellGrid TimetablePage::gridTexts() const
+{
+    const int rows = m_shownDay < 0 ? 0 : m_model->rowCount();
+    CellGrid grid(rows + 1, GridColumns);
+    grid.setText(0, 0, QStringLiteral("#"));
+    for (int c = 0; c < DayTableModel::ColumnCount; ++c)
+        grid.setText(0, c + 1, DayTableModel::caption(c));
+    for (int r = 0; r < rows; ++r) {
+        grid.setText(r + 1, 0, QString::number(r + 1));
+        for (int c = 0; c < DayTableModel::ColumnCount; ++c)
+            grid.setText(r + 1, c + 1, m_model->cellText(r, c));
+    }
+    return grid;
+}
+
+void TimetablePage::onCellEdited()
+{
+    reloadIfToday();
+}
+
+void TimetablePage::reloadIfToday()
+{
+    if (shownTable().isEmpty() || shownTable() != m_ctx.today->table())
+        return;
+    // Today's bells follow the timetable at once; the scheduler runs afterwards in any case.
+    if (m_actions.stop)
+        m_actions.stop();
+    if (m_actions.reloadToday)
+        m_actions.reloadToday();
+    if (m_actions.start)
+        m_actions.start();
+}
+
+void TimetablePage::copyDay()
+{
+    if (m_shownDay < 0)
+        return;
+    QString error;
+    if (!DayCopy::save(m_ctx.folder.copyFile(), gridTexts(), &error)) {
+        tell(QStringLiteral("CopyFailed"), error);
+        return;
+    }
+    m_paste->setVisible(true);
+    m_copyMessage->setText(DayCopy::copyMessage(shownDayCaption()));
+}
+
+void TimetablePage::pasteDay()
+{
+    if (m_shownDay < 0)
+        return;
+    const QString target = shownTable();
+    QMessageBox ask(QMessageBox::Warning, PasteQuestionTitle, DayCopy::pasteQuestion(m_copyMessage->text(), target),
+        QMessageBox::Yes | QMessageBox::No, m_frame->window());
+    ask.setObjectName(QStringLiteral("PasteQuestion"));
+    ask.setDefaultButton(QMessageBox::No);
+    if (ask.exec() != QMessageBox::Yes)
+        return;
+
+    QString error;
+    const std::optional<CellGrid> copy = DayCopy::load(m_ctx.folder.copyFile(), &error);
+    if (!copy) {
+        tell(QStringLiteral("PasteFailed"), error);
+        return;
+    }
+    const int rows = m_model->rowCount() + 1;
+    if (copy->rowCount() != rows || copy->columnCount() != GridColumns) {
+        tell(QStringLiteral("PasteFailed"),
+            QStringLiteral("Kopya dosyası bu günün çizelgesine uymuyor:\n%1 satır ve %2 sütun kopyalanmış, "
+                           "%3 günü %4 satır ve %5 sütun.\nHiçbir şey yapıştırılmadı.")
+                .arg(copy->rowCount())
+                .arg(copy->columnCount())
+                .arg(target)
+                .arg(rows)
+                .arg(GridColumns));
+        return;
+    }
+    // Every cell is checked before the first is written, so a damaged copy changes nothing.
+    for (int r = 1; r < copy->rowCount(); ++r)
+        for (int c = 2; c < copy->columnCount(); ++c)
+            if (!DayTableModel::acceptsText(c - 1, copy->text(r, c))) {
+                tell(QStringLiteral("PasteFailed"),
+                    QStringLiteral("Kopya dosyası bozuk: %1. satırın \"%2\" hücresi geçersiz (\"%3\").\n"
+                                   "Hiçbir şey yapıştırılmadı.")
+                        .arg(r)
+                        .arg(DayTableModel::caption(c - 1), copy->text(r, c)));
+                return;
+            }
+
+    QSqlDatabase db = m_ctx.db->connection();
+    const bool inTransaction = db.transaction();
+    bool ok = true;
+    for (int r = 1; ok && r < copy->rowCount(); ++r)
+        for (int c = 2; ok && c < copy->columnCount(); ++c)
+            ok = m_model->setCellText(r - 1, c - 1, copy->text(r, c));
+    if (inTransaction)
+        ok = ok ? db.commit() : (db.rollback(), false);
+    if (!ok) {
+        m_model->select();
+        tell(QStringLiteral("PasteFailed"), QStringLiteral("Yapıştırılan gün veritabanına yazılamadı."));
+        return;
+    }
+    // A paste onto today's table reloads today's bells as an edit does, so they ring the pasted times.
+    reloadIfToday();
+}
+
+void TimetablePage::exportDay()
+{
+    if (m_shownDay < 0)
+        return;
+    const CellGrid texts = gridTexts();
+    XlsWriter book;
+    book.setSheetName(shownDayCaption());
+    // The sheet leaves out the hidden key column: "#", then the timetable columns.
+    for (int r = 0; r < texts.rowCount(); ++r) {
+        for (int c = 0; c < texts.columnCount(); ++c) {
+            if (c == 1)
+                continue;
+            const int column = c == 0 ? 0 : c - 1;
+            const QString text = texts.text(r, c);
+            if (r == 0)
+                book.setCell(r, column, text, XlsWriter::Style::Header);
+            else if (c == 0)
+                book.setCell(r, column, r, XlsWriter::Style::Centred);
+            else if (DayTableModel::isCheckColumn(c - 1))
+                book.setCell(r, column, text == QLatin1String("1"), XlsWriter::Style::Centred);
+            else if (DayTableModel::isTimeColumn(c - 1))
+                book.setCell(r, column, text, XlsWriter::Style::Centred);
+            else
+                book.setCell(r, column, text);
+        }
+    }
+    book.setColumnWidth(0, toPx(ColumnTwips[0]));
+    for (int c = 2; c < GridColumns; ++c)
+        book.setColumnWidth(c - 1, toPx(ColumnTwips[c]));
+
+    const QString file = m_ctx.folder.workbookFile();
+    QString error;
+    if (!book.save(file, &error)) {
+        tell(QStringLiteral("ExportFailed"), error);
+        return;
+    }
+    if (!m_ctx.shell->openUrl(file))
+        tell(QStringLiteral("ExportOpenFailed"),
+            QStringLiteral(
+                "Excel dosyası açılamadı:\n%1\nBu bilgisayarda .xls dosyalarını açan bir program bulunamadı.")
+                .arg(file));
+}
+
+void TimetablePage::tell(const QString& objectName, const QString& message) const
+{
+    QMessageBox box(
+        QMessageBox::Warning, QStringLiteral("VenrokDorvanta"), message, QMessageBox::Ok, m_frame->window());
+    box.setObjectName(objectName);
+    box.exec();
+}
+
+} // namespace vd

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "core/app_context.h"
+#include "export/cell_grid.h"
+
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class QAbstractButton;
+class QButtonGroup;
+class QLabel;
+class QTableView;
+class QWidget;
+
+namespace vd {
+
+class DayTableModel;
+
+// The timetable page ("Saatler"): seven day buttons above the grid VSFlexGrid1 bound to the day
+// table being shown, "Kopyala" / "Yapıştır" of a whole day through the copy file CPY.VS, and
+// "Excell'e Gönder" to a workbook. The window's actions are handed in as callbacks.
+class TimetablePage : public QObject {
+    Q_OBJECT
+public:
+    struct Actions {
+        std::function<void()> stop; // the stop action
+        std::function<void()> reloadToday; // Yukle
+        std::function<void()> start; // the start action
+    };
+
+    TimetablePage(QWidget* frame, AppContext& ctx, Actions actions);
+
+    // The day button of a day table, as if clicked: pressed, and the grid shows that table.
+    void selectDay(const QString& table);
+    QString shownTable() const; // the editor's source text; empty before the first selection
+    QString shownDayCaption() const; // "Pazartesi" .. "Pazar" of the pressed button
+
+    // Every cell text of the grid: row 0 the captions, column 0 the row numbers, column 1 the key.
+    CellGrid gridTexts() const;
+
+    void copyDay(); // "Kopyala"
+    void pasteDay(); // "Yapıştır"
+    void exportDay(); // "Excell'e Gönder"
+
+    QTableView* grid() const { return m_grid; }
+    DayTableModel* model() const { return m_model; }
+    QAbstractButton* dayButton(int index) const; // 0 Monday .. 6 Sunday
+
+    static QStringList dayCaptions(); // Monday first
+    static inline const QString PasteQuestionTitle = QStringLiteral("Dikkat");
+
+private:
+    void showDay(int index);
+    void onCellEdited();
+    void reloadIfToday();
+    void tell(const QString& objectName, const QString& message) const;
+
+    QWidget* m_frame;
+    AppContext& m_ctx;
+    Actions m_actions;
+    DayTableModel* m_model = nullptr;
+    QTableView* m_grid = nullptr; // VSFlexGrid1
+    QButtonGroup* m_days = nullptr; // ButtonOffice2..6, 9, 10
+    QLabel* m_copyMessage = nullptr; // Label47
+    QAbstractButton* m_export = nullptr; // ButtonOffice28
+    QAbstractButton* m_copy = nullptr; // ButtonOffice35
+    QAbstractButton* m_paste = nullptr; // ButtonOffice36
+    int m_shownDay = -1;
+};
+
+} // namespace vd

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "update/transfer.h"
+
+#include <QThread>
+#include <atomic>
+#include <memory>
+
+namespace vd {
+
+class InstallationSettings;
+
+// Where the update server is and how long it may take: installation values from VenrokDorvanta.ini, [Update].
+struct FtpAccount {
+    QString host;
+    int port = 21;
+    QString user;
+    QString password; // handed to libcurl only; never put into a URL, a message or a log
+    int connectTimeoutSeconds = 15;
+    int stallSeconds = 60; // a transfer or an answer that makes no progress this long fails
+
+    static FtpAccount fromInstallation(const InstallationSettings& settings);
+};
+
+// The transfer component on libcurl. Each request runs on a worker thread of its own and reports back by a
+// queued call, so the window's event loop (and with it the scheduler) keeps running. One easy handle serves
+// every request, so libcurl keeps the connection of the first request for the following ones.
+// A download is written to a temporary file beside the target and renamed only when it is complete.
+class FtpTransfer : public Transfer {
+    Q_OBJECT
+public:
+    explicit FtpTransfer(const FtpAccount& account, QObject* parent = nullptr);
+    ~FtpTransfer() override; // a running request is cancelled and waited for
+
+    void execute(const QString& command) override;
+    bool isReady() const override { return !m_busy; }
+    Outcome lastOutcome() const override { return m_last; }
+
+    QString currentFolder() const { return m_folder; }
+
+private:
+    class Worker;
+    void finish(const Outcome& outcome);
+
+    QThread m_thread;
+    Worker* m_worker = nullptr;
+    std::shared_ptr<std::atomic_bool> m_cancel;
+    QString m_folder = QStringLiteral("/");
+    bool m_busy = false;
+    Outcome m_last;
+};
+
+} // namespace vd

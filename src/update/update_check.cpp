@@ -1,0 +1,262 @@
+#include "update/update_check.h"
+
+#include "core/windows1254.h"
+#include "os/os_shell.h"
+#include "update/installation_settings.h"
+#include "update/transfer.h"
+#include "update/update_ui.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <sodium.h>
+
+#ifndef VD_UPDATE_PUBLIC_KEY
+#error "VD_UPDATE_PUBLIC_KEY (the maker's Ed25519 public key in hex) must be defined"
+#endif
+
+namespace vd {
+
+namespace {
+// Error numbers of local failures, in the style of the transfer's own.
+constexpr int FileAccessError = 75;
+constexpr int BadFile = 52;
+constexpr int PastEndOfFile = 62;
+constexpr int CannotStart = 53;
+
+QByteArray parseKey(const QString& hex)
+{
+    const QByteArray key = QByteArray::fromHex(hex.trimmed().toLatin1());
+    return key.size() == crypto_sign_PUBLICKEYBYTES && hex.trimmed().size() == 2 * crypto_sign_PUBLICKEYBYTES
+        ? key
+        : QByteArray();
+}
+
+// Restores the normal pointer however the check ends.
+class BusyPointer {
+public:
+    explicit BusyPointer(UpdateUi& ui)
+        : m_ui(ui)
+    {
+        m_ui.setBusyPointer(true);
+    }
+    ~BusyPointer() { release(); }
+    void release()
+    {
+        if (m_on)
+            m_ui.setBusyPointer(false);
+        m_on = false;
+    }
+
+private:
+    UpdateUi& m_ui;
+    bool m_on = true;
+};
+} // namespace
+
+UpdateCheck::UpdateCheck(
+    const DataFolder& folder, Transfer& transfer, OsShell& shell, UpdateUi& ui, const QString& versionText)
+    : m_folder(folder)
+    , m_transfer(transfer)
+    , m_shell(shell)
+    , m_ui(ui)
+    , m_version(versionText)
+    , m_publicKey(builtInPublicKey())
+{
+}
+
+void UpdateCheck::configure(const InstallationSettings& settings)
+{
+    const QString folder = settings.value(QStringLiteral("Update/Folder")).trimmed();
+    m_remoteFolder = folder.isEmpty() ? DefaultRemoteFolder : folder;
+    const QString key = settings.value(QStringLiteral("Update/PublicKey")).trimmed();
+    // A key that is set but unreadable verifies nothing rather than falling back.
+    m_publicKey = key.isEmpty() ? builtInPublicKey() : parseKey(key);
+}
+
+QByteArray UpdateCheck::builtInPublicKey()
+{
+    return parseKey(QStringLiteral(VD_UPDATE_PUBLIC_KEY));
+}
+
+QString UpdateCheck::failureText(int number, const QString& description)
+{
+    QString text = u' ' + QString::number(number) + QStringLiteral(" - ") + description;
+    if (number == Transfer::CannotConnect)
+        text += u'\r' + ConnectionHint;
+    return text;
+}
+
+QString UpdateCheck::firstLine(const QByteArray& content)
+{
+    qsizetype end = content.size();
+    for (qsizetype i = 0; i < content.size(); ++i) {
+        if (content[i] == '\r' || content[i] == '\n') {
+            end = i;
+            break;
+        }
+    }
+    return Windows1254::decode(content.left(end));
+}
+
+QByteArray UpdateCheck::instructions(const DataFolder& folder)
+{
+    const QString text = QDir::toNativeSeparators(folder.path(DownloadedRelease)) + QStringLiteral("\r\n")
+        + QDir::toNativeSeparators(folder.path(ReleaseFile)) + QStringLiteral("\r\n");
+    bool ok = false;
+    const QByteArray bytes = Windows1254::encode(text, &ok);
+    return ok ? bytes : QByteArray();
+}
+
+bool UpdateCheck::verify(const QString& file, const QString& signatureFile, const QByteArray& publicKey)
+{
+    if (sodium_init() < 0 || publicKey.size() != crypto_sign_PUBLICKEYBYTES)
+        return false;
+    QFile sig(signatureFile);
+    QFile release(file);
+    if (!sig.open(QIODevice::ReadOnly) || !release.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray signature = sig.read(crypto_sign_BYTES + 1);
+    if (signature.size() != crypto_sign_BYTES)
+        return false;
+    const qint64 size = release.size();
+    if (size <= 0)
+        return false;
+    const uchar* data = release.map(0, size);
+    QByteArray content;
+    if (!data) {
+        content = release.readAll();
+        if (content.size() != size)
+            return false;
+        data = reinterpret_cast<const uchar*>(content.constData());
+    }
+    return crypto_sign_verify_detached(reinterpret_cast<const unsigned char*>(signature.constData()), data,
+               static_cast<unsigned long long>(size), reinterpret_cast<const unsigned char*>(publicKey.constData()))
+        == 0;
+}
+
+bool UpdateCheck::request(const QString& command)
+{
+    // The window's events (the scheduler's tick among them) run while the request does; nothing spins.
+    QEventLoop loop;
+    QObject::connect(&m_transfer, &Transfer::finished, &loop, &QEventLoop::quit);
+    m_transfer.execute(command);
+    if (!m_transfer.isReady())
+        loop.exec();
+    // Not ready here only when the application is quitting under us.
+    return m_transfer.isReady();
+}
+
+// The pointer goes back to normal after the message, when the check's BusyPointer ends.
+UpdateCheck::Result UpdateCheck::fail(int number, const QString& description)
+{
+    m_ui.showMessage(failureText(number, description), ProgramTitle);
+    return Result::Failed;
+}
+
+bool UpdateCheck::removeLeftover(const QString& path)
+{
+    QFile f(path);
+    return !f.exists() || f.remove();
+}
+
+UpdateCheck::Result UpdateCheck::run()
+{
+    if (m_running)
+        return Result::Busy;
+    m_running = true;
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset { m_running };
+
+    // 1. What an earlier check left behind. A file that is not there is no failure.
+    for (const QString& name : { VersionFile, DownloadedRelease, DownloadedSignature }) {
+        if (!removeLeftover(local(name)))
+            return fail(
+                FileAccessError, QStringLiteral("Dosya silinemedi: %1").arg(QDir::toNativeSeparators(local(name))));
+    }
+
+    // 2.
+    BusyPointer pointer(m_ui);
+
+    // 3. The first request opens the connection; its failure is the one the operator is told about.
+    if (!request(u' ' + QStringLiteral("CD ") + m_remoteFolder))
+        return Result::Failed;
+    if (!m_transfer.lastOutcome().ok()) {
+        return fail(m_transfer.lastOutcome().error, m_transfer.lastOutcome().description);
+    }
+
+    // 4. The outcome of a download is not examined: a failed one leaves no file, which the next step notices.
+    if (!request(QStringLiteral("GET ") + VersionFile + u' ' + local(VersionFile)))
+        return Result::Failed;
+
+    // 5.
+    QFile versionFile(local(VersionFile));
+    if (!versionFile.open(QIODevice::ReadOnly)) {
+        return fail(BadFile, QStringLiteral("Sürüm dosyası okunamadı: %1").arg(VersionFile));
+    }
+    const QByteArray content = versionFile.read(64 * 1024); // only its first line counts
+    versionFile.close();
+    if (content.isEmpty()) {
+        return fail(PastEndOfFile, QStringLiteral("Sürüm dosyası boş: %1").arg(VersionFile));
+    }
+    const QString offered = firstLine(content);
+
+    // 6. Exactly the same text, letter case and blanks included.
+    if (offered == m_version) {
+        m_ui.showMessage(CurrentMessage, ProgramTitle);
+        return Result::AlreadyCurrent;
+    }
+
+    // 7. Any difference counts, newer or older.
+    const QString question = QStringLiteral("Mevcut ") + m_version + u'\r' + QStringLiteral("İndirilecek ") + offered
+        + u'\r' + QStringLiteral("Eminmisiniz ..");
+    if (!m_ui.askYesNo(question, ProgramTitle))
+        return Result::Declined;
+
+    // 8. The release and its detached signature, from the same server folder.
+    if (!request(QStringLiteral("GET ") + ReleaseFile + u' ' + local(DownloadedRelease)))
+        return Result::Failed;
+    if (!request(QStringLiteral("GET ") + SignatureFile + u' ' + local(DownloadedSignature)))
+        return Result::Failed;
+
+    // 9. Only a release signed by the maker is handed to the updater.
+    const bool genuine = verify(local(DownloadedRelease), local(DownloadedSignature), m_publicKey);
+    QFile::remove(local(DownloadedSignature));
+    if (!genuine) {
+        QFile::remove(local(DownloadedRelease));
+        pointer.release();
+        m_ui.showMessage(NotVerifiedMessage, ProgramTitle);
+        return Result::NotVerified;
+    }
+
+    // 10., 11.
+    pointer.release();
+    m_ui.showMessage(DownloadedMessage, DownloadedTitle);
+
+    // 12. C.INI anew, replaced in one step so the updater never reads half of it.
+    const QByteArray ini = instructions(m_folder);
+    QSaveFile instructionsFile(local(InstructionsFile));
+    if (ini.isEmpty() || !instructionsFile.open(QIODevice::WriteOnly) || instructionsFile.write(ini) != ini.size()
+        || !instructionsFile.commit())
+        return fail(FileAccessError,
+            QStringLiteral("Dosya yazılamadı: %1").arg(QDir::toNativeSeparators(local(InstructionsFile))));
+
+    // 13. The updater waits for this process to end before it touches the program file.
+    const QString updater = local(UpdaterProgram);
+    const QStringList arguments { QStringLiteral("--pid"), QString::number(QCoreApplication::applicationPid()),
+        QDir::toNativeSeparators(local(InstructionsFile)) };
+    if (!QFileInfo(updater).isFile() || !m_shell.runDetached(updater, arguments))
+        return fail(CannotStart,
+            QStringLiteral("Güncelleme programı başlatılamadı: %1").arg(QDir::toNativeSeparators(updater)));
+
+    // 14.
+    m_ui.endProgram();
+    return Result::UpdaterStarted;
+}
+
+} // namespace vd

@@ -1,0 +1,277 @@
+// The bells page and the scheduler on the real control window: bells heard in the null sink's
+// recording, the libraries' buttons on a real data folder, the shutdown through the shell seam.
+#include "fakes.h"
+#include "sink_recorder.h"
+#include "sound_test_main.h"
+#include "test_data.h"
+
+#include "core/status_texts.h"
+#include "schedule/scheduler.h"
+#include "sound/media_player.h"
+#include "sound/sound_state.h"
+#include "store/settings_model.h"
+#include "ui/control/frm_dorvanta.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
+using namespace vd;
+using namespace vd::test;
+
+namespace {
+const QDate Wednesday(2026, 12, 30);
+
+struct Window {
+    TestDataFolder data;
+    FakeClock clock { QDateTime(Wednesday, QTime(8, 29, 50)) };
+    FakeShell shell;
+    std::unique_ptr<FakePlayer> fakePlayer;
+    std::unique_ptr<FrmDorvanta> window;
+
+    // realPlayer: the window's own Qt player, heard in the sink.
+    void open(bool realPlayer)
+    {
+        FrmDorvantaOptions o;
+        o.folder = data.folder();
+        o.clock = &clock;
+        o.shell = &shell;
+        if (!realPlayer) {
+            fakePlayer = std::make_unique<FakePlayer>();
+            o.player = fakePlayer.get();
+        }
+        o.askBeforeExit = false;
+        window = std::make_unique<FrmDorvanta>(o);
+        window->show();
+        window->selectPage(3);
+    }
+    template <typename T> T* find(const char* name) const { return window->findChild<T*>(QString::fromLatin1(name)); }
+    AppContext& ctx() { return window->context(); }
+    QString text(StatusTexts::Field f) { return ctx().status->text(f); }
+    bool waitTick(int ms = 2500)
+    {
+        bool ticked = false;
+        auto c = QObject::connect(window.get(), &FrmDorvanta::tickApplied, [&ticked] { ticked = true; });
+        const bool ok = waitFor([&ticked] { return ticked; }, ms);
+        QObject::disconnect(c);
+        return ok;
+    }
+};
+
+void answerNextBox(QMessageBox::StandardButton button, QString* text)
+{
+    QTimer::singleShot(50, [button, text] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return answerNextBox(button, text);
+        *text = box->text();
+        box->button(button)->click();
+    });
+}
+} // namespace
+
+class TestBellsPage : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void studentBellHeardOnItsTick();
+    void bellByHandWhileStopped();
+    void pageControlsAreBound();
+    void deleteFromThePage();
+    void shutdownStoresThenRunsCommand();
+    void shutdownBoxRuleOnTheBox();
+    void noCatchUpForSecondsWhileStopped();
+};
+
+void TestBellsPage::studentBellHeardOnItsTick()
+{
+    if (!SinkRecorder::available())
+        QSKIP("no sound server with the null sink");
+    Window w;
+    QVERIFY(writeTone(w.data.path(QStringLiteral("Ogrenci/zil.wav")), 1.0, 660.0, 0.5));
+    QVERIFY(w.data.exec(QStringLiteral("UPDATE GENEL SET OGRENCI_ZIL = 'zil.wav', OGRENCI_SES = '50'")));
+    QVERIFY(w.data.exec(QStringLiteral("UPDATE CARSAMBA SET AKTIF = 1, OGRENCI = '08:30', OGRETMEN = '08:35', "
+                                       "CIKIS = '09:15' WHERE ID = 1")));
+    w.clock.set(QDateTime(Wednesday, QTime(8, 30, 0)));
+    SinkRecorder rec;
+    QVERIFY(rec.start());
+    w.open(true);
+    QVERIFY(w.waitTick());
+    QCOMPARE(w.ctx().sound->nowPlaying, SoundState::StudentBellTag);
+    QCOMPARE(w.text(StatusTexts::NowPlaying), QStringLiteral("Öğrenci Zili Çalıyor .."));
+    QCOMPARE(w.text(StatusTexts::Period), QStringLiteral("1.Tenefüs"));
+    QCOMPARE(w.text(StatusTexts::NextBellKind), QStringLiteral("Öğretmen Zili"));
+    QCOMPARE(w.text(StatusTexts::TimeLeft), QStringLiteral("00:05:00"));
+    // The clock stands still: later ticks of the same second ring nothing again.
+    QVERIFY(waitFor([&] { return w.ctx().player->statusText() == MediaPlayer::Stopped; }, 5000));
+    QVERIFY(w.waitTick());
+    QTest::qWait(600);
+    rec.stop();
+    const auto spans = rec.soundSpans();
+    QCOMPARE(spans.size(), 1);
+    QVERIFY2(spans[0].second - spans[0].first > 800, qPrintable(QString::number(spans[0].second - spans[0].first)));
+    // A 0.5 sine has an RMS of 0.354; at volume 50 the sink gets half of it.
+    const double level = rec.rmsBetween(spans[0].first + 100, spans[0].second - 100);
+    QVERIFY2(qAbs(level - 0.177) < 0.03, qPrintable(QString::number(level)));
+}
+
+void TestBellsPage::bellByHandWhileStopped()
+{
+    if (!SinkRecorder::available())
+        QSKIP("no sound server with the null sink");
+    Window w;
+    QVERIFY(writeTone(w.data.path(QStringLiteral("Cikis/cikis.wav")), 0.8, 440.0, 0.5));
+    QVERIFY(w.data.exec(QStringLiteral("UPDATE GENEL SET CIKIS_ZIL = 'cikis.wav', CIKIS_SES = '100'")));
+    w.open(true);
+    w.window->stopAction();
+    SinkRecorder rec;
+    QVERIFY(rec.start());
+    auto* button = w.find<QAbstractButton>("ButtonOffice31");
+    QVERIFY(button && button->isVisible());
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(w.ctx().sound->nowPlaying, SoundState::ExitBellTag);
+    QVERIFY(waitFor([&] { return w.ctx().player->statusText() == MediaPlayer::Stopped; }, 5000));
+    QTest::qWait(300);
+    rec.stop();
+    QVERIFY(!w.ctx().scheduler->isRunning());
+    QCOMPARE(w.window->windowTitle(), Scheduler::StoppedTitle);
+    QCOMPARE(w.text(StatusTexts::NextBellTime), Scheduler::StoppedText);
+    QVERIFY2(rec.firstSoundMs() >= 0, "the bell was not heard");
+    const double level = rec.rmsBetween(rec.firstSoundMs() + 100, rec.firstSoundMs() + 600);
+    QVERIFY2(qAbs(level - 0.354) < 0.05, qPrintable(QString::number(level)));
+}
+
+void TestBellsPage::pageControlsAreBound()
+{
+    Window w;
+    QVERIFY(writeFile(w.data.path(QStringLiteral("Ogrenci/b.wav"))));
+    QVERIFY(writeFile(w.data.path(QStringLiteral("Ogrenci/A.wav"))));
+    QVERIFY(writeFile(w.data.path(QStringLiteral("Toren/marş.mp3"))));
+    QVERIFY(w.data.exec(QStringLiteral("UPDATE GENEL SET OGRENCI_ZIL = 'yok.wav', OGRETMEN_ZIL = '   ', "
+                                       "OGRENCI_SURE = '45', CIKIS_ANONS = 1")));
+    w.open(false);
+    auto* combo1 = w.find<QComboBox>("Combo1");
+    QVERIFY(combo1);
+    QCOMPARE(combo1->count(), 2);
+    QCOMPARE(combo1->itemText(0), QStringLiteral("A.wav"));
+    QCOMPARE(combo1->currentText(), QStringLiteral("yok.wav")); // a stored choice survives the refill
+    QCOMPARE(w.find<QComboBox>("Combo2")->currentText(), QString()); // blanks do not
+    QCOMPARE(w.find<QLineEdit>("Text4")->text(), QStringLiteral("45"));
+    QVERIFY(w.find<QAbstractButton>("Check9")->isChecked());
+    // The Toren choosers of the ceremony page are filled by the same start-up step.
+    if (auto* combo4 = w.find<QComboBox>("Combo4"))
+        QCOMPARE(combo4->itemText(0), QStringLiteral("marş.mp3"));
+
+    combo1->setCurrentIndex(1);
+    QCOMPARE(w.ctx().settings->text(QStringLiteral("OGRENCI_ZIL")), QStringLiteral("b.wav"));
+    auto* volume = w.find<QLineEdit>("Text1");
+    volume->clear();
+    QTest::keyClicks(volume, QStringLiteral("85.5"));
+    w.find<QAbstractButton>("ButtonOffice29")->click();
+    QCOMPARE(w.fakePlayer->calls,
+        (QStringList {
+            "volume:86", QStringLiteral("address:") + w.data.path(QStringLiteral("Ogrenci/b.wav")), "play" }));
+    QVERIFY(w.ctx().scheduler->isRunning());
+}
+
+void TestBellsPage::deleteFromThePage()
+{
+    Window w;
+    QVERIFY(writeFile(w.data.path(QStringLiteral("Ogretmen/eski.wav"))));
+    QVERIFY(writeFile(w.data.path(QStringLiteral("Ogretmen/kalan.wav"))));
+    QVERIFY(writeFile(w.data.path(QStringLiteral("x"))));
+    w.open(false);
+    auto* combo = w.find<QComboBox>("Combo2");
+    auto* remove = w.find<QAbstractButton>("ButtonOffice15");
+    QVERIFY(combo && remove);
+
+    combo->setEditText(QStringLiteral("../x"));
+    QString asked;
+    answerNextBox(QMessageBox::Yes, &asked);
+    remove->click();
+    QCOMPARE(asked, QStringLiteral("../x - Dosyasını Silmek İstediğinizden Eminmisiniz ?"));
+    QVERIFY(QFile::exists(w.data.path(QStringLiteral("x"))));
+    QCOMPARE(combo->currentText(), QStringLiteral("../x")); // nothing deleted, nothing cleared
+
+    combo->setEditText(QStringLiteral("eski.wav"));
+    answerNextBox(QMessageBox::Yes, &asked);
+    remove->click();
+    QVERIFY(!QFile::exists(w.data.path(QStringLiteral("Ogretmen/eski.wav"))));
+    QCOMPARE(combo->count(), 1);
+    QCOMPARE(combo->itemText(0), QStringLiteral("kalan.wav"));
+    QCOMPARE(combo->currentText(), QString());
+    QCOMPARE(w.ctx().settings->text(QStringLiteral("OGRETMEN_ZIL")), QString());
+}
+
+void TestBellsPage::shutdownStoresThenRunsCommand()
+{
+    Window w;
+    QVERIFY(w.data.exec(QStringLiteral("UPDATE GENEL SET BILGISAYAR_KAPAT = '17:30'")));
+    w.clock.set(QDateTime(Wednesday, QTime(17, 29, 59)));
+    w.open(false);
+    QVERIFY(w.waitTick());
+    QVERIFY(w.shell.commands.isEmpty());
+    // An edit not yet stored must be in the file before the machine goes down.
+    w.ctx().settings->setText(QStringLiteral("KURUMADI"), QStringLiteral("Atatürk Ortaokulu"));
+    w.clock.set(QDateTime(Wednesday, QTime(17, 30, 0)));
+    QVERIFY(w.waitTick());
+    QCOMPARE(w.shell.commands, QStringList { "systemctl poweroff" });
+    QCOMPARE(
+        w.data.query(QStringLiteral("SELECT KURUMADI FROM GENEL")).toString(), QStringLiteral("Atatürk Ortaokulu"));
+    QVERIFY(w.waitTick()); // the same second again: no second command
+    w.clock.set(QDateTime(Wednesday, QTime(17, 30, 1)));
+    QVERIFY(w.waitTick());
+    QCOMPARE(w.shell.commands.size(), 1);
+    QVERIFY(w.ctx().scheduler->isRunning());
+}
+
+void TestBellsPage::shutdownBoxRuleOnTheBox()
+{
+    Window w;
+    QVERIFY(w.data.exec(QStringLiteral("UPDATE GENEL SET BILGISAYAR_KAPAT = '1a:305'")));
+    w.open(false);
+    auto* box = w.find<QLineEdit>("Text25");
+    QVERIFY(box);
+    QCOMPARE(box->text(), QStringLiteral("10:30")); // the loaded text is put right too
+    QCOMPARE(w.ctx().settings->text(QStringLiteral("BILGISAYAR_KAPAT")), QStringLiteral("10:30"));
+    w.window->selectPage(4);
+    box->clear();
+    QTest::keyClicks(box, QStringLiteral("1730"));
+    QCOMPARE(box->text(), QStringLiteral("17:0"));
+    QCOMPARE(box->cursorPosition(), 4);
+    box->clear();
+    QTest::keyClicks(box, QStringLiteral("17:30"));
+    QCOMPARE(w.ctx().settings->text(QStringLiteral("BILGISAYAR_KAPAT")), QStringLiteral("17:30"));
+    box->clear();
+    QTest::keyClicks(box, QStringLiteral("x7"));
+    QCOMPARE(box->text(), QStringLiteral("07"));
+}
+
+void TestBellsPage::noCatchUpForSecondsWhileStopped()
+{
+    Window w;
+    QVERIFY(w.data.exec(QStringLiteral("UPDATE GENEL SET OGRENCI_ZIL = 'zil.wav', OGRETMEN_ZIL = 'zil.wav'")));
+    QVERIFY(w.data.exec(QStringLiteral("UPDATE CARSAMBA SET AKTIF = 1, OGRENCI = '08:30', OGRETMEN = '08:31', "
+                                       "CIKIS = '08:32' WHERE ID = 1")));
+    w.clock.set(QDateTime(Wednesday, QTime(8, 29, 59)));
+    w.open(false);
+    QVERIFY(w.waitTick());
+    w.window->stopAction();
+    w.clock.set(QDateTime(Wednesday, QTime(8, 30, 0)));
+    QTest::qWait(1200);
+    w.clock.set(QDateTime(Wednesday, QTime(8, 30, 2)));
+    w.window->startAction();
+    QVERIFY(w.waitTick());
+    QVERIFY(w.fakePlayer->calls.isEmpty()); // the bell's second passed while stopped
+    // Running again, the next bell rings on its second.
+    w.clock.set(QDateTime(Wednesday, QTime(8, 31, 0)));
+    QVERIFY(w.waitTick());
+    QCOMPARE(w.ctx().sound->nowPlaying, SoundState::TeacherBellTag);
+}
+
+VD_SOUND_TEST_MAIN(TestBellsPage, QApplication)
+#include "test_bells_page.moc"

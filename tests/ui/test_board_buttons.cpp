@@ -1,0 +1,83 @@
+// The control window opens the digital board and the list editor from its general settings page, and
+// closes them with itself.
+#include "fakes.h"
+#include "store/settings_model.h"
+#include "test_data.h"
+#include "ui/board/frm_dorvanta_menu.h"
+#include "ui/board/frm_dorvanta_pano.h"
+#include "ui/control/frm_dorvanta.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QtTest>
+
+using namespace vd;
+
+namespace {
+template <typename T> T* topLevel()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* t = qobject_cast<T*>(w))
+            return t;
+    return nullptr;
+}
+} // namespace
+
+class TestBoardButtons : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void openAndCloseWithTheControlWindow();
+};
+
+void TestBoardButtons::openAndCloseWithTheControlWindow()
+{
+    test::TestDataFolder td;
+    QVERIFY(td.isValid());
+    test::FakeClock clock;
+    test::FakePlayer player;
+    FrmDorvantaOptions options;
+    options.folder = td.folder();
+    options.clock = &clock;
+    options.player = &player;
+    options.askBeforeExit = false;
+    auto* window = new FrmDorvanta(options);
+    window->show();
+    window->context().settings->setText("HIZI", "0");
+    window->context().settings->setText("KURUMADI", "Cumhuriyet İlkokulu");
+
+    auto* show = window->findChild<QAbstractButton*>("ButtonOffice43");
+    QVERIFY(show);
+    QTest::mouseClick(show, Qt::LeftButton);
+    QPointer<FrmDorvanta_Pano> board = topLevel<FrmDorvanta_Pano>();
+    QVERIFY(board);
+    QVERIFY(board->isVisible());
+    QVERIFY(!window->isHidden()); // the control window stays usable
+    QCOMPARE(board->findChild<QLabel*>("Label1")->text(), QStringLiteral("Cumhuriyet İlkokulu"));
+    // The default speed went into the settings page's box.
+    auto* text17 = window->findChild<QLineEdit*>("Text17");
+    QVERIFY(text17);
+    QCOMPARE(text17->text(), QStringLiteral("300"));
+    QCOMPARE(window->context().settings->text("HIZI"), QStringLiteral("300"));
+    // A second click keeps the same window.
+    QTest::mouseClick(show, Qt::LeftButton);
+    QCOMPARE(topLevel<FrmDorvanta_Pano>(), board.data());
+
+    auto* list2 = window->findChild<QAbstractButton*>("ButtonOffice46");
+    QVERIFY(list2);
+    QTest::mouseClick(list2, Qt::LeftButton);
+    QPointer<FrmDorvanta_Menu> editor = topLevel<FrmDorvanta_Menu>();
+    QVERIFY(editor);
+    QCOMPARE(editor->tableName(), QStringLiteral("TBLBMENU"));
+
+    // Closing the control window closes both.
+    window->close();
+    QTRY_VERIFY(!board);
+    QTRY_VERIFY(!editor);
+    delete window;
+}
+
+QTEST_MAIN(TestBoardButtons)
+#include "test_board_buttons.moc"

@@ -1,0 +1,210 @@
+// The chains of sounds on a fresh installation, heard through the real control window and player:
+// the installed melodies and announcements, the PulseAudio null sink recorded.
+#include "fakes.h"
+#include "sink_recorder.h"
+#include "sound_test_main.h"
+#include "test_data.h"
+
+#include "schedule/scheduler.h"
+#include "sound/media_player.h"
+#include "sound/sound_state.h"
+#include "ui/control/frm_dorvanta.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDateTime>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace vd;
+using namespace vd::test;
+
+namespace {
+
+// What the player reported, with the time (ms since the epoch) and the address at that moment.
+struct Timeline {
+    struct Event {
+        QString status, address;
+        qint64 at;
+    };
+    QList<Event> events;
+    explicit Timeline(MediaPlayer* p)
+    {
+        QObject::connect(p, &MediaPlayer::statusChanged, p, [this, p] {
+            events << Event { p->statusText(), p->address(), QDateTime::currentMSecsSinceEpoch() };
+        });
+    }
+    QString describe() const
+    {
+        QStringList parts;
+        for (const Event& ev : events)
+            parts << ev.status + u' ' + ev.address.section(u'/', -2);
+        return parts.join(QStringLiteral(", "));
+    }
+    QList<Event> ends() const
+    {
+        QList<Event> e;
+        for (const Event& ev : events)
+            if (ev.status == MediaPlayer::Finished)
+                e << ev;
+        return e;
+    }
+    qint64 startOf(const QString& address) const
+    {
+        for (const Event& ev : events)
+            if (ev.address == address)
+                return ev.at;
+        return -1;
+    }
+};
+
+} // namespace
+
+class TestCeremonyPageAudio : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void studentBellThenItsAnnouncement();
+    void exitBellThenBreakMusic();
+    void anthemRestartsTheScheduler();
+
+private:
+    // The recording's level while `address` played (from its start until it ended) and in the 1.2 s
+    // after the last end, when nothing may play.
+    void hear(const Timeline& t, const QStringList& addresses);
+    QString path(const QString& rel) const { return m_dir.filePath(QStringLiteral("data/") + rel); }
+    void click(const char* name)
+    {
+        auto* b = m_window->findChild<QAbstractButton*>(QString::fromLatin1(name));
+        QVERIFY2(b, name);
+        QVERIFY2(b->isVisible(), name);
+        b->click();
+    }
+
+    QTemporaryDir m_dir;
+    FakeClock m_clock;
+    FakeShell m_shell;
+    std::unique_ptr<FrmDorvanta> m_window;
+    std::unique_ptr<SinkRecorder> m_rec;
+};
+
+void TestCeremonyPageAudio::initTestCase()
+{
+    if (!SinkRecorder::available())
+        QSKIP("no PulseAudio null sink (run through ./test)");
+    const QString app = qEnvironmentVariable("VD_APP_BINARY");
+    if (app.isEmpty())
+        QSKIP("VD_APP_BINARY not set (run through ctest)");
+    QVERIFY(m_dir.isValid());
+    QProcess install;
+    install.start(app, { QStringLiteral("--install-data"), m_dir.filePath(QStringLiteral("data")) });
+    QVERIFY(install.waitForFinished(60000));
+    QCOMPARE(install.exitCode(), 0);
+    // What the operator adds: an anthem and one music file.
+    QVERIFY(writeTone(path(QStringLiteral("Toren/Marş.wav")), 1.0, 660));
+    QVERIFY(writeTone(path(QStringLiteral("Muzik/Müzik.wav")), 1.5, 440));
+}
+
+void TestCeremonyPageAudio::init()
+{
+    FrmDorvantaOptions o;
+    o.folder = DataFolder(m_dir.filePath(QStringLiteral("data")));
+    o.clock = &m_clock; // a clock at which no bell is due
+    o.shell = &m_shell;
+    o.askBeforeExit = false;
+    m_window = std::make_unique<FrmDorvanta>(o);
+    m_window->show();
+    m_rec = std::make_unique<SinkRecorder>();
+}
+
+void TestCeremonyPageAudio::cleanup()
+{
+    m_rec.reset();
+    m_window.reset();
+}
+
+void TestCeremonyPageAudio::hear(const Timeline& t, const QStringList& addresses)
+{
+    const QList<Timeline::Event> ends = t.ends();
+    QCOMPARE(ends.size(), addresses.size());
+    const qint64 t0 = m_rec->startedAtMsSinceEpoch();
+    for (int i = 0; i < addresses.size(); ++i) {
+        QCOMPARE(ends[i].address, addresses[i]);
+        const qint64 from = t.startOf(addresses[i]) - t0 + 400; // past the player's start-up
+        const qint64 to = ends[i].at - t0 - 100;
+        QVERIFY2(to - from > 300, qPrintable(addresses[i]));
+        const double level = m_rec->rmsBetween(from, to);
+        qInfo("%s: heard %lld-%lld ms, level %.3f", qPrintable(addresses[i].section(u'/', -2)), from, to, level);
+        QVERIFY2(level > 0.02, qPrintable(QString::number(level)));
+    }
+    const qint64 after = ends.last().at - t0 + 300;
+    const double quiet = m_rec->rmsBetween(after, after + 1200);
+    QVERIFY2(quiet < 0.005, qPrintable(QString::number(quiet)));
+}
+
+// "Anons" of the student bell: the installed melody, then Sabitler/Ogrenci.mp3, then nothing.
+void TestCeremonyPageAudio::studentBellThenItsAnnouncement()
+{
+    Timeline t(m_window->context().player);
+    m_window->selectPage(3);
+    click("Check7");
+    QVERIFY(m_rec->start());
+    click("ButtonOffice29");
+    QVERIFY2(
+        waitFor(
+            [&] { return t.ends().size() >= 2 && m_window->context().player->statusText() == MediaPlayer::Stopped; },
+            40000),
+        t.describe().toUtf8().constData());
+    QTest::qWait(1600);
+    m_rec->stop();
+    hear(t, { path(QStringLiteral("Ogrenci/Ogrenci_Zili.wav")), path(QStringLiteral("Sabitler/Ogrenci.mp3")) });
+}
+
+// The exit bell of a slot with break music: the installed melody, then the music file, then nothing.
+void TestCeremonyPageAudio::exitBellThenBreakMusic()
+{
+    Timeline t(m_window->context().player);
+    m_window->context().sound->breakMusic = true; // as the tick leaves it before such a slot's exit bell
+    m_window->selectPage(3);
+    QVERIFY(m_rec->start());
+    click("ButtonOffice31");
+    QVERIFY2(
+        waitFor(
+            [&] { return t.ends().size() >= 2 && m_window->context().player->statusText() == MediaPlayer::Stopped; },
+            40000),
+        t.describe().toUtf8().constData());
+    QTest::qWait(1600);
+    m_rec->stop();
+    hear(t, { path(QStringLiteral("Cikis/Cikis_Zili.wav")), path(QStringLiteral("Muzik/Müzik.wav")) });
+    QCOMPARE(m_window->context().sound->nowPlaying, SoundState::MusicTag);
+    QVERIFY(!m_window->context().sound->breakMusic);
+}
+
+// The anthem with "Bitince Başlat": it stops the scheduler; when it has been heard to its end, the
+// scheduler runs again.
+void TestCeremonyPageAudio::anthemRestartsTheScheduler()
+{
+    Timeline t(m_window->context().player);
+    m_window->selectPage(1);
+    auto* chooser = m_window->findChild<QComboBox*>(QStringLiteral("Combo4"));
+    QVERIFY(chooser);
+    QCOMPARE(chooser->findText(QStringLiteral("Marş.wav")), 0); // offered by the start-up refill
+    chooser->setCurrentIndex(0);
+    click("Check1");
+    Scheduler* scheduler = m_window->context().scheduler;
+    QVERIFY(m_rec->start());
+    click("ButtonOffice32");
+    QVERIFY(!scheduler->isRunning());
+    QVERIFY2(waitFor([&] { return !t.ends().isEmpty(); }, 20000), t.describe().toUtf8().constData());
+    QVERIFY(scheduler->isRunning());
+    QCOMPARE(m_window->windowTitle(), Scheduler::RunningTitle);
+    QTest::qWait(1600);
+    m_rec->stop();
+    hear(t, { path(QStringLiteral("Toren/Marş.wav")) });
+}
+
+VD_SOUND_TEST_MAIN(TestCeremonyPageAudio, QApplication)
+#include "test_ceremony_page_audio.moc"

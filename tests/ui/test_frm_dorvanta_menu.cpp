@@ -1,0 +1,218 @@
+// The list editor against a real settings file: rows added, deleted and edited go to the database at once.
+#include "board/list_table_model.h"
+#include "core/app_context.h"
+#include "test_data.h"
+#include "ui/board/board_windows.h"
+#include "ui/board/frm_dorvanta_menu.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTableView>
+#include <QtTest>
+
+using namespace vd;
+using vd::test::TestDataFolder;
+
+namespace {
+// Answers the next question box with `button` as soon as it shows; records its text and icon.
+struct Answer {
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QString title;
+    bool seen = false;
+    void arm(QMessageBox::StandardButton button)
+    {
+        QTimer::singleShot(0, [this, button] { poll(button); });
+    }
+    void poll(QMessageBox::StandardButton button)
+    {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) {
+            QTimer::singleShot(10, [this, button] { poll(button); });
+            return;
+        }
+        seen = true;
+        text = box->text();
+        icon = box->icon();
+        title = box->windowTitle();
+        box->button(button)->click();
+    }
+};
+} // namespace
+
+class TestFrmDorvantaMenu : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void addDeleteAndEdit();
+    void deleteTouchesOneOfEqualRows();
+    void emptyListAndRefusedOperations();
+    void editorKeepsItsList();
+
+private:
+    int count(TestDataFolder& td, const QString& table)
+    {
+        return td.query(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toInt();
+    }
+};
+
+void TestFrmDorvantaMenu::addDeleteAndEdit()
+{
+    TestDataFolder td;
+    QVERIFY(td.isValid());
+    QVERIFY(td.exec("INSERT INTO TBLCMENU (ALAN) VALUES ('Matematik')"));
+    FrmDorvanta_Menu editor(td.folder().database(), 3);
+    editor.show();
+    QCOMPARE(editor.windowTitle(), QStringLiteral("Menü Tanımları"));
+    QCOMPARE(editor.tableName(), QStringLiteral("TBLCMENU"));
+    QTableView* grid = editor.findChild<QTableView*>("VS1");
+    QVERIFY(grid);
+    QCOMPARE(grid->model()->rowCount(), 1);
+    QCOMPARE(grid->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("ALAN"));
+
+    // "Satır Ekle" twice: two stored empty rows after the existing one.
+    auto* add = editor.findChild<QAbstractButton*>("ButtonOffice1");
+    QCOMPARE(add->text(), QStringLiteral("Satır Ekle"));
+    QTest::mouseClick(add, Qt::LeftButton);
+    QTest::mouseClick(add, Qt::LeftButton);
+    QCOMPARE(count(td, "TBLCMENU"), 3);
+    QCOMPARE(grid->model()->rowCount(), 3);
+    QVERIFY(td.query("SELECT COUNT(*) FROM TBLCMENU WHERE ALAN IS NULL OR ALAN = ''").toInt() == 2);
+
+    // An edit typed into the grid is in the file as soon as the cell is left.
+    const QModelIndex second = grid->model()->index(1, 0);
+    grid->setCurrentIndex(second);
+    grid->edit(second);
+    auto* cell = grid->findChild<QLineEdit*>();
+    QVERIFY(cell);
+    cell->insert(QStringLiteral("Türkçe")); // typed text (keyClicks takes ASCII only)
+    QTest::keyClick(cell, Qt::Key_Return);
+    QTRY_COMPARE(
+        td.query("SELECT ALAN FROM TBLCMENU ORDER BY rowid LIMIT 1 OFFSET 1").toString(), QStringLiteral("Türkçe"));
+    QCOMPARE(grid->model()->index(1, 0).data().toString(), QStringLiteral("Türkçe"));
+    // The column fits its contents after the edit.
+    QVERIFY(grid->columnWidth(0) >= grid->fontMetrics().horizontalAdvance(QStringLiteral("Türkçe")));
+
+    // "Satır Sil" answered No: the row stays. Yes: the current row goes, and only it.
+    auto* del = editor.findChild<QAbstractButton*>("ButtonOffice2");
+    grid->setCurrentIndex(grid->model()->index(1, 0));
+    Answer no;
+    no.arm(QMessageBox::No);
+    QTest::mouseClick(del, Qt::LeftButton);
+    QVERIFY(no.seen);
+    QCOMPARE(no.text, QStringLiteral("Bu Satırı Silmek İstediğinizden Eminmisiniz .."));
+    QCOMPARE(no.icon, QMessageBox::Question);
+    QCOMPARE(no.title, QStringLiteral("VenrokDorvanta"));
+    QCOMPARE(count(td, "TBLCMENU"), 3);
+
+    Answer yes;
+    yes.arm(QMessageBox::Yes);
+    QTest::mouseClick(del, Qt::LeftButton);
+    QVERIFY(yes.seen);
+    QCOMPARE(count(td, "TBLCMENU"), 2);
+    QCOMPARE(td.query("SELECT COUNT(*) FROM TBLCMENU WHERE ALAN = 'Türkçe'").toInt(), 0);
+    QCOMPARE(td.query("SELECT ALAN FROM TBLCMENU ORDER BY rowid LIMIT 1").toString(), QStringLiteral("Matematik"));
+    QCOMPARE(grid->model()->rowCount(), 2);
+
+    // "Venrok'den Al" does nothing.
+    auto* third = editor.findChild<QAbstractButton*>("ButtonOffice3");
+    QCOMPARE(third->text(), QStringLiteral("Venrok'den Al"));
+    QTest::mouseClick(third, Qt::LeftButton);
+    QCOMPARE(count(td, "TBLCMENU"), 2);
+}
+
+void TestFrmDorvantaMenu::deleteTouchesOneOfEqualRows()
+{
+    // Rows without a key of their own and with the same text: deleting or editing one leaves the others.
+    TestDataFolder td;
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(td.exec("INSERT INTO TBLAMENU (ALAN) VALUES ('Aynı')"));
+    FrmDorvanta_Menu editor(td.folder().database(), 1);
+    ListTableModel* model = editor.model();
+    QVERIFY(model->setData(model->index(2, 0), QStringLiteral("Son")));
+    QCOMPARE(td.query("SELECT COUNT(*) FROM TBLAMENU WHERE ALAN = 'Aynı'").toInt(), 2);
+    editor.grid()->setCurrentIndex(model->index(0, 0));
+    Answer yes;
+    yes.arm(QMessageBox::Yes);
+    editor.deleteRow();
+    QCOMPARE(count(td, "TBLAMENU"), 2);
+    QCOMPARE(td.query("SELECT COUNT(*) FROM TBLAMENU WHERE ALAN = 'Son'").toInt(), 1);
+}
+
+void TestFrmDorvantaMenu::emptyListAndRefusedOperations()
+{
+    TestDataFolder td;
+    FrmDorvanta_Menu editor(td.folder().database(), 2);
+    editor.show();
+    // Nothing to delete: no question, no change, no crash.
+    Answer none;
+    none.arm(QMessageBox::Yes);
+    editor.deleteRow();
+    QTest::qWait(50);
+    QVERIFY(!none.seen);
+    QCOMPARE(editor.model()->rowCount(), 0);
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+        box->close();
+
+    QVERIFY(td.exec("INSERT INTO TBLBMENU (ALAN) VALUES ('Eski')"));
+    editor.model()->select();
+    // The file refuses new rows and edits: the grid keeps showing what the file holds.
+    QVERIFY(td.exec("CREATE TRIGGER refuse_add BEFORE INSERT ON TBLBMENU BEGIN SELECT RAISE(ABORT, 'kapalı'); END"));
+    QVERIFY(td.exec("CREATE TRIGGER refuse_edit BEFORE UPDATE ON TBLBMENU BEGIN SELECT RAISE(ABORT, 'kapalı'); END"));
+    QVERIFY(td.exec("CREATE TRIGGER refuse_delete BEFORE DELETE ON TBLBMENU BEGIN SELECT RAISE(ABORT, 'kapalı'); END"));
+    editor.addRow();
+    QCOMPARE(editor.model()->rowCount(), 1);
+    QVERIFY(!editor.model()->setData(editor.model()->index(0, 0), QStringLiteral("Yeni")));
+    QCOMPARE(editor.model()->index(0, 0).data().toString(), QStringLiteral("Eski"));
+    editor.grid()->setCurrentIndex(editor.model()->index(0, 0));
+    Answer yes;
+    yes.arm(QMessageBox::Yes);
+    editor.deleteRow();
+    QVERIFY(yes.seen);
+    QCOMPARE(editor.model()->rowCount(), 1);
+    QCOMPARE(td.query("SELECT ALAN FROM TBLBMENU").toString(), QStringLiteral("Eski"));
+}
+
+void TestFrmDorvantaMenu::editorKeepsItsList()
+{
+    TestDataFolder td;
+    AppContext ctx;
+    ctx.folder = td.folder();
+    BoardWindows windows(ctx);
+    QWidget settingsPage;
+    QList<QPushButton*> buttons;
+    for (int n = 45; n <= 49; ++n) {
+        auto* b = new QPushButton(QStringLiteral("..."), &settingsPage);
+        b->setObjectName(QStringLiteral("ButtonOffice%1").arg(n));
+        buttons << b;
+    }
+    windows.connectButtons(&settingsPage);
+    QList<QWidget*> created;
+    connect(&windows, &BoardWindows::windowCreated, this, [&created](QWidget* w) { created << w; });
+
+    QTest::mouseClick(buttons[0], Qt::LeftButton);
+    QVERIFY(windows.listEditor());
+    QCOMPARE(windows.listEditor()->tableName(), QStringLiteral("TBLAMENU"));
+    QVERIFY(windows.listEditor()->isVisible());
+    // A second "..." while it is open brings it to the front on the same list.
+    QTest::mouseClick(buttons[1], Qt::LeftButton);
+    QCOMPARE(windows.listEditor()->tableName(), QStringLiteral("TBLAMENU"));
+    QCOMPARE(created.size(), 1);
+    // Closed, then opened for list 3.
+    windows.listEditor()->close();
+    QTRY_VERIFY(!windows.listEditor());
+    QTest::mouseClick(buttons[2], Qt::LeftButton);
+    QCOMPARE(windows.listEditor()->tableName(), QStringLiteral("TBLCMENU"));
+    QCOMPARE(created.size(), 2);
+    windows.listEditor()->close();
+    QTRY_VERIFY(!windows.listEditor());
+    // List 5 has its table too, though no board panel shows it.
+    windows.openListEditor(5);
+    QCOMPARE(windows.listEditor()->tableName(), QStringLiteral("TBLEMENU"));
+    delete windows.listEditor();
+}
+
+QTEST_MAIN(TestFrmDorvantaMenu)
+#include "test_frm_dorvanta_menu.moc"

@@ -1,0 +1,122 @@
+// The timetable page on the real control window: today's day selected at start-up, and the window's
+// own stop, Yukle and start run by an edit of today's table.
+#include "fakes.h"
+#include "test_data.h"
+
+#include "export/day_copy.h"
+#include "schedule/day_table_model.h"
+#include "schedule/scheduler.h"
+#include "schedule/today_schedule.h"
+#include "ui/common/page_frame.h"
+#include "ui/control/frm_dorvanta.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTableView>
+#include <QTest>
+
+using namespace vd;
+using namespace vd::test;
+
+namespace {
+FrmDorvantaOptions options(TestDataFolder& data, FakeClock& clock, FakeShell& shell, FakePlayer& player)
+{
+    FrmDorvantaOptions o;
+    o.folder = data.folder();
+    o.clock = &clock;
+    o.shell = &shell;
+    o.player = &player;
+    o.askBeforeExit = false;
+    return o;
+}
+} // namespace
+
+class TestTimetableWindow : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void startUpSelectsToday_data();
+    void startUpSelectsToday();
+    void editOfTodayRunsTheWindowsActions();
+};
+
+void TestTimetableWindow::startUpSelectsToday_data()
+{
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("table");
+    QTest::newRow("Monday") << QDate(2026, 12, 28) << "ButtonOffice2"
+                            << "PAZARTESI";
+    QTest::newRow("Wednesday") << QDate(2026, 12, 30) << "ButtonOffice4"
+                               << "CARSAMBA";
+    QTest::newRow("Saturday") << QDate(2027, 1, 2) << "ButtonOffice9"
+                              << "CUMARTESI";
+    QTest::newRow("Sunday") << QDate(2027, 1, 3) << "ButtonOffice10"
+                            << "PAZAR";
+}
+
+void TestTimetableWindow::startUpSelectsToday()
+{
+    QFETCH(QDate, date);
+    QFETCH(QString, button);
+    QFETCH(QString, table);
+    TestDataFolder data;
+    data.exec(QStringLiteral("UPDATE %1 SET OGRENCI_MESAJ='bugün' WHERE ID=1").arg(table));
+    // A copy left by an earlier run: "Yapıştır" stays hidden all the same.
+    CellGrid earlier(21, 10);
+    QVERIFY(DayCopy::save(data.folder().copyFile(), earlier, nullptr));
+    FakeClock clock(QDateTime(date, QTime(7, 0)));
+    FakeShell shell;
+    FakePlayer player;
+    FrmDorvanta window(options(data, clock, shell, player));
+    PageFrame* page = window.page(2);
+    QCOMPARE(page->objectName(), QStringLiteral("FrameXp3"));
+    for (const char* name : { "ButtonOffice2", "ButtonOffice3", "ButtonOffice4", "ButtonOffice5", "ButtonOffice6",
+             "ButtonOffice9", "ButtonOffice10" }) {
+        auto* b = page->findChild<QAbstractButton*>(QString::fromLatin1(name));
+        QVERIFY(b);
+        QCOMPARE(b->isChecked(), button == QLatin1String(name));
+    }
+    auto* grid = page->findChild<QTableView*>(QStringLiteral("VSFlexGrid1"));
+    QVERIFY(grid);
+    QCOMPARE(grid->model()->index(0, DayTableModel::StudentMessage).data().toString(), QStringLiteral("bugün"));
+    QVERIFY(page->findChild<QLabel*>(QStringLiteral("Label47"))->text().isEmpty());
+    QVERIFY(page->findChild<QAbstractButton*>(QStringLiteral("ButtonOffice36"))->isHidden());
+}
+
+void TestTimetableWindow::editOfTodayRunsTheWindowsActions()
+{
+    TestDataFolder data;
+    data.exec(QStringLiteral("UPDATE CARSAMBA SET AKTIF=1, OGRENCI='08:30' WHERE ID=2"));
+    FakeClock clock; // Wednesday
+    FakeShell shell;
+    FakePlayer player;
+    FrmDorvanta window(options(data, clock, shell, player));
+    window.show();
+    window.selectPage(2);
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(window.context().scheduler->isRunning());
+    QStringList titles;
+    connect(&window, &QWidget::windowTitleChanged, [&](const QString& t) { titles << t; });
+
+    auto* grid = window.page(2)->findChild<QTableView*>(QStringLiteral("VSFlexGrid1"));
+    const QModelIndex idx = grid->model()->index(1, DayTableModel::Student);
+    grid->setCurrentIndex(idx);
+    grid->edit(idx);
+    QPointer<QLineEdit> editor = grid->viewport()->findChild<QLineEdit*>();
+    QVERIFY(editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("0832"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QVERIFY(waitFor([&] { return !editor || !editor->isVisible(); }, 2000));
+
+    QCOMPARE(data.query(QStringLiteral("SELECT OGRENCI FROM CARSAMBA WHERE ID=2")).toString(), QStringLiteral("08:32"));
+    QCOMPARE(titles, QStringList({ Scheduler::StoppedTitle, Scheduler::RunningTitle }));
+    QCOMPARE(window.windowTitle(), Scheduler::RunningTitle);
+    QVERIFY(window.context().scheduler->isRunning());
+    QCOMPARE(window.context().today->slots()[2].student, QTime(8, 32));
+}
+
+QTEST_MAIN(TestTimetableWindow)
+#include "test_timetable_window.moc"

@@ -1,0 +1,255 @@
+// "Yeni Sürüm varmı?" on the real control window against a real FTP server on 127.0.0.1.
+
+#include "fakes.h"
+#include "ftp_server.h"
+#include "test_data.h"
+
+#include "store/settings_model.h"
+#include "ui/control/frm_dorvanta.h"
+#include "update/installation_settings.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QRandomGenerator>
+#include <QTest>
+#include <QTimer>
+#include <ctime>
+#include <sodium.h>
+
+using namespace vd;
+using vd::test::readFile;
+using vd::test::writeFile;
+using namespace vd::test;
+
+namespace {
+
+const QString ServerFolder = QStringLiteral("public_html/upload/dosyalar/");
+
+QByteArray randomBytes(int n)
+{
+    QByteArray b(n, Qt::Uninitialized);
+    for (char& c : b)
+        c = char(QRandomGenerator::global()->bounded(256));
+    return b;
+}
+
+struct SeenBox {
+    QString name;
+    QString title;
+    QString text;
+    QMessageBox::Icon icon;
+    Qt::CursorShape windowCursor;
+};
+
+// Answers every message box as it comes up: Yes to the update question, OK to messages, No to the exit question.
+class BoxAnswerer : public QObject {
+public:
+    explicit BoxAnswerer(QWidget* window)
+        : m_window(window)
+    {
+        m_timer.setInterval(30);
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            seen.append(
+                { box->objectName(), box->windowTitle(), box->text(), box->icon(), m_window->cursor().shape() });
+            if (box->button(QMessageBox::Yes) && box->objectName() == QLatin1String("UpdateQuestion"))
+                box->button(QMessageBox::Yes)->click();
+            else if (box->button(QMessageBox::No))
+                box->button(QMessageBox::No)->click();
+            else
+                box->button(QMessageBox::Ok)->click();
+        });
+        m_timer.start();
+    }
+    QStringList names() const
+    {
+        QStringList n;
+        for (const SeenBox& b : seen)
+            n << b.name;
+        return n;
+    }
+    QList<SeenBox> seen;
+
+private:
+    QWidget* m_window;
+    QTimer m_timer;
+};
+
+} // namespace
+
+class TestUpdateButton : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { QVERIFY(sodium_init() >= 0); }
+    void init();
+    void cleanup();
+    void confirmedUpdateEndsProgram();
+    void tickRunsDuringSlowDownload();
+
+private:
+    void startServer(const FtpServer::Options& options);
+    void serveRelease(const QByteArray& release, bool signedByMaker);
+    void makeWindow();
+    QAbstractButton* updateButton() const
+    {
+        return m_window->findChild<QAbstractButton*>(QStringLiteral("ButtonOffice51"));
+    }
+
+    std::unique_ptr<TestDataFolder> m_data;
+    std::unique_ptr<QTemporaryDir> m_serverRoot;
+    std::unique_ptr<FtpServer> m_server;
+    FakeShell m_shell;
+    FakePlayer m_player;
+    std::unique_ptr<FrmDorvanta> m_window;
+    QByteArray m_publicKey, m_secretKey;
+};
+
+void TestUpdateButton::init()
+{
+    m_data = std::make_unique<TestDataFolder>();
+    m_serverRoot = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_data->isValid() && m_serverRoot->isValid());
+    m_publicKey.resize(crypto_sign_PUBLICKEYBYTES);
+    m_secretKey.resize(crypto_sign_SECRETKEYBYTES);
+    crypto_sign_keypair(
+        reinterpret_cast<unsigned char*>(m_publicKey.data()), reinterpret_cast<unsigned char*>(m_secretKey.data()));
+    QVERIFY(writeFile(m_data->path(QStringLiteral("GUNCEL.EXE")), "updater"));
+    m_shell = FakeShell();
+}
+
+void TestUpdateButton::cleanup()
+{
+    m_window.reset();
+    m_server.reset();
+    m_serverRoot.reset();
+    m_data.reset();
+}
+
+void TestUpdateButton::startServer(const FtpServer::Options& options)
+{
+    m_server = std::make_unique<FtpServer>(m_serverRoot->path(), options);
+    QVERIFY(m_server->start());
+    InstallationSettings ini(m_data->folder().iniFile());
+    ini.setValue(QStringLiteral("Update/Host"), QStringLiteral("127.0.0.1"));
+    ini.setValue(QStringLiteral("Update/Port"), QString::number(m_server->port()));
+    ini.setValue(QStringLiteral("Update/User"), options.user);
+    ini.setValue(QStringLiteral("Update/Password"), options.password);
+    ini.setValue(QStringLiteral("Update/PublicKey"), QString::fromLatin1(m_publicKey.toHex()));
+}
+
+void TestUpdateButton::serveRelease(const QByteArray& release, bool signedByMaker)
+{
+    const QString dir = m_serverRoot->filePath(ServerFolder);
+    QVERIFY(writeFile(dir + QStringLiteral("Guncel_zil.ini"), "G\xFCncelleme:02/09/2023 08:00\r\n"));
+    QVERIFY(writeFile(dir + QStringLiteral("VenrokDorvanta.exe"), release));
+    if (signedByMaker) {
+        QByteArray sig(crypto_sign_BYTES, '\0');
+        crypto_sign_detached(reinterpret_cast<unsigned char*>(sig.data()), nullptr,
+            reinterpret_cast<const unsigned char*>(release.constData()), release.size(),
+            reinterpret_cast<const unsigned char*>(m_secretKey.constData()));
+        QVERIFY(writeFile(dir + QStringLiteral("VenrokDorvanta.exe.sig"), sig));
+    }
+}
+
+void TestUpdateButton::makeWindow()
+{
+    FrmDorvantaOptions o;
+    o.folder = m_data->folder();
+    o.shell = &m_shell;
+    o.player = &m_player;
+    o.askBeforeExit = true; // the exit question must not come up after an update
+    m_window = std::make_unique<FrmDorvanta>(o);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QVERIFY2(updateButton(), "ButtonOffice51 in the left column");
+}
+
+void TestUpdateButton::confirmedUpdateEndsProgram()
+{
+    startServer({});
+    serveRelease(randomBytes(64 * 1024), true);
+    makeWindow();
+    // An edit not yet stored: the end of the program must store it.
+    m_window->context().settings->setText(QStringLiteral("KURUMADI"), QStringLiteral("Güncelleme Testi Lisesi"));
+
+    BoxAnswerer answers(m_window.get());
+    QVERIFY(m_window->ITCReady());
+    updateButton()->click();
+
+    QCOMPARE(answers.names(), QStringList({ "UpdateQuestion", "UpdateMessage" }));
+    const SeenBox& question = answers.seen[0];
+    QCOMPARE(question.title, QStringLiteral("VenrokDorvanta"));
+    QCOMPARE(question.icon, QMessageBox::Question);
+    QCOMPARE(question.text,
+        QStringLiteral("Mevcut Güncelleme:17/08/2023 17:00\nİndirilecek Güncelleme:02/09/2023 08:00\nEminmisiniz .."));
+    QCOMPARE(question.windowCursor, Qt::WaitCursor);
+    const SeenBox& done = answers.seen[1];
+    QCOMPARE(done.title, QStringLiteral("İndirme Başaralı"));
+    QCOMPARE(done.icon, QMessageBox::NoIcon);
+    QCOMPARE(done.text, QStringLiteral("Yeni Sürüm İndirildi.. Proğramı Yeniden Açınca Aktif Olacaktır .!"));
+    QCOMPARE(done.windowCursor, Qt::ArrowCursor);
+
+    QCOMPARE(m_shell.commands.size(), 1);
+    QVERIFY(m_shell.commands[0].startsWith(m_data->path(QStringLiteral("GUNCEL.EXE "))));
+    QVERIFY(QFileInfo::exists(m_data->path(QStringLiteral("C.INI"))));
+    QVERIFY2(!m_window->isVisible(), "the program has ended");
+    QVERIFY(m_window->settingsStoredOnExit());
+    QCOMPARE(m_data->query(QStringLiteral("SELECT KURUMADI FROM GENEL")).toString(),
+        QStringLiteral("Güncelleme Testi Lisesi"));
+    QVERIFY(m_window->ITCReady());
+}
+
+void TestUpdateButton::tickRunsDuringSlowDownload()
+{
+    FtpServer::Options slow;
+    slow.sendLimit = 50 * 1024; // pyftpdlib reaches about twice this
+    startServer(slow);
+    serveRelease(randomBytes(400 * 1024), false); // about four seconds; unsigned, so the program keeps running
+    makeWindow();
+    if (!m_window->context().scheduler)
+        QFAIL("no scheduler");
+    m_window->startAction();
+
+    QElapsedTimer clock;
+    clock.start();
+    QList<qint64> ticks;
+    QList<bool> readyAtTick;
+    connect(m_window.get(), &FrmDorvanta::tickApplied, this, [&] {
+        ticks << clock.elapsed();
+        readyAtTick << m_window->ITCReady();
+    });
+    BoxAnswerer answers(m_window.get());
+
+    const std::clock_t cpuBefore = std::clock();
+    QElapsedTimer wall;
+    wall.start();
+    updateButton()->click();
+    const double wallMs = double(wall.elapsed());
+    const double cpuMs = 1000.0 * double(std::clock() - cpuBefore) / CLOCKS_PER_SEC;
+
+    QCOMPARE(answers.names(), QStringList({ "UpdateQuestion", "UpdateMessage" }));
+    QCOMPARE(answers.seen[1].text, QStringLiteral("İndirilen dosya doğrulanamadı. Güncelleme yapılmadı."));
+    QVERIFY2(m_window->isVisible(), "the program keeps running");
+    QVERIFY(m_shell.commands.isEmpty());
+    QVERIFY2(wallMs > 2500, qPrintable(QStringLiteral("the download took %1 ms").arg(wallMs)));
+
+    QVERIFY2(ticks.size() >= 3, qPrintable(QStringLiteral("%1 ticks in %2 ms").arg(ticks.size()).arg(wallMs)));
+    QVERIFY2(readyAtTick.contains(false), "ticks ran while the transfer was busy");
+    qint64 worstGap = 0;
+    for (int i = 1; i < ticks.size(); ++i)
+        worstGap = qMax(worstGap, ticks[i] - ticks[i - 1]);
+    qInfo("ticks during the download: %lld, worst gap %lld ms, CPU %.0f ms of %.0f ms", qlonglong(ticks.size()),
+        qlonglong(worstGap), cpuMs, wallMs);
+    // A blocked window would miss several ticks in a row; a loaded machine may make one a little late.
+    QVERIFY2(worstGap < 1500, qPrintable(QStringLiteral("a tick came %1 ms after the one before").arg(worstGap)));
+    QVERIFY2(cpuMs < 0.3 * wallMs, "waiting does not spin");
+    QVERIFY(m_window->ITCReady());
+}
+
+QTEST_MAIN(TestUpdateButton)
+#include "test_update_button.moc"

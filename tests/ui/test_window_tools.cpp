@@ -1,0 +1,346 @@
+#include "fakes.h"
+#include "test_data.h"
+#include "ui/common/menu_button.h"
+#include "ui/common/page_frame.h"
+#include "ui/control/frm_dorvanta.h"
+#include "ui/control/window_tools.h"
+#include "ui/theme/frm_dorvanta_tema.h"
+#include "update/installation_settings.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTimer>
+#include <QtTest>
+#include <memory>
+
+using namespace vd;
+using vd::test::readFile;
+using vd::test::writeFile;
+
+namespace {
+
+// Whether this process holds `device` open, as the kernel sees it.
+bool processHolds(const QString& device)
+{
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QString& fd : fds.entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System))
+        if (QFileInfo(fds.filePath(fd)).symLinkTarget() == device)
+            return true;
+    return false;
+}
+
+// Every message box that comes up is noted and answered, so no test can block on one.
+class MessageWatch {
+public:
+    MessageWatch()
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                seen << Seen { box->windowTitle(), box->text(), box->icon() };
+                if (QAbstractButton* ok = box->button(QMessageBox::Ok))
+                    ok->click();
+                else
+                    box->close();
+            }
+        });
+        m_timer.start(20);
+    }
+    struct Seen {
+        QString title;
+        QString text;
+        QMessageBox::Icon icon;
+    };
+    QList<Seen> seen;
+
+private:
+    QTimer m_timer;
+};
+
+} // namespace
+
+class TestWindowTools : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void themeEditorFromMenuButton();
+    void boardThemeLeavesControlWindowAlone();
+    void relayStripOnBellsPage();
+    void autostartAtStart_data();
+    void autostartAtStart();
+    void autostartClicks();
+    void autostartFailureShowsMessage_data();
+    void autostartFailureShowsMessage();
+    void webLinksOpenTheirAddress();
+
+private:
+    FrmDorvanta* openWindow();
+    InstallationSettings ini() const { return InstallationSettings(m_data->folder().iniFile()); }
+    template <typename T> T* find(const QString& name) const
+    {
+        T* w = m_window->findChild<T*>(name);
+        if (!w)
+            qFatal("no control %s", qPrintable(name));
+        return w;
+    }
+    QCheckBox* autostartBox() const { return find<QCheckBox>(QStringLiteral("Check28")); }
+    QString autostartEntry() const { return m_autostart->filePath(QStringLiteral("VenrokDorvanta.desktop")); }
+
+    std::unique_ptr<test::TestDataFolder> m_data;
+    std::unique_ptr<QTemporaryDir> m_autostart;
+    test::FakeClock m_clock;
+    test::FakeShell m_shell;
+    std::unique_ptr<test::FakePlayer> m_player;
+    std::unique_ptr<FrmDorvanta> m_window;
+};
+
+void TestWindowTools::init()
+{
+    m_data = std::make_unique<test::TestDataFolder>();
+    QVERIFY(m_data->isValid());
+    m_autostart = std::make_unique<QTemporaryDir>();
+    QVERIFY(writeFile(m_data->path(QStringLiteral("VenrokDorvanta.desktop")), "[Desktop Entry]\nExec=vd\n"));
+    ini().setValue(QStringLiteral("System/AutostartFolder"), m_autostart->path());
+    m_player = std::make_unique<test::FakePlayer>();
+    m_shell = test::FakeShell();
+}
+
+void TestWindowTools::cleanup()
+{
+    m_window.reset();
+    m_player.reset();
+    m_autostart.reset();
+    m_data.reset();
+}
+
+FrmDorvanta* TestWindowTools::openWindow()
+{
+    FrmDorvantaOptions o;
+    o.folder = m_data->folder();
+    o.clock = &m_clock;
+    o.shell = &m_shell;
+    o.player = m_player.get();
+    o.askBeforeExit = false;
+    m_window = std::make_unique<FrmDorvanta>(o);
+    return m_window.get();
+}
+
+void TestWindowTools::themeEditorFromMenuButton()
+{
+    openWindow();
+    auto* first = find<MenuButton>(QStringLiteral("ButtonOffice1"));
+    QCOMPARE(first->font().pointSizeF(), 9.75); // no "Genel Tema" row: the design look
+    auto* tools = m_window->findChild<WindowTools*>(QStringLiteral("WindowTools"));
+    QVERIFY(tools);
+    QVERIFY(!tools->themeEditor());
+
+    QTest::mouseClick(find<QPushButton>(QStringLiteral("ButtonOffice52")), Qt::LeftButton);
+    QPointer<FrmDorvantaTema> editor = tools->themeEditor();
+    QVERIFY(editor);
+    QVERIFY(editor->isVisible());
+    QVERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(m_data->query(QStringLiteral("SELECT FONT FROM TEMA WHERE TEMA_ADI = 'Genel Tema'")).toString(),
+        QStringLiteral("Verdana"));
+    // The new row was applied to the control window at once: Verdana 8 pt white captions.
+    for (const char* name : { "ButtonOffice1", "ButtonOffice38", "ButtonOffice52", "ButtonOffice43" }) {
+        auto* b = find<MenuButton>(QString::fromLatin1(name));
+        QCOMPARE(b->font().family(), QStringLiteral("Verdana"));
+        QCOMPARE(b->font().pointSizeF(), 8.0);
+        QCOMPARE(b->textColour(), QColor(Qt::white));
+    }
+
+    // A second click shows the same editor; closing it ends it, and the next click loads a new one.
+    QTest::mouseClick(find<QPushButton>(QStringLiteral("ButtonOffice52")), Qt::LeftButton);
+    QCOMPARE(tools->themeEditor(), editor.data());
+    editor->close();
+    QVERIFY(test::waitFor([&] { return editor.isNull(); }, 2000));
+    QTest::mouseClick(find<QPushButton>(QStringLiteral("ButtonOffice52")), Qt::LeftButton);
+    editor = tools->themeEditor();
+    QVERIFY(editor && editor->isVisible());
+    QCOMPARE(editor->selectedName(), QStringLiteral("Genel Tema"));
+    // The control window closes it with itself.
+    m_window->close();
+    QVERIFY(!editor || !editor->isVisible());
+}
+
+void TestWindowTools::boardThemeLeavesControlWindowAlone()
+{
+    openWindow();
+    QTest::mouseClick(find<QPushButton>(QStringLiteral("ButtonOffice52")), Qt::LeftButton);
+    FrmDorvantaTema* editor = m_window->findChild<WindowTools*>()->themeEditor();
+    QVERIFY(editor);
+    editor->selectTheme(QStringLiteral("Pano Logo"));
+    editor->findChild<QLineEdit*>(QStringLiteral("SIZE"))->setText(QStringLiteral("20"));
+    editor->findChild<QLineEdit*>(QStringLiteral("YAZI_RENK"))->setText(QStringLiteral("255"));
+    QTest::mouseClick(editor->findChild<QPushButton*>(QStringLiteral("TestApplyButton")), Qt::LeftButton);
+    QCOMPARE(m_data->query(QStringLiteral("SELECT SIZE FROM TEMA WHERE TEMA_ADI = 'Pano Logo'")).toString(),
+        QStringLiteral("20"));
+    auto* b = find<MenuButton>(QStringLiteral("ButtonOffice1"));
+    QCOMPARE(b->font().pointSizeF(), 8.0);
+    QCOMPARE(b->textColour(), QColor(Qt::white));
+}
+
+void TestWindowTools::relayStripOnBellsPage()
+{
+    QProcess socat;
+    socat.start(QStringLiteral("socat"), { "-d", "-d", "pty,raw,echo=0", "pty,raw,echo=0" });
+    QVERIFY(socat.waitForStarted(3000));
+    QString err;
+    QVERIFY(test::waitFor(
+        [&] {
+            err += QString::fromLocal8Bit(socat.readAllStandardError());
+            return err.contains(QLatin1String("starting data transfer loop"));
+        },
+        5000));
+    const QString pty = QRegularExpression(QStringLiteral("PTY is (/dev/pts/\\d+)")).match(err).captured(1);
+    ini().setValue(QStringLiteral("Serial/Com2"), pty);
+
+    openWindow();
+    auto* choice = find<QComboBox>(QStringLiteral("Combo7"));
+    QVERIFY(m_window->page(3)->isAncestorOf(choice));
+    QVERIFY(choice->isEditable());
+    QStringList items;
+    for (int i = 0; i < choice->count(); ++i)
+        items << choice->itemText(i);
+    QCOMPARE(items, QStringList({ "Com1", "Com2", "Com3", "Com4", "Usb" }));
+    QCOMPARE(choice->currentText(), QStringLiteral("Usb"));
+    auto* on = find<QPushButton>(QStringLiteral("ButtonOffice56"));
+    auto* off = find<QPushButton>(QStringLiteral("ButtonOffice57"));
+    QCOMPARE(on->text(), QStringLiteral("Aç"));
+    QCOMPARE(off->text(), QStringLiteral("Kapat"));
+    QCOMPARE(find<QCheckBox>(QStringLiteral("Check27"))->text(), QStringLiteral("Otomatik Anfi Aç/Kapa"));
+
+    QTest::mouseClick(on, Qt::LeftButton);
+    QVERIFY(!processHolds(pty));
+    choice->setCurrentIndex(1);
+    QTest::mouseClick(on, Qt::LeftButton);
+    QVERIFY(processHolds(pty));
+    choice->setEditText(QStringLiteral("Com4"));
+    QTest::mouseClick(off, Qt::LeftButton); // closes the port opened as Com2
+    QVERIFY(!processHolds(pty));
+
+    // The choice is not stored: a new start shows "Usb" again.
+    choice->setCurrentIndex(1);
+    QTest::mouseClick(on, Qt::LeftButton);
+    QVERIFY(processHolds(pty));
+    m_window->close();
+    m_window.reset();
+    QVERIFY(!processHolds(pty)); // the port closes with the window
+    openWindow();
+    QCOMPARE(find<QComboBox>(QStringLiteral("Combo7"))->currentText(), QStringLiteral("Usb"));
+    socat.terminate();
+    socat.waitForFinished(3000);
+}
+
+void TestWindowTools::autostartAtStart_data()
+{
+    QTest::addColumn<QString>("present");
+    QTest::addColumn<bool>("ticked");
+    QTest::newRow("entry present") << "VenrokDorvanta.desktop" << true;
+    QTest::newRow("nothing there") << "" << false;
+    QTest::newRow("other letter case") << "venrokdorvanta.desktop" << false;
+}
+
+void TestWindowTools::autostartAtStart()
+{
+    QFETCH(QString, present);
+    QFETCH(bool, ticked);
+    if (!present.isEmpty())
+        QVERIFY(writeFile(m_autostart->filePath(present), "the operator's own"));
+    MessageWatch messages;
+    openWindow();
+    QCOMPARE(autostartBox()->isChecked(), ticked);
+    QCOMPARE(autostartBox()->text(), QStringLiteral("Windows Açılışta Başlangıca Ekle"));
+    // Ticking by the detection copies nothing.
+    const QStringList expected = present.isEmpty() ? QStringList() : QStringList { present };
+    QCOMPARE(QDir(m_autostart->path()).entryList(QDir::Files), expected);
+    if (!present.isEmpty())
+        QCOMPARE(readFile(m_autostart->filePath(present)), QByteArray("the operator's own"));
+    QCOMPARE(messages.seen.size(), 0);
+}
+
+void TestWindowTools::autostartClicks()
+{
+    MessageWatch messages;
+    openWindow();
+    QVERIFY(!autostartBox()->isChecked());
+    autostartBox()->click();
+    QVERIFY(autostartBox()->isChecked());
+    QCOMPARE(readFile(autostartEntry()), QByteArray("[Desktop Entry]\nExec=vd\n"));
+    autostartBox()->click();
+    QVERIFY(!autostartBox()->isChecked());
+    QVERIFY(!QFile::exists(autostartEntry()));
+    QVERIFY(QFile::exists(m_data->path(QStringLiteral("VenrokDorvanta.desktop"))));
+    QCOMPARE(messages.seen.size(), 0);
+}
+
+void TestWindowTools::autostartFailureShowsMessage_data()
+{
+    QTest::addColumn<bool>("folderUnusable");
+    QTest::newRow("folder below a regular file") << true;
+    QTest::newRow("entry missing from the data folder") << false;
+}
+
+void TestWindowTools::autostartFailureShowsMessage()
+{
+    QFETCH(bool, folderUnusable);
+    if (folderUnusable) {
+        // No one, not even root, can list or write a folder below a regular file.
+        QVERIFY(writeFile(m_autostart->filePath(QStringLiteral("plain")), "x"));
+        ini().setValue(
+            QStringLiteral("System/AutostartFolder"), m_autostart->filePath(QStringLiteral("plain/autostart")));
+    } else {
+        QVERIFY(QFile::remove(m_data->path(QStringLiteral("VenrokDorvanta.desktop"))));
+    }
+    MessageWatch messages;
+    openWindow();
+    QVERIFY(!autostartBox()->isChecked());
+    QCOMPARE(messages.seen.size(), 0); // the detection fails silently
+
+    autostartBox()->click();
+    QVERIFY(test::waitFor([&] { return !messages.seen.isEmpty(); }, 3000));
+    QCOMPARE(messages.seen.size(), 1);
+    QCOMPARE(messages.seen[0].title, QStringLiteral("VenrokDorvanta"));
+    QCOMPARE(messages.seen[0].text, QStringLiteral("VenrokDorvanta.Exe yi Yönetici Olarak Çalıştırmalısınız.."));
+    QCOMPARE(messages.seen[0].icon, QMessageBox::Critical);
+    QVERIFY(autostartBox()->isChecked()); // as the operator set it
+    QVERIFY(!QFile::exists(autostartEntry()));
+}
+
+void TestWindowTools::webLinksOpenTheirAddress()
+{
+    ini().setValue(QStringLiteral("WebLinks/Caption1"), QStringLiteral("www.example.org"));
+    ini().setValue(QStringLiteral("WebLinks/Address1"), QStringLiteral("https://www.example.org/okul"));
+    ini().setValue(QStringLiteral("WebLinks/Address2"), QStringLiteral("example.net/iletisim"));
+    m_shell.openResult = false; // no browser: nothing is said about it
+    MessageWatch messages;
+    openWindow();
+    m_window->show();
+    auto* first = find<QPushButton>(QStringLiteral("Label29"));
+    auto* second = find<QPushButton>(QStringLiteral("Label30"));
+    QVERIFY(find<QWidget>(QStringLiteral("Picture1"))->isAncestorOf(first));
+    QCOMPARE(first->text(), QStringLiteral("www.example.org"));
+    QCOMPARE(second->text(), QStringLiteral("example.net/iletisim"));
+    QVERIFY(first->isVisible() && second->isVisible());
+    QVERIFY(first->font().italic() && first->font().underline());
+    QCOMPARE(first->cursor().shape(), Qt::PointingHandCursor);
+    QVERIFY(!first->geometry().intersects(second->geometry()));
+
+    QTest::mouseClick(first, Qt::LeftButton);
+    QTest::mouseClick(second, Qt::LeftButton);
+    QCOMPARE(m_shell.urls, QStringList({ "https://www.example.org/okul", "http://example.net/iletisim" }));
+    QTest::qWait(100);
+    QCOMPARE(messages.seen.size(), 0);
+}
+
+QTEST_MAIN(TestWindowTools)
+#include "test_window_tools.moc"

@@ -1,0 +1,370 @@
+// "Yeni Sürüm varmı?" against a real FTP server on 127.0.0.1, with the operator's answers and the
+// operating-system shell played by the test.
+
+#include "fakes.h"
+#include "ftp_server.h"
+#include "update/ftp_transfer.h"
+#include "update/installation_settings.h"
+#include "update/update_check.h"
+#include "update/update_ui.h"
+
+#include "test_data.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <sodium.h>
+
+using namespace vd;
+using vd::test::FtpServer;
+using vd::test::readFile;
+using vd::test::writeFile;
+
+namespace {
+
+const QString ServerFolder = QStringLiteral("public_html/upload/dosyalar/");
+// The build's version text as the update server writes it, in Windows-1254 ("ü" is 0xFC).
+const QByteArray Version1254 = "G\xFCncelleme:17/08/2023 17:00";
+const QString Version = QStringLiteral("Güncelleme:17/08/2023 17:00");
+
+class RecordingUi : public UpdateUi {
+public:
+    void setBusyPointer(bool busy) override { events << (busy ? QStringLiteral("busy") : QStringLiteral("normal")); }
+    void showMessage(const QString& text, const QString& title) override
+    {
+        events << QStringLiteral("message|") + title + u'|' + text;
+    }
+    bool askYesNo(const QString& text, const QString& title) override
+    {
+        events << QStringLiteral("ask|") + title + u'|' + text;
+        return answer;
+    }
+    void endProgram() override { events << QStringLiteral("end"); }
+
+    QStringList events;
+    bool answer = false;
+};
+
+QByteArray randomBytes(int n)
+{
+    QByteArray b(n, Qt::Uninitialized);
+    for (int i = 0; i < n; ++i)
+        b[i] = char(QRandomGenerator::global()->bounded(256));
+    return b;
+}
+
+struct KeyPair {
+    QByteArray publicKey = QByteArray(crypto_sign_PUBLICKEYBYTES, '\0');
+    QByteArray secretKey = QByteArray(crypto_sign_SECRETKEYBYTES, '\0');
+    KeyPair()
+    {
+        crypto_sign_keypair(
+            reinterpret_cast<unsigned char*>(publicKey.data()), reinterpret_cast<unsigned char*>(secretKey.data()));
+    }
+    QByteArray sign(const QByteArray& content) const
+    {
+        QByteArray sig(crypto_sign_BYTES, '\0');
+        crypto_sign_detached(reinterpret_cast<unsigned char*>(sig.data()), nullptr,
+            reinterpret_cast<const unsigned char*>(content.constData()), content.size(),
+            reinterpret_cast<const unsigned char*>(secretKey.constData()));
+        return sig;
+    }
+};
+
+QStringList g_log;
+void captureLog(QtMsgType, const QMessageLogContext&, const QString& text)
+{
+    g_log << text;
+}
+
+} // namespace
+
+class TestUpdateCheck : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void versionFile_data();
+    void versionFile();
+    void confirmedUpdate();
+    void unverifiedRelease_data();
+    void unverifiedRelease();
+    void failures_data();
+    void failures();
+    void updaterMissing();
+
+private:
+    UpdateCheck::Result runCheck();
+    void serve(const QString& name, const QByteArray& content)
+    {
+        QVERIFY(writeFile(m_serverRoot->filePath(ServerFolder + name), content));
+    }
+    QString dataPath(const QString& name) const { return m_data.path(name); }
+
+    KeyPair m_maker;
+    std::unique_ptr<QTemporaryDir> m_base;
+    std::unique_ptr<QTemporaryDir> m_serverRoot;
+    std::unique_ptr<FtpServer> m_server;
+    DataFolder m_data;
+    RecordingUi m_ui;
+    test::FakeShell m_shell;
+};
+
+void TestUpdateCheck::initTestCase()
+{
+    QVERIFY(sodium_init() >= 0);
+}
+
+void TestUpdateCheck::init()
+{
+    m_base = std::make_unique<QTemporaryDir>();
+    m_serverRoot = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_base->isValid() && m_serverRoot->isValid());
+    // A data folder whose path needs the Turkish code page.
+    const QString root = m_base->filePath(QStringLiteral("Okul Zili Ğüş"));
+    QVERIFY(QDir().mkpath(root));
+    m_data = DataFolder(root);
+    QVERIFY(writeFile(dataPath(UpdateCheck::UpdaterProgram), "updater"));
+    m_server = std::make_unique<FtpServer>(m_serverRoot->path());
+    QVERIFY(m_server->start());
+    InstallationSettings ini(m_data.iniFile());
+    ini.setValue(QStringLiteral("Update/Host"), QStringLiteral("127.0.0.1"));
+    ini.setValue(QStringLiteral("Update/Port"), QString::number(m_server->port()));
+    ini.setValue(QStringLiteral("Update/User"), m_server->options().user);
+    ini.setValue(QStringLiteral("Update/Password"), m_server->options().password);
+    ini.setValue(QStringLiteral("Update/PublicKey"), QString::fromLatin1(m_maker.publicKey.toHex()));
+    m_ui = RecordingUi();
+    m_shell = test::FakeShell();
+}
+
+void TestUpdateCheck::cleanup()
+{
+    m_server.reset();
+    m_serverRoot.reset();
+    m_base.reset();
+}
+
+UpdateCheck::Result TestUpdateCheck::runCheck()
+{
+    const InstallationSettings ini(m_data.iniFile());
+    FtpTransfer transfer(FtpAccount::fromInstallation(ini));
+    UpdateCheck check(m_data, transfer, m_shell, m_ui);
+    check.configure(ini);
+    return check.run();
+}
+
+void TestUpdateCheck::versionFile_data()
+{
+    QTest::addColumn<QByteArray>("served");
+    QTest::addColumn<QString>("offered"); // empty: the release in use is current
+
+    QTest::newRow("same, more lines follow") << Version1254 + "\r\nG\xFCncelleme:01/01/2030 00:00\r\n" << QString();
+    QTest::newRow("same, LF, nothing more") << Version1254 + "\n" << QString();
+    QTest::newRow("same, no line end") << Version1254 << QString();
+    QTest::newRow("letter case") << QByteArray("g\xFCncelleme:17/08/2023 17:00\r\n")
+                                 << QStringLiteral("güncelleme:17/08/2023 17:00");
+    QTest::newRow("trailing blank") << Version1254 + " \r\n" << Version + u' ';
+    QTest::newRow("older release") << QByteArray("G\xFCncelleme:01/02/2023 09:30\r\n")
+                                   << QStringLiteral("Güncelleme:01/02/2023 09:30");
+    QTest::newRow("written in UTF-8") << Version.toUtf8() + "\r\n" << QStringLiteral("GÃ¼ncelleme:17/08/2023 17:00");
+    QTest::newRow("Turkish letters") << QByteArray("\xDD\xFE\xF0\xFD \xD0\xDE 2024\r\n")
+                                     << QStringLiteral("İşğı ĞŞ 2024");
+}
+
+void TestUpdateCheck::versionFile()
+{
+    QFETCH(QByteArray, served);
+    QFETCH(QString, offered);
+    serve(UpdateCheck::VersionFile, served);
+    serve(UpdateCheck::ReleaseFile, "release");
+    // What an earlier check left behind.
+    QVERIFY(writeFile(dataPath(UpdateCheck::VersionFile), Version1254));
+    QVERIFY(writeFile(dataPath(UpdateCheck::DownloadedRelease), "eski indirme"));
+    m_ui.answer = false;
+
+    const UpdateCheck::Result result = runCheck();
+
+    if (offered.isEmpty()) {
+        QCOMPARE(result, UpdateCheck::Result::AlreadyCurrent);
+        QCOMPARE(m_ui.events,
+            QStringList({ "busy", "message|VenrokDorvanta|Kullanmakta Olduğunuz Sürüm Zaten Güncel.", "normal" }));
+    } else {
+        QCOMPARE(result, UpdateCheck::Result::Declined);
+        const QString question = QStringLiteral("Mevcut Güncelleme:17/08/2023 17:00\rİndirilecek ") + offered
+            + QStringLiteral("\rEminmisiniz ..");
+        QCOMPARE(m_ui.events, QStringList({ "busy", "ask|VenrokDorvanta|" + question, "normal" }));
+    }
+    // No downloaded program is left; the version file stays until the next check.
+    QVERIFY(!QFileInfo::exists(dataPath(UpdateCheck::DownloadedRelease)));
+    QCOMPARE(readFile(dataPath(UpdateCheck::VersionFile)), served);
+    QVERIFY(!QFileInfo::exists(dataPath(UpdateCheck::InstructionsFile)));
+    QVERIFY(m_shell.commands.isEmpty());
+}
+
+void TestUpdateCheck::confirmedUpdate()
+{
+    // The maker's own tool makes the key pair and signs the release.
+    const QString tool = qEnvironmentVariable("VD_BINARY_DIR") + QStringLiteral("/bin/vd-release-sign");
+    QVERIFY2(QFileInfo(tool).isExecutable(), qPrintable(tool));
+    QTemporaryDir maker;
+    QProcess keygen;
+    keygen.start(tool, { QStringLiteral("keygen"), maker.filePath(QStringLiteral("gizli.key")) });
+    QVERIFY(keygen.waitForFinished(10000) && keygen.exitCode() == 0);
+    const QString publicKey = QString::fromLatin1(keygen.readAllStandardOutput().trimmed());
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+        | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    QVERIFY2(
+        !(QFile::permissions(maker.filePath(QStringLiteral("gizli.key"))) & others), "the secret key is the owner's");
+    const QByteArray release = randomBytes(200 * 1024);
+    QVERIFY(writeFile(maker.filePath(QStringLiteral("VenrokDorvanta.exe")), release));
+    QProcess sign;
+    sign.start(tool,
+        { QStringLiteral("sign"), maker.filePath(QStringLiteral("gizli.key")),
+            maker.filePath(QStringLiteral("VenrokDorvanta.exe")) });
+    QVERIFY(sign.waitForFinished(10000) && sign.exitCode() == 0);
+    InstallationSettings(m_data.iniFile()).setValue(QStringLiteral("Update/PublicKey"), publicKey);
+
+    serve(UpdateCheck::VersionFile, "G\xFCncelleme:02/09/2023 08:00\r\n");
+    serve(UpdateCheck::ReleaseFile, release);
+    serve(UpdateCheck::SignatureFile, readFile(maker.filePath(QStringLiteral("VenrokDorvanta.exe.sig"))));
+    m_ui.answer = true;
+
+    QCOMPARE(runCheck(), UpdateCheck::Result::UpdaterStarted);
+
+    QCOMPARE(m_ui.events.size(), 5);
+    QCOMPARE(m_ui.events[0], QStringLiteral("busy"));
+    QVERIFY(m_ui.events[1].startsWith(QStringLiteral("ask|VenrokDorvanta|Mevcut ")));
+    QCOMPARE(m_ui.events.mid(2),
+        QStringList({ "normal",
+            "message|İndirme Başaralı|Yeni Sürüm İndirildi.. Proğramı Yeniden Açınca Aktif Olacaktır .!", "end" }));
+    QCOMPARE(readFile(dataPath(UpdateCheck::DownloadedRelease)), release);
+    QVERIFY(!QFileInfo::exists(dataPath(UpdateCheck::DownloadedSignature)));
+
+    // Two CR LF lines in Windows-1254 ("Ğüş" is D0 FC FE) with the data folder's real path.
+    const QByteArray root = QFile::encodeName(m_base->path()) + "/Okul Zili \xD0\xFC\xFE/";
+    QCOMPARE(readFile(dataPath(UpdateCheck::InstructionsFile)),
+        root + "Y_VenrokDorvanta.exe\r\n" + root + "VenrokDorvanta.exe\r\n");
+    QCOMPARE(m_shell.commands,
+        QStringList { m_data.path(QStringLiteral("GUNCEL.EXE --pid "))
+            + QString::number(QCoreApplication::applicationPid()) + u' ' + m_data.path(QStringLiteral("C.INI")) });
+}
+
+void TestUpdateCheck::unverifiedRelease_data()
+{
+    QTest::addColumn<QString>("fault");
+    for (const char* fault : { "no signature", "another key", "changed after signing", "short signature",
+             "no release on server", "unreadable key in ini", "empty release" })
+        QTest::newRow(fault) << QString::fromLatin1(fault);
+}
+
+void TestUpdateCheck::unverifiedRelease()
+{
+    QFETCH(QString, fault);
+    QByteArray release = randomBytes(50 * 1024);
+    QByteArray signature = m_maker.sign(release);
+    if (fault == QLatin1String("another key"))
+        signature = KeyPair().sign(release);
+    if (fault == QLatin1String("changed after signing"))
+        release[1000] = char(release[1000] ^ 0x01);
+    if (fault == QLatin1String("short signature"))
+        signature.chop(1);
+    if (fault == QLatin1String("unreadable key in ini"))
+        InstallationSettings(m_data.iniFile()).setValue(QStringLiteral("Update/PublicKey"), QStringLiteral("abc"));
+    if (fault == QLatin1String("empty release")) {
+        release.clear();
+        signature = m_maker.sign(release);
+    }
+    serve(UpdateCheck::VersionFile, "G\xFCncelleme:02/09/2023 08:00\r\n");
+    if (fault != QLatin1String("no release on server"))
+        serve(UpdateCheck::ReleaseFile, release);
+    if (fault != QLatin1String("no signature"))
+        serve(UpdateCheck::SignatureFile, signature);
+    m_ui.answer = true;
+
+    QCOMPARE(runCheck(), UpdateCheck::Result::NotVerified);
+
+    QCOMPARE(m_ui.events.size(), 4);
+    QCOMPARE(m_ui.events.mid(2),
+        QStringList({ "normal", "message|VenrokDorvanta|İndirilen dosya doğrulanamadı. Güncelleme yapılmadı." }));
+    QVERIFY(!QFileInfo::exists(dataPath(UpdateCheck::DownloadedRelease)));
+    QVERIFY(!QFileInfo::exists(dataPath(UpdateCheck::DownloadedSignature)));
+    QVERIFY(!QFileInfo::exists(dataPath(UpdateCheck::InstructionsFile)));
+    QVERIFY2(m_shell.commands.isEmpty(), "the updater never sees an unverified file");
+}
+
+void TestUpdateCheck::failures_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("message"); // the whole text, or its start followed by '*'
+
+    QTest::newRow("nothing listening")
+        << "nothing listening"
+        << " 35754 - Sunucuya bağlanılamadı.\rİnternet Bağlantısında ve Sunucuya Erişimde Sorun Oldu.";
+    QTest::newRow("wrong password") << "wrong password"
+                                    << " 67 - *";
+    QTest::newRow("no version file on server") << "no version file"
+                                               << " 52 - *";
+    QTest::newRow("empty version file") << "empty version file"
+                                        << " 62 - *";
+}
+
+void TestUpdateCheck::failures()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, message);
+    InstallationSettings ini(m_data.iniFile());
+    const QString password = QStringLiteral("Cok-Gizli-Yanlis-9047");
+    if (fault == QLatin1String("nothing listening"))
+        m_server->stop();
+    if (fault == QLatin1String("wrong password"))
+        ini.setValue(QStringLiteral("Update/Password"), password);
+    serve(UpdateCheck::ReleaseFile, "release");
+    if (fault != QLatin1String("no version file"))
+        serve(UpdateCheck::VersionFile,
+            fault == QLatin1String("empty version file") ? QByteArray() : QByteArray("x\r\n"));
+    QVERIFY(writeFile(dataPath(UpdateCheck::DownloadedRelease), "eski indirme"));
+
+    g_log.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(captureLog);
+    const UpdateCheck::Result result = runCheck();
+    qInstallMessageHandler(previous);
+
+    QCOMPARE(result, UpdateCheck::Result::Failed);
+    QCOMPARE(m_ui.events.size(), 3);
+    QCOMPARE(m_ui.events[0], QStringLiteral("busy"));
+    const QString shown = m_ui.events[1].section(u'|', 2);
+    QVERIFY(m_ui.events[1].startsWith(QStringLiteral("message|VenrokDorvanta|")));
+    if (message.endsWith(u'*')) {
+        QVERIFY2(shown.startsWith(message.chopped(1)) && shown.size() > message.size() + 3, qPrintable(shown));
+        QVERIFY2(!shown.contains(QStringLiteral("İnternet Bağlantısında")), qPrintable(shown));
+    } else {
+        QCOMPARE(shown, message);
+    }
+    QCOMPARE(m_ui.events[2], QStringLiteral("normal"));
+    QVERIFY(!shown.contains(password));
+    QVERIFY(!g_log.join(u'\n').contains(password));
+    QVERIFY(!QFileInfo::exists(dataPath(UpdateCheck::DownloadedRelease)));
+    QVERIFY(m_shell.commands.isEmpty());
+}
+
+void TestUpdateCheck::updaterMissing()
+{
+    const QByteArray release = randomBytes(10 * 1024);
+    serve(UpdateCheck::VersionFile, "yeni\r\n");
+    serve(UpdateCheck::ReleaseFile, release);
+    serve(UpdateCheck::SignatureFile, m_maker.sign(release));
+    QVERIFY(QFile::remove(dataPath(UpdateCheck::UpdaterProgram)));
+    m_ui.answer = true;
+
+    QCOMPARE(runCheck(), UpdateCheck::Result::Failed);
+    QVERIFY2(!m_ui.events.contains(QStringLiteral("end")), "the program keeps running");
+    QVERIFY2(
+        m_ui.events.last().startsWith(QStringLiteral("message|VenrokDorvanta| 53 - ")), qPrintable(m_ui.events.last()));
+    QVERIFY(m_shell.commands.isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestUpdateCheck)
+#include "test_update_check.moc"
