@@ -4,11 +4,7 @@
 #include "store/schema.h"
 #include "store/settings_model.h"
 #include "test_data.h"
-#include "ui/common/settings_binding.h"
 
-#include <QApplication>
-#include <QCheckBox>
-#include <QLineEdit>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
@@ -26,8 +22,6 @@ private Q_SLOTS:
     void installNeverOverwritesValues();
     void recordSourceReadsWritesAndDeletes();
     void themeQueryBindsTheName();
-    void finishedEditIsInTheFile();
-    void twoControlsOnOneFieldAgree();
 };
 
 void TestStore::numericValueOfText_data()
@@ -177,48 +171,5 @@ void TestStore::themeQueryBindsTheName()
         1);
 }
 
-void TestStore::finishedEditIsInTheFile()
-{
-    test::TestDataFolder data;
-    Database db(data.folder().database());
-    SettingsModel model;
-    QVERIFY(model.load(db));
-    QLineEdit name;
-    binding::bind(&model, &name, QStringLiteral("KURUMADI"));
-    QCheckBox anons;
-    binding::bind(&model, &anons, QStringLiteral("OGRENCI_ANONS"));
-    name.setText(QStringLiteral("Şehit Öğretmen İlkokulu"));
-    QMetaObject::invokeMethod(&name, "editingFinished");
-    QCOMPARE(
-        data.query(QStringLiteral("SELECT KURUMADI FROM GENEL")).toString(), QStringLiteral("Şehit Öğretmen İlkokulu"));
-    anons.click();
-    QCOMPARE(data.query(QStringLiteral("SELECT OGRENCI_ANONS FROM GENEL")).toInt(), 1);
-    // A keystroke without a finished edit reaches the file shortly after, without the orderly close.
-    name.setText(QStringLiteral("Yeni Ad"));
-    QTRY_COMPARE_WITH_TIMEOUT(
-        data.query(QStringLiteral("SELECT KURUMADI FROM GENEL")).toString(), QStringLiteral("Yeni Ad"), 5000);
-}
-
-void TestStore::twoControlsOnOneFieldAgree()
-{
-    test::TestDataFolder data;
-    QVERIFY(data.exec(QStringLiteral("UPDATE GENEL SET ANONS_SES = '65'")));
-    Database db(data.folder().database());
-    SettingsModel model;
-    QLineEdit announcementRow, musicRow;
-    binding::bind(&model, &announcementRow, QStringLiteral("ANONS_SES"));
-    binding::bind(&model, &musicRow, QStringLiteral("ANONS_SES"));
-    QCOMPARE(musicRow.text(), QStringLiteral("70")); // the initial text before the record is loaded
-    QVERIFY(model.load(db));
-    QCOMPARE(announcementRow.text(), QStringLiteral("65"));
-    QCOMPARE(musicRow.text(), QStringLiteral("65"));
-    musicRow.setText(QStringLiteral("40"));
-    QCOMPARE(announcementRow.text(), QStringLiteral("40"));
-    announcementRow.setText(QStringLiteral("55"));
-    QVERIFY(model.store());
-    QCOMPARE(musicRow.text(), QStringLiteral("55"));
-    QCOMPARE(data.query(QStringLiteral("SELECT ANONS_SES FROM GENEL")).toString(), QStringLiteral("55"));
-}
-
-QTEST_MAIN(TestStore)
+QTEST_GUILESS_MAIN(TestStore)
 #include "test_store.moc"

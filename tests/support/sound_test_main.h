@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QTest>
 #include <cstdio>
 #include <cstdlib>

@@ -11,6 +11,7 @@
 #include "ui/control/frm_dorvanta.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QDateTime>
 #include <QProcess>

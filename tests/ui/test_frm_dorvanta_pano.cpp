@@ -13,6 +13,7 @@
 #include "ui/board/picture_view.h"
 #include "ui/common/settings_binding.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
