@@ -5,6 +5,7 @@
 #include "test_data.h"
 
 #include "core/clock.h"
+#include "session/session.h"
 #include "store/settings_model.h"
 #include "ui/control/frm_dorvanta.h"
 
@@ -65,11 +66,11 @@ QList<double> run(const QString& melodyName, const std::function<bool(const QStr
 
     ShiftedClock clock;
     clock.offsetMs = QDateTime::currentDateTime().msecsTo(QDateTime(wednesday, QTime(8, 0, 30)));
-    FrmDorvantaOptions o;
+    SessionOptions o;
     o.folder = data.folder();
     o.clock = &clock;
-    o.askBeforeExit = false;
-    FrmDorvanta window(o);
+    Session session(o);
+    FrmDorvanta window(session, FrmDorvantaOptions { false });
     window.show();
 
     test::SinkRecorder rec;

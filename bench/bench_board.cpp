@@ -5,6 +5,7 @@
 //  3. memory with a local web page on the board (the engine's helper processes counted apart).
 // Run it with the test services (offscreen or DISPLAY set).
 #include "schedule/scheduler.h"
+#include "session/session.h"
 #include "store/settings_model.h"
 #include "test_data.h"
 #include "ui/board/board_windows.h"
@@ -197,11 +198,11 @@ int main(int argc, char* argv[])
             td.exec(QStringLiteral("INSERT INTO %1 (ALAN) VALUES (?)").arg(QLatin1String(tables[t])),
                 { QString::fromUtf8(lists[t][r]) });
 
-    FrmDorvantaOptions options;
+    SessionOptions options;
     options.folder = td.folder();
-    options.askBeforeExit = false;
     {
-        FrmDorvanta window(options);
+        Session session(options);
+        FrmDorvanta window(session, FrmDorvantaOptions { false });
         window.show();
         SettingsModel& s = *window.context().settings;
         for (const char* f : { "MENU1", "MENU2", "MENU3", "MENU4", "SINAV", "SINAV2", "SLAYT" })

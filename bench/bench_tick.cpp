@@ -4,6 +4,7 @@
 
 #include "schedule/scheduler.h"
 #include "schedule/scheduler_tick.h"
+#include "session/session.h"
 #include "ui/control/frm_dorvanta.h"
 
 #include <QApplication>
@@ -69,10 +70,10 @@ int main(int argc, char** argv)
 
     test::TestDataFolder data;
     data.exec(QStringLiteral("UPDATE CARSAMBA SET AKTIF = 1, OGRENCI = '23:57', OGRETMEN = '23:58', CIKIS = '23:59'"));
-    FrmDorvantaOptions o;
+    SessionOptions o;
     o.folder = data.folder();
-    o.askBeforeExit = false;
-    FrmDorvanta window(o);
+    Session session(o);
+    FrmDorvanta window(session, FrmDorvantaOptions { false });
     window.show();
     QTest::qWait(200);
     QList<double> applied;
@@ -89,7 +90,7 @@ int main(int argc, char** argv)
         ? qEnvironmentVariableIntValue("VD_BENCH_IDLE_SECONDS")
         : 60;
     int ticks = 0;
-    QObject::connect(&window, &FrmDorvanta::tickApplied, [&ticks] { ++ticks; });
+    QObject::connect(&session, &Session::tickApplied, [&ticks] { ++ticks; });
     const double cpu0 = cpuSeconds();
     QElapsedTimer wall;
     wall.start();

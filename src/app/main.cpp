@@ -2,6 +2,7 @@
 #include "app/install_data.h"
 #include "app/turkish_translator.h"
 #include "core/data_folder.h"
+#include "session/session.h"
 #include "store/database.h"
 #include "ui/control/frm_dorvanta.h"
 
@@ -103,11 +104,12 @@ int main(int argc, char* argv[])
         return 4;
     }
 
-    vd::FrmDorvantaOptions windowOptions;
-    windowOptions.folder = folder;
-    auto* window = new vd::FrmDorvanta(windowOptions);
+    vd::SessionOptions sessionOptions;
+    sessionOptions.folder = folder;
+    vd::Session session(sessionOptions);
+    auto* window = new vd::FrmDorvanta(session);
     window->show();
     const int rc = app.exec();
-    delete window; // before the application object, as the web view requires
+    delete window; // before the session it shows, and before the application object, as the web view requires
     return rc;
 }

@@ -3,6 +3,7 @@
 #include "fakes.h"
 #include "schedule/scheduler.h"
 #include "schedule/today_schedule.h"
+#include "session/session.h"
 #include "store/settings_model.h"
 #include "test_data.h"
 #include "ui/control/frm_dorvanta.h"
@@ -198,11 +199,12 @@ void TestStartup::startsOnTodaysTable()
     QVERIFY(data.exec(QStringLiteral("UPDATE CARSAMBA SET AKTIF = 1, OGRENCI = '08:30' WHERE ID = 1")));
     test::FakeClock clock(QDateTime(QDate(2026, 12, 30), QTime(8, 0))); // Wednesday
     test::FakePlayer player;
-    FrmDorvantaOptions o;
+    SessionOptions o;
     o.folder = data.folder();
     o.clock = &clock;
     o.player = &player;
-    FrmDorvanta w(o);
+    Session session(o);
+    FrmDorvanta w(session);
     QCOMPARE(w.context().today->table(), QStringLiteral("CARSAMBA"));
     QVERIFY(w.context().today->slots()[1].active);
     QCOMPARE(w.windowTitle(), Scheduler::RunningTitle);
@@ -219,11 +221,12 @@ void TestStartup::stopAndStart()
     test::TestDataFolder data;
     test::FakeClock clock;
     test::FakePlayer player;
-    FrmDorvantaOptions o;
+    SessionOptions o;
     o.folder = data.folder();
     o.clock = &clock;
     o.player = &player;
-    FrmDorvanta w(o);
+    Session session(o);
+    FrmDorvanta w(session);
     QSignalSpy ticks(w.context().scheduler, &Scheduler::tick);
     w.findChild<QAbstractButton*>(QStringLiteral("ButtonOffice18"))->click(); // Durdur
     QCOMPARE(w.windowTitle(), QStringLiteral("Venrok Dorvanta - Sistem: Durduruldu"));
@@ -235,7 +238,7 @@ void TestStartup::stopAndStart()
     QCOMPARE(w.windowTitle(), QStringLiteral("Venrok Dorvanta - Sistem : Aktif"));
     QVERIFY(w.context().scheduler->isRunning());
     QVERIFY(ticks.wait(2500));
-    w.startAction(); // starting a running scheduler changes nothing
+    w.session().startAction(); // starting a running scheduler changes nothing
     QVERIFY(w.context().scheduler->isRunning());
     QCOMPARE(w.windowTitle(), Scheduler::RunningTitle);
 }
@@ -245,11 +248,12 @@ void TestStartup::exitAnsweredNoThenYes()
     test::TestDataFolder data;
     test::FakeClock clock;
     test::FakePlayer player;
-    FrmDorvantaOptions o;
+    SessionOptions o;
     o.folder = data.folder();
     o.clock = &clock;
     o.player = &player;
-    auto* w = new FrmDorvanta(o);
+    Session session(o);
+    auto* w = new FrmDorvanta(session);
     w->show();
     auto* secondary = new QWidget;
     secondary->show();
@@ -271,7 +275,7 @@ void TestStartup::exitAnsweredNoThenYes()
     yes.arm(QMessageBox::Yes);
     QVERIFY(w->close());
     QVERIFY(!secondaryAlive || !secondaryAlive->isVisible());
-    QVERIFY(w->settingsStoredOnExit());
+    QVERIFY(w->session().settingsStoredOnExit());
     QCOMPARE(data.query(QStringLiteral("SELECT KURUMADI FROM GENEL")).toString(), QStringLiteral("Gazi Lisesi"));
     delete w;
     delete secondaryAlive.data();

@@ -7,6 +7,7 @@
 
 #include "core/status_texts.h"
 #include "schedule/scheduler.h"
+#include "session/session.h"
 #include "sound/media_player.h"
 #include "sound/sound_state.h"
 #include "store/settings_model.h"
@@ -32,12 +33,13 @@ struct Window {
     FakeClock clock { QDateTime(Wednesday, QTime(8, 29, 50)) };
     FakeShell shell;
     std::unique_ptr<FakePlayer> fakePlayer;
+    std::unique_ptr<Session> session;
     std::unique_ptr<FrmDorvanta> window;
 
     // realPlayer: the window's own Qt player, heard in the sink.
     void open(bool realPlayer)
     {
-        FrmDorvantaOptions o;
+        SessionOptions o;
         o.folder = data.folder();
         o.clock = &clock;
         o.shell = &shell;
@@ -45,8 +47,8 @@ struct Window {
             fakePlayer = std::make_unique<FakePlayer>();
             o.player = fakePlayer.get();
         }
-        o.askBeforeExit = false;
-        window = std::make_unique<FrmDorvanta>(o);
+        session = std::make_unique<Session>(o);
+        window = std::make_unique<FrmDorvanta>(*session, FrmDorvantaOptions { false });
         window->show();
         window->selectPage(3);
     }
@@ -56,7 +58,7 @@ struct Window {
     bool waitTick(int ms = 2500)
     {
         bool ticked = false;
-        auto c = QObject::connect(window.get(), &FrmDorvanta::tickApplied, [&ticked] { ticked = true; });
+        auto c = QObject::connect(session.get(), &Session::tickApplied, [&ticked] { ticked = true; });
         const bool ok = waitFor([&ticked] { return ticked; }, ms);
         QObject::disconnect(c);
         return ok;
@@ -127,7 +129,7 @@ void TestBellsPage::bellByHandWhileStopped()
     QVERIFY(writeTone(w.data.path(QStringLiteral("Cikis/cikis.wav")), 0.8, 440.0, 0.5));
     QVERIFY(w.data.exec(QStringLiteral("UPDATE GENEL SET CIKIS_ZIL = 'cikis.wav', CIKIS_SES = '100'")));
     w.open(true);
-    w.window->stopAction();
+    w.session->stopAction();
     SinkRecorder rec;
     QVERIFY(rec.start());
     auto* button = w.find<QAbstractButton>("ButtonOffice31");
@@ -260,11 +262,11 @@ void TestBellsPage::noCatchUpForSecondsWhileStopped()
     w.clock.set(QDateTime(Wednesday, QTime(8, 29, 59)));
     w.open(false);
     QVERIFY(w.waitTick());
-    w.window->stopAction();
+    w.session->stopAction();
     w.clock.set(QDateTime(Wednesday, QTime(8, 30, 0)));
     QTest::qWait(1200);
     w.clock.set(QDateTime(Wednesday, QTime(8, 30, 2)));
-    w.window->startAction();
+    w.session->startAction();
     QVERIFY(w.waitTick());
     QVERIFY(w.fakePlayer->calls.isEmpty()); // the bell's second passed while stopped
     // Running again, the next bell rings on its second.

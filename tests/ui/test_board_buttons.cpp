@@ -1,6 +1,7 @@
 // The control window opens the digital board and the list editor from its general settings page, and
 // closes them with itself.
 #include "fakes.h"
+#include "session/session.h"
 #include "store/settings_model.h"
 #include "test_data.h"
 #include "ui/board/frm_dorvanta_menu.h"
@@ -38,12 +39,12 @@ void TestBoardButtons::openAndCloseWithTheControlWindow()
     QVERIFY(td.isValid());
     test::FakeClock clock;
     test::FakePlayer player;
-    FrmDorvantaOptions options;
+    SessionOptions options;
     options.folder = td.folder();
     options.clock = &clock;
     options.player = &player;
-    options.askBeforeExit = false;
-    auto* window = new FrmDorvanta(options);
+    Session session(options);
+    auto* window = new FrmDorvanta(session, FrmDorvantaOptions { false });
     window->show();
     window->context().settings->setText("HIZI", "0");
     window->context().settings->setText("KURUMADI", "Cumhuriyet İlkokulu");

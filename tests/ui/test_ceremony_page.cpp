@@ -4,6 +4,7 @@
 
 #include "core/status_texts.h"
 #include "schedule/scheduler.h"
+#include "session/session.h"
 #include "sound/sound_state.h"
 #include "store/settings_model.h"
 #include "ui/control/frm_dorvanta.h"
@@ -33,6 +34,7 @@ struct Window {
     FakeClock clock;
     FakeShell shell;
     FakePlayer player;
+    std::unique_ptr<Session> session;
     std::unique_ptr<FrmDorvanta> window;
 
     explicit Window(const QStringList& music = {})
@@ -41,13 +43,13 @@ struct Window {
             QFile f(data.path(QStringLiteral("Muzik/") + name));
             f.open(QIODevice::WriteOnly);
         }
-        FrmDorvantaOptions o;
+        SessionOptions o;
         o.folder = data.folder();
         o.clock = &clock;
         o.shell = &shell;
         o.player = &player;
-        o.askBeforeExit = false;
-        window = std::make_unique<FrmDorvanta>(o);
+        session = std::make_unique<Session>(o);
+        window = std::make_unique<FrmDorvanta>(*session, FrmDorvantaOptions { false });
         window->show();
         window->selectPage(1);
     }

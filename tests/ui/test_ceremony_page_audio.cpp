@@ -6,6 +6,7 @@
 #include "test_data.h"
 
 #include "schedule/scheduler.h"
+#include "session/session.h"
 #include "sound/media_player.h"
 #include "sound/sound_state.h"
 #include "ui/control/frm_dorvanta.h"
@@ -88,6 +89,7 @@ private:
     QTemporaryDir m_dir;
     FakeClock m_clock;
     FakeShell m_shell;
+    std::unique_ptr<Session> m_session;
     std::unique_ptr<FrmDorvanta> m_window;
     std::unique_ptr<SinkRecorder> m_rec;
 };
@@ -111,12 +113,12 @@ void TestCeremonyPageAudio::initTestCase()
 
 void TestCeremonyPageAudio::init()
 {
-    FrmDorvantaOptions o;
+    SessionOptions o;
     o.folder = DataFolder(m_dir.filePath(QStringLiteral("data")));
     o.clock = &m_clock; // a clock at which no bell is due
     o.shell = &m_shell;
-    o.askBeforeExit = false;
-    m_window = std::make_unique<FrmDorvanta>(o);
+    m_session = std::make_unique<Session>(o);
+    m_window = std::make_unique<FrmDorvanta>(*m_session, FrmDorvantaOptions { false });
     m_window->show();
     m_rec = std::make_unique<SinkRecorder>();
 }
@@ -125,6 +127,7 @@ void TestCeremonyPageAudio::cleanup()
 {
     m_rec.reset();
     m_window.reset();
+    m_session.reset();
 }
 
 void TestCeremonyPageAudio::hear(const Timeline& t, const QStringList& addresses)

@@ -5,6 +5,7 @@
 
 #include "core/status_texts.h"
 #include "core/twips.h"
+#include "session/session.h"
 #include "store/settings_model.h"
 #include "theme/theme_row.h"
 #include "ui/common/gradient_band.h"
@@ -33,6 +34,7 @@ struct Window {
     FakeClock clock;
     FakeShell shell;
     FakePlayer player;
+    std::unique_ptr<Session> session;
     std::unique_ptr<FrmDorvanta> window;
 
     // `sql` runs on the database before the window opens.
@@ -40,13 +42,13 @@ struct Window {
     {
         for (const QString& s : sql)
             data.exec(s);
-        FrmDorvantaOptions o;
+        SessionOptions o;
         o.folder = data.folder();
         o.clock = &clock;
         o.shell = &shell;
         o.player = &player;
-        o.askBeforeExit = false;
-        window = std::make_unique<FrmDorvanta>(o);
+        session = std::make_unique<Session>(o);
+        window = std::make_unique<FrmDorvanta>(*session, FrmDorvantaOptions { false });
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     }

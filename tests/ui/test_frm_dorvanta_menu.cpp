@@ -182,13 +182,13 @@ void TestFrmDorvantaMenu::editorKeepsItsList()
     ctx.folder = td.folder();
     BoardWindows windows(ctx);
     QWidget settingsPage;
-    QList<QPushButton*> buttons;
+    QList<QAbstractButton*> buttons;
     for (int n = 45; n <= 49; ++n) {
         auto* b = new QPushButton(QStringLiteral("..."), &settingsPage);
         b->setObjectName(QStringLiteral("ButtonOffice%1").arg(n));
         buttons << b;
     }
-    windows.connectButtons(&settingsPage);
+    windows.connectButtons(nullptr, buttons);
     QList<QWidget*> created;
     connect(&windows, &BoardWindows::windowCreated, this, [&created](QWidget* w) { created << w; });
 

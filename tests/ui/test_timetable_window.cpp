@@ -7,6 +7,7 @@
 #include "schedule/day_table_model.h"
 #include "schedule/scheduler.h"
 #include "schedule/today_schedule.h"
+#include "session/session.h"
 #include "ui/common/page_frame.h"
 #include "ui/control/frm_dorvanta.h"
 
@@ -21,14 +22,13 @@ using namespace vd;
 using namespace vd::test;
 
 namespace {
-FrmDorvantaOptions options(TestDataFolder& data, FakeClock& clock, FakeShell& shell, FakePlayer& player)
+SessionOptions options(TestDataFolder& data, FakeClock& clock, FakeShell& shell, FakePlayer& player)
 {
-    FrmDorvantaOptions o;
+    SessionOptions o;
     o.folder = data.folder();
     o.clock = &clock;
     o.shell = &shell;
     o.player = &player;
-    o.askBeforeExit = false;
     return o;
 }
 } // namespace
@@ -69,7 +69,8 @@ void TestTimetableWindow::startUpSelectsToday()
     FakeClock clock(QDateTime(date, QTime(7, 0)));
     FakeShell shell;
     FakePlayer player;
-    FrmDorvanta window(options(data, clock, shell, player));
+    Session session(options(data, clock, shell, player));
+    FrmDorvanta window(session, FrmDorvantaOptions { false });
     PageFrame* page = window.page(2);
     QCOMPARE(page->objectName(), QStringLiteral("FrameXp3"));
     for (const char* name : { "ButtonOffice2", "ButtonOffice3", "ButtonOffice4", "ButtonOffice5", "ButtonOffice6",
@@ -92,7 +93,8 @@ void TestTimetableWindow::editOfTodayRunsTheWindowsActions()
     FakeClock clock; // Wednesday
     FakeShell shell;
     FakePlayer player;
-    FrmDorvanta window(options(data, clock, shell, player));
+    Session session(options(data, clock, shell, player));
+    FrmDorvanta window(session, FrmDorvantaOptions { false });
     window.show();
     window.selectPage(2);
     QVERIFY(QTest::qWaitForWindowExposed(&window));

@@ -4,6 +4,7 @@
 #include "ftp_server.h"
 #include "test_data.h"
 
+#include "session/session.h"
 #include "store/settings_model.h"
 #include "ui/control/frm_dorvanta.h"
 #include "update/installation_settings.h"
@@ -105,6 +106,7 @@ private:
     std::unique_ptr<FtpServer> m_server;
     FakeShell m_shell;
     FakePlayer m_player;
+    std::unique_ptr<Session> m_session;
     std::unique_ptr<FrmDorvanta> m_window;
     QByteArray m_publicKey, m_secretKey;
 };
@@ -125,6 +127,7 @@ void TestUpdateButton::init()
 void TestUpdateButton::cleanup()
 {
     m_window.reset();
+    m_session.reset();
     m_server.reset();
     m_serverRoot.reset();
     m_data.reset();
@@ -158,12 +161,12 @@ void TestUpdateButton::serveRelease(const QByteArray& release, bool signedByMake
 
 void TestUpdateButton::makeWindow()
 {
-    FrmDorvantaOptions o;
+    SessionOptions o;
     o.folder = m_data->folder();
     o.shell = &m_shell;
     o.player = &m_player;
-    o.askBeforeExit = true; // the exit question must not come up after an update
-    m_window = std::make_unique<FrmDorvanta>(o);
+    m_session = std::make_unique<Session>(o);
+    m_window = std::make_unique<FrmDorvanta>(*m_session, FrmDorvantaOptions { true });
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     QVERIFY2(updateButton(), "ButtonOffice51 in the left column");
@@ -178,7 +181,7 @@ void TestUpdateButton::confirmedUpdateEndsProgram()
     m_window->context().settings->setText(QStringLiteral("KURUMADI"), QStringLiteral("Güncelleme Testi Lisesi"));
 
     BoxAnswerer answers(m_window.get());
-    QVERIFY(m_window->ITCReady());
+    QVERIFY(m_session->ITCReady());
     updateButton()->click();
 
     QCOMPARE(answers.names(), QStringList({ "UpdateQuestion", "UpdateMessage" }));
@@ -198,10 +201,10 @@ void TestUpdateButton::confirmedUpdateEndsProgram()
     QVERIFY(m_shell.commands[0].startsWith(m_data->path(QStringLiteral("GUNCEL.EXE "))));
     QVERIFY(QFileInfo::exists(m_data->path(QStringLiteral("C.INI"))));
     QVERIFY2(!m_window->isVisible(), "the program has ended");
-    QVERIFY(m_window->settingsStoredOnExit());
+    QVERIFY(m_session->settingsStoredOnExit());
     QCOMPARE(m_data->query(QStringLiteral("SELECT KURUMADI FROM GENEL")).toString(),
         QStringLiteral("Güncelleme Testi Lisesi"));
-    QVERIFY(m_window->ITCReady());
+    QVERIFY(m_session->ITCReady());
 }
 
 void TestUpdateButton::tickRunsDuringSlowDownload()
@@ -213,15 +216,15 @@ void TestUpdateButton::tickRunsDuringSlowDownload()
     makeWindow();
     if (!m_window->context().scheduler)
         QFAIL("no scheduler");
-    m_window->startAction();
+    m_session->startAction();
 
     QElapsedTimer clock;
     clock.start();
     QList<qint64> ticks;
     QList<bool> readyAtTick;
-    connect(m_window.get(), &FrmDorvanta::tickApplied, this, [&] {
+    connect(m_session.get(), &Session::tickApplied, this, [&] {
         ticks << clock.elapsed();
-        readyAtTick << m_window->ITCReady();
+        readyAtTick << m_session->ITCReady();
     });
     BoxAnswerer answers(m_window.get());
 
@@ -248,7 +251,7 @@ void TestUpdateButton::tickRunsDuringSlowDownload()
     // A blocked window would miss several ticks in a row; a loaded machine may make one a little late.
     QVERIFY2(worstGap < 1500, qPrintable(QStringLiteral("a tick came %1 ms after the one before").arg(worstGap)));
     QVERIFY2(cpuMs < 0.3 * wallMs, "waiting does not spin");
-    QVERIFY(m_window->ITCReady());
+    QVERIFY(m_session->ITCReady());
 }
 
 QTEST_MAIN(TestUpdateButton)

@@ -1,4 +1,5 @@
 #include "fakes.h"
+#include "session/session.h"
 #include "test_data.h"
 #include "ui/common/menu_button.h"
 #include "ui/common/page_frame.h"
@@ -100,6 +101,7 @@ private:
     test::FakeClock m_clock;
     test::FakeShell m_shell;
     std::unique_ptr<test::FakePlayer> m_player;
+    std::unique_ptr<Session> m_session;
     std::unique_ptr<FrmDorvanta> m_window;
 };
 
@@ -117,6 +119,7 @@ void TestWindowTools::init()
 void TestWindowTools::cleanup()
 {
     m_window.reset();
+    m_session.reset();
     m_player.reset();
     m_autostart.reset();
     m_data.reset();
@@ -124,13 +127,13 @@ void TestWindowTools::cleanup()
 
 FrmDorvanta* TestWindowTools::openWindow()
 {
-    FrmDorvantaOptions o;
+    SessionOptions o;
     o.folder = m_data->folder();
     o.clock = &m_clock;
     o.shell = &m_shell;
     o.player = m_player.get();
-    o.askBeforeExit = false;
-    m_window = std::make_unique<FrmDorvanta>(o);
+    m_session = std::make_unique<Session>(o);
+    m_window = std::make_unique<FrmDorvanta>(*m_session, FrmDorvantaOptions { false });
     return m_window.get();
 }
 
@@ -234,7 +237,8 @@ void TestWindowTools::relayStripOnBellsPage()
     QVERIFY(processHolds(pty));
     m_window->close();
     m_window.reset();
-    QVERIFY(!processHolds(pty)); // the port closes with the window
+    m_session.reset();
+    QVERIFY(!processHolds(pty)); // the port closes with the program (its window and session)
     openWindow();
     QCOMPARE(find<QComboBox>(QStringLiteral("Combo7"))->currentText(), QStringLiteral("Usb"));
     socat.terminate();

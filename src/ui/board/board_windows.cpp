@@ -25,13 +25,12 @@ FrmDorvanta_Menu* BoardWindows::listEditor() const
     return m_editor.data();
 }
 
-void BoardWindows::connectButtons(QWidget* window)
+void BoardWindows::connectButtons(QAbstractButton* boardButton, const QList<QAbstractButton*>& listButtons)
 {
-    if (auto* b = window->findChild<QAbstractButton*>(QStringLiteral("ButtonOffice43")))
-        connect(b, &QAbstractButton::clicked, this, &BoardWindows::openBoard);
-    for (int n = 1; n <= 5; ++n)
-        if (auto* b = window->findChild<QAbstractButton*>(QStringLiteral("ButtonOffice%1").arg(44 + n)))
-            connect(b, &QAbstractButton::clicked, this, [this, n] { openListEditor(n); });
+    if (boardButton)
+        connect(boardButton, &QAbstractButton::clicked, this, &BoardWindows::openBoard);
+    for (int i = 0; i < listButtons.size(); ++i)
+        connect(listButtons[i], &QAbstractButton::clicked, this, [this, n = i + 1] { openListEditor(n); });
 }
 
 void BoardWindows::openBoard()

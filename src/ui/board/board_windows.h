@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 
+class QAbstractButton;
 class QWidget;
 
 namespace vd {
@@ -18,8 +20,8 @@ class BoardWindows : public QObject {
 public:
     BoardWindows(AppContext& ctx, QObject* parent = nullptr);
 
-    // Wires "Lcd Pano Göster" (ButtonOffice43) and the list buttons ButtonOffice45..49 found below `window`.
-    void connectButtons(QWidget* window);
+    // Wires "Lcd Pano Göster" (ButtonOffice43) and the "..." buttons of lists 1..5 (ButtonOffice45..49).
+    void connectButtons(QAbstractButton* boardButton, const QList<QAbstractButton*>& listButtons);
 
     FrmDorvanta_Pano* board() const;
     FrmDorvanta_Menu* listEditor() const;

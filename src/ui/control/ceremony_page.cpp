@@ -177,6 +177,7 @@ void CeremonyPage::buildRow(int index)
     chooser->setAccessibleName(caption + QStringLiteral(" Melodisi"));
     chooser->setGeometry(twipsRect(780, top + 435, 3660, 330));
     binding::bind(m_settings, chooser, QString::fromLatin1(d.chooserField));
+    m_choosers[index] = chooser;
 
     auto* load = pictureButton(m_frame, QString::fromLatin1(d.load),
         m_frame->style()->standardIcon(QStyle::SP_DialogOpenButton), QStringLiteral("Yükle"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/data_folder.h"
+#include "sound/ceremony.h"
 
 #include <QList>
 #include <QObject>
@@ -18,7 +19,6 @@ class QWidget;
 
 namespace vd {
 
-class Ceremony;
 class SettingsModel;
 
 // The controls of the ceremony and music page ("Tören"): the anthem, moment-of-silence and announcement
@@ -39,6 +39,7 @@ public:
     // Re-reads the music folder into the music list, keeping the selected name where it still exists.
     void refreshMusicList();
 
+    QComboBox* chooser(Ceremony::Row row) const { return m_choosers[int(row)]; } // Combo4, Combo5, Combo6
     QListWidget* musicList() const { return m_musicList; } // File2
     QFrame* musicBox() const { return m_musicBox; } // Shape3
     QLabel* musicHeader() const { return m_musicHeader; } // Label38
@@ -57,6 +58,7 @@ private:
     SettingsModel* m_settings;
     DataFolder m_folder;
     Refills m_refills;
+    QComboBox* m_choosers[3] {};
     QListWidget* m_musicList = nullptr;
     QFrame* m_musicBox = nullptr;
     QLabel* m_musicHeader = nullptr;

@@ -1,114 +1,84 @@
 #include "ui/control/frm_dorvanta.h"
 
-#include "ui/board/board_windows.h"
-
-#include "core/clock.h"
-#include "core/status_texts.h"
-#include "core/twips.h"
-#include "os/os_shell.h"
 #include "schedule/scheduler.h"
-#include "schedule/tick_runner.h"
 #include "schedule/today_schedule.h"
-#include "sound/bell_player.h"
+#include "session/session.h"
 #include "sound/ceremony.h"
-#include "sound/end_of_sound.h"
-#include "sound/qt_media_player.h"
-#include "sound/sound_state.h"
-#include "store/database.h"
+#include "sound/melody_library.h"
 #include "store/record_source.h"
 #include "store/settings_model.h"
+#include "ui/board/board_windows.h"
 #include "ui/common/melody_chooser.h"
+#include "ui/common/menu_button.h"
 #include "ui/common/page_frame.h"
 #include "ui/common/shutdown_time_box.h"
 #include "ui/control/bells_page.h"
 #include "ui/control/ceremony_page.h"
-#include "ui/control/player_strip.h"
+#include "ui/control/general_settings_page.h"
 #include "ui/control/update_dialogs.h"
 #include "ui/control/window_tools.h"
 #include "ui/timetable/timetable_page.h"
-#include "update/ftp_transfer.h"
-#include "update/installation_settings.h"
-#include "update/update_check.h"
 
-#include <QApplication>
+#include <QAbstractButton>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
 #include <QMessageBox>
-#include <QProcess>
-#include <QPushButton>
-#include <QScreen>
-#include <QStyle>
-#include <QToolButton>
 
 namespace vd {
 
-FrmDorvanta::FrmDorvanta(const FrmDorvantaOptions& options, QWidget* parent)
+FrmDorvanta::FrmDorvanta(Session& session, const FrmDorvantaOptions& options, QWidget* parent)
     : QWidget(parent)
+    , m_session(session)
     , m_options(options)
+    , m_ctx(session.context())
+    , m_settings(session.settings())
+    , m_status(session.status())
 {
     setObjectName(QStringLiteral("FrmDorvanta"));
     // A title bar with the title only: the window's own header band carries its buttons.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setWindowTitle(Scheduler::RunningTitle);
-
-    m_ctx.folder = options.folder;
-    m_db = std::make_unique<Database>(options.folder.database());
-    m_installation = std::make_unique<InstallationSettings>(options.folder.iniFile());
-    if (options.clock) {
-        m_ctx.clock = options.clock;
-    } else {
-        m_ownClock = std::make_unique<SystemClock>();
-        m_ctx.clock = m_ownClock.get();
-    }
-    if (options.shell) {
-        m_ctx.shell = options.shell;
-    } else {
-        m_ownShell = std::make_unique<SystemShell>();
-        m_ctx.shell = m_ownShell.get();
-    }
-    m_ctx.player = options.player ? options.player : new QtMediaPlayer(this);
-    m_settings = new SettingsModel(this);
-    m_status = new StatusTexts(this);
-    m_scheduler = new Scheduler(m_status, this);
-    m_today = std::make_unique<TodaySchedule>();
-    m_sound = std::make_unique<SoundState>();
-    m_ctx.sound = m_sound.get();
-    m_ctx.db = m_db.get();
-    m_ctx.settings = m_settings;
-    m_ctx.status = m_status;
-    m_ctx.scheduler = m_scheduler;
-    m_ctx.today = m_today.get();
-    m_ctx.installation = m_installation.get();
-
-    connect(m_scheduler, &Scheduler::titleChanged, this, &QWidget::setWindowTitle);
-    connect(m_scheduler, &Scheduler::tick, this, &FrmDorvanta::onTick);
+    setWindowTitle(m_session.scheduler()->title());
+    connect(m_session.scheduler(), &Scheduler::titleChanged, this, &QWidget::setWindowTitle);
+    m_dialogs = std::make_unique<UpdateDialogs>(this, [this] { endWithoutQuestion(); });
+    m_session.setUi(m_dialogs.get());
 
     buildWindow();
     // The settings record is bound to the controls when the window is created, so start-up sees its values.
-    m_settings->load(*m_db);
-    // After the load: the music row's option rules react to edits, not to the stored values arriving.
+    // After the load the session wires the music row's option rules: they react to edits, not to the stored
+    // values arriving.
+    m_session.loadSettings();
     buildCeremonyPage();
     buildBellsPage();
-    wireScheduler();
-    m_timetablePage = new TimetablePage(
-        page(2), m_ctx, { [this] { stopAction(); }, [this] { Yukle(); }, [this] { startAction(); } });
+    // The general settings page's shutdown-time box and "Anlık Bilgi ".
+    attachShutdownTimeRule(m_generalPage->shutdownTimeBox());
+    m_session.setInstantInfo(m_generalPage->instantInfo());
+    connect(m_generalPage, &GeneralSettingsPage::instantInfoChanged, &m_session, &Session::setInstantInfo);
+    m_timetablePage = new TimetablePage(page(2), m_ctx,
+        { [this] { m_session.stopAction(); }, [this] { m_session.Yukle(); }, [this] { m_session.startAction(); } });
     startUp();
-    if (auto* update = findChild<QAbstractButton*>(QStringLiteral("ButtonOffice51")))
-        connect(update, &QAbstractButton::clicked, this, &FrmDorvanta::checkForUpdate);
+    connect(m_updateButton, &QAbstractButton::clicked, &m_session, [this] { m_session.checkForUpdate(); });
     // The digital board and its list editor, opened from the general settings page.
     auto* boards = new BoardWindows(m_ctx, this);
     connect(boards, &BoardWindows::windowCreated, this, &FrmDorvanta::registerSecondaryWindow);
-    boards->connectButtons(this);
+    boards->connectButtons(m_boardButton, m_generalPage->listEditButtons());
+}
+
+AppContext& FrmDorvanta::context() const
+{
+    return m_ctx;
+}
+
+QAbstractButton* FrmDorvanta::themeButton() const
+{
+    return m_themeButton;
 }
 
 FrmDorvanta::~FrmDorvanta()
 {
     // Hidden while the database is still open: a box that loses the focus stores its edit.
     hide();
-    // Its grid model holds the window's connection, which m_db closes after this body.
+    // Its grid model holds the session's connection; it goes with the window, before the session.
     delete m_timetablePage;
     for (const QPointer<QWidget>& w : m_secondary)
         delete w.data();
@@ -126,9 +96,9 @@ void FrmDorvanta::startUp()
     TorenYukle();
     AnonsYukle();
     // 5. Today's timetable.
-    Yukle();
+    m_session.Yukle();
     // 6. Today's day on the timetable page.
-    m_timetablePage->selectDay(m_today->table());
+    m_timetablePage->selectDay(m_session.today()->table());
     // 7. The music list.
     m_ceremonyPage->refreshMusicList();
     // 8., 9. The display screen, hidden, and opened when so configured.
@@ -149,54 +119,19 @@ void FrmDorvanta::startUp()
     WindowTools::install(*this);
 }
 
-void FrmDorvanta::Yukle()
-{
-    m_today->load(*m_db, m_ctx.clock->now().date());
-}
-
-void FrmDorvanta::startAction()
-{
-    m_scheduler->start();
-}
-
-void FrmDorvanta::stopAction()
-{
-    m_scheduler->stop();
-}
-
 void FrmDorvanta::buildCeremonyPage()
 {
-    m_ceremony = new Ceremony(
-        m_ctx.folder, m_settings, m_ctx.player, m_sound.get(), [this] { stopAction(); }, this);
-    m_ceremonyPage = new CeremonyPage(page(1), m_ceremony, m_settings, m_ctx.folder,
+    m_ceremonyPage = new CeremonyPage(page(1), m_session.ceremony(), m_settings, m_ctx.folder,
         CeremonyPage::Refills { [this] { TorenYukle(); }, [this] { AnonsYukle(); } });
-    EndOfSound::Actions actions;
-    actions.startScheduler = [this] { startAction(); };
-    actions.ringStudentBell = [this] { ringBell(BellKind::Student); };
-    m_endOfSound
-        = new EndOfSound(m_ctx.folder, m_settings, m_ctx.player, m_sound.get(), m_status, m_ceremony, actions, this);
-    // The status handler: every change of the main player's status text.
-    connect(m_ctx.player, &MediaPlayer::statusChanged, m_endOfSound, &EndOfSound::onStatusChanged);
-}
-
-void FrmDorvanta::DurumaBak(QString& status)
-{
-    m_endOfSound->DurumaBak(status);
 }
 
 void FrmDorvanta::buildBellsPage()
 {
-    m_bellPlayer = std::make_unique<BellPlayer>(m_ctx.folder, m_settings, m_ctx.player, m_sound.get(), m_status);
     BellsPage::Actions actions;
-    actions.ring = [this](BellKind kind) { ringBell(kind); };
+    actions.ring = [this](BellKind kind) { m_session.ringBell(kind); };
     actions.addMelody = [this](BellKind kind) { addBellMelody(kind); };
     actions.deleteMelody = [this](BellKind kind) { deleteBellMelody(kind); };
     m_bellsPage = new BellsPage(page(3), m_settings, actions);
-}
-
-void FrmDorvanta::ringBell(BellKind kind)
-{
-    m_bellPlayer->ring(kind);
 }
 
 namespace {
@@ -236,15 +171,14 @@ void FrmDorvanta::CikisYukle()
 
 void FrmDorvanta::TorenYukle()
 {
-    // The ceremony page's choosers, found by name so the two pages are built independently.
     melody_chooser::refill(MelodyLibrary(m_ctx.folder.ceremonyFolder()),
-        { findChild<QComboBox*>(QStringLiteral("Combo4")), findChild<QComboBox*>(QStringLiteral("Combo5")) });
+        { m_ceremonyPage->chooser(Ceremony::Row::Anthem), m_ceremonyPage->chooser(Ceremony::Row::Silence) });
 }
 
 void FrmDorvanta::AnonsYukle()
 {
     melody_chooser::refill(
-        MelodyLibrary(m_ctx.folder.announcementFolder()), { findChild<QComboBox*>(QStringLiteral("Combo6")) });
+        MelodyLibrary(m_ctx.folder.announcementFolder()), { m_ceremonyPage->chooser(Ceremony::Row::Announcement) });
 }
 
 void FrmDorvanta::addBellMelody(BellKind kind)
@@ -260,62 +194,6 @@ void FrmDorvanta::deleteBellMelody(BellKind kind)
     if (melody_chooser::remove(
             this, bellLibrary(m_ctx.folder, kind), chooser->currentText(), [this, kind] { refillBell(kind); }))
         chooser->setEditText(QString()); // the bell has no melody until the operator picks one
-}
-
-void FrmDorvanta::wireScheduler()
-{
-    // The general settings page's shutdown-time box, when that page has it.
-    attachShutdownTimeRule(findChild<QLineEdit*>(QStringLiteral("Text25")));
-    TickRunner::Hooks hooks;
-    hooks.loadDay = [this](const QDate& date) {
-        if (date == m_ctx.clock->now().date())
-            Yukle();
-        else
-            m_today->load(*m_db, date); // just before midnight, for the bells of the new day's first second
-    };
-    hooks.ring = [this](BellKind kind) { ringBell(kind); };
-    hooks.startLead = [this](BellKind kind) { return m_bellPlayer->startLeadMs(kind); };
-    m_tickRunner = std::make_unique<TickRunner>(m_today.get(), hooks);
-    m_scheduler->setClock(m_ctx.clock);
-    m_scheduler->setLead([this](const QDateTime& second) { return m_tickRunner->leadFor(second); });
-    connect(
-        m_scheduler, &Scheduler::ringAhead, this, [this](const QDateTime& second) { m_tickRunner->ringAhead(second); });
-    connect(m_scheduler, &Scheduler::runningChanged, this, [this](bool running) {
-        if (running)
-            m_tickRunner->resume(m_ctx.clock->now());
-    });
-}
-
-void FrmDorvanta::onTick()
-{
-    TickSettings settings;
-    const auto* instantInfo = findChild<QAbstractButton*>(QStringLiteral("Check14"));
-    settings.instantInfo = instantInfo ? instantInfo->isChecked() : true;
-    settings.message = m_settings->text(QStringLiteral("MESAJ_METNI"));
-    settings.shutdownTime = m_settings->text(QStringLiteral("BILGISAYAR_KAPAT"));
-    const TickResult r = m_tickRunner->tick(m_ctx.clock->now(), settings);
-
-    if (r.breakMusic)
-        m_sound->breakMusic = *r.breakMusic;
-    m_status->setText(StatusTexts::Period, r.period);
-    m_status->setText(StatusTexts::Clock, r.clock);
-    m_status->setText(StatusTexts::Date, r.date);
-    m_status->setText(StatusTexts::NextBellTime, r.nextBellTime);
-    m_status->setText(StatusTexts::NextBellKind, r.nextBellKind);
-    m_status->setText(StatusTexts::TimeLeft, r.timeLeft);
-    m_status->setText(StatusTexts::DisplayHeading, r.displayHeading);
-    m_status->setText(StatusTexts::DisplayTime, r.displayTime);
-    m_status->setText(StatusTexts::DisplayInfo, r.displayInfo);
-    if (r.shutdown) {
-        // The settings are stored first: the machine goes down a second later.
-        m_settings->store();
-        QStringList command = QProcess::splitCommand(m_installation->shutdownCommand());
-        if (!command.isEmpty()) {
-            const QString program = command.takeFirst();
-            m_ctx.shell->runDetached(program, command);
-        }
-    }
-    Q_EMIT tickApplied();
 }
 
 void FrmDorvanta::registerSecondaryWindow(QWidget* window)
@@ -343,27 +221,6 @@ void FrmDorvanta::selectPage(int index)
         GosterimAyar();
 }
 
-bool FrmDorvanta::ITCReady() const
-{
-    return !m_transfer || m_transfer->isReady();
-}
-
-void FrmDorvanta::checkForUpdate()
-{
-    if (m_transfer)
-        return; // a check is running; its waits let this click through
-    // Read at each check, so an edited VenrokDorvanta.ini counts without a restart.
-    m_transfer = std::make_unique<FtpTransfer>(FtpAccount::fromInstallation(*m_installation));
-    bool end = false;
-    UpdateDialogs ui(this, [&end] { end = true; });
-    UpdateCheck check(m_ctx.folder, *m_transfer, *m_ctx.shell, ui);
-    check.configure(*m_installation);
-    check.run();
-    m_transfer.reset();
-    if (end)
-        endWithoutQuestion();
-}
-
 void FrmDorvanta::endWithoutQuestion()
 {
     m_closing = true;
@@ -386,7 +243,7 @@ void FrmDorvanta::closeEvent(QCloseEvent* event)
     for (const QPointer<QWidget>& w : m_secondary)
         if (w)
             w->close();
-    m_storedOnExit = m_settings->store();
+    m_session.storeOnExit();
     event->accept();
 }
 

@@ -15,54 +15,37 @@ class QAbstractButton;
 
 namespace vd {
 
-class Database;
-class SettingsModel;
-class StatusTexts;
-class QtMediaPlayer;
-class Scheduler;
-class TodaySchedule;
+class BellsPage;
+class CeremonyPage;
+class FrmDorvantaTamEkran;
+class GeneralSettingsPage;
+class GradientBand;
+class MenuButton;
 class PageFrame;
 class PlayerStrip;
-class InstallationSettings;
-class Transfer;
-struct SoundState;
-class TimetablePage;
-class Ceremony;
-class CeremonyPage;
-class EndOfSound;
-class BellPlayer;
-class BellsPage;
-class TickRunner;
-class MenuButton;
-class GradientBand;
-class StatusPage;
-class GeneralSettingsPage;
-class FrmDorvantaTamEkran;
 class RecordSource;
+class Session;
+class SettingsModel;
+class StatusTexts;
+class StatusPage;
+class TimetablePage;
+class UpdateDialogs;
 
-// Services the window uses from outside; any left empty gets the real one.
+// How the window behaves apart from the session it shows.
 struct FrmDorvantaOptions {
-    DataFolder folder;
-    Clock* clock = nullptr;
-    OsShell* shell = nullptr;
-    MediaPlayer* player = nullptr;
     bool askBeforeExit = true; // tests of other parts may close the window without the question
 };
 
-// The control window: the program. It owns the settings record, today's timetable, the main player,
-// the scheduler and the secondary windows, and runs the start-up sequence when it is created.
+// The control window: shows the session's state and forwards the operator's actions to it. It builds the pages
+// and the secondary windows and runs the start-up sequence when it is created; the session outlives it.
 class FrmDorvanta : public QWidget {
     Q_OBJECT
 public:
-    explicit FrmDorvanta(const FrmDorvantaOptions& options, QWidget* parent = nullptr);
+    explicit FrmDorvanta(Session& session, const FrmDorvantaOptions& options = {}, QWidget* parent = nullptr);
     ~FrmDorvanta() override;
 
-    AppContext& context() { return m_ctx; }
-
-    // Yukle: (re)load today's slots from the day table of today's weekday.
-    void Yukle();
-    void startAction(); // "Başlat"
-    void stopAction(); // "Durdur"
+    Session& session() const { return m_session; }
+    AppContext& context() const;
 
     // Refill the melody choosers from their folders, keeping each chooser's choice unless it is blank.
     void OgrenciYukle();
@@ -70,12 +53,6 @@ public:
     void CikisYukle();
     void TorenYukle(); // Combo4 and Combo5 share the Toren folder
     void AnonsYukle();
-    // The student, teacher and exit bell actions (ButtonOffice29..31, the tick, the end-of-sound logic).
-    void ringBell(BellKind kind);
-
-    // Decides what follows the sound whose status `status` has just ended (".." once a rule started one).
-    void DurumaBak(QString& status);
-
     // Secondary windows (display screen, board, editors) are closed with this window.
     void registerSecondaryWindow(QWidget* window);
 
@@ -83,11 +60,6 @@ public:
     void selectPage(int index);
     int currentPage() const { return m_currentPage; }
 
-    // True once the settings record has been stored at the orderly end.
-    bool settingsStoredOnExit() const { return m_storedOnExit; }
-
-    // True while the update server's transfer component has no request in progress.
-    bool ITCReady() const;
     // Ends the program at once, without the exit question; the settings record is still stored.
     void endWithoutQuestion();
 
@@ -100,14 +72,13 @@ public:
     void displayScreenButtonClicked();
     FrmDorvantaTamEkran* displayScreen() const; // created hidden at start-up
     StatusPage* statusPage() const { return m_statusPage; }
+    QWidget* statusBand() const { return m_statusBand; } // Picture1
+    QAbstractButton* themeButton() const; // ButtonOffice52, "Tema Ayarları"
     GeneralSettingsPage* generalSettingsPage() const { return m_generalPage; }
 
     static inline const QString DisplayOpenCaption = QStringLiteral("Gösterim Ekranı Aç");
     static inline const QString DisplayCloseCaption = QStringLiteral("Gösterim Ekranı Kapat");
     static inline const QString ExitQuestion = QStringLiteral("Proğramdan Çıkmak İstediğinizden Eminmisiniz ?");
-
-Q_SIGNALS:
-    void tickApplied(); // after each tick has written its texts (tests and benches wait on it)
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -120,33 +91,21 @@ private:
     void applyLayout(); // the resize rules on the window's outer size
     void createDisplayScreen();
     void startUp();
-    void checkForUpdate(); // "Yeni Sürüm varmı?"
-    void onTick();
-    void wireScheduler();
     void buildBellsPage();
     void addBellMelody(BellKind kind);
     void deleteBellMelody(BellKind kind);
     void refillBell(BellKind kind);
     void buildCeremonyPage();
 
+    Session& m_session;
     FrmDorvantaOptions m_options;
-    AppContext m_ctx;
-    std::unique_ptr<Database> m_db;
-    std::unique_ptr<InstallationSettings> m_installation;
-    std::unique_ptr<Clock> m_ownClock;
-    std::unique_ptr<OsShell> m_ownShell;
-    SettingsModel* m_settings = nullptr;
-    StatusTexts* m_status = nullptr;
-    Scheduler* m_scheduler = nullptr;
-    std::unique_ptr<TodaySchedule> m_today;
-    std::unique_ptr<SoundState> m_sound;
+    AppContext& m_ctx; // the session's
+    SettingsModel* m_settings; // the session's
+    StatusTexts* m_status; // the session's
+    std::unique_ptr<UpdateDialogs> m_dialogs; // the session's boxes and pointer
     TimetablePage* m_timetablePage = nullptr; // on FrameXp3
-    Ceremony* m_ceremony = nullptr;
     CeremonyPage* m_ceremonyPage = nullptr; // on FrameXp2
-    EndOfSound* m_endOfSound = nullptr;
-    std::unique_ptr<BellPlayer> m_bellPlayer;
     BellsPage* m_bellsPage = nullptr; // on FrameXp22
-    std::unique_ptr<TickRunner> m_tickRunner;
 
     QWidget* m_header = nullptr; // dxBackground6
     QLabel* m_productName = nullptr; // Label10
@@ -166,6 +125,9 @@ private:
     QLabel* m_version = nullptr; // Label44
     QList<MenuButton*> m_menuButtons; // in the order the general theme styles them
     MenuButton* m_displayButton = nullptr; // ButtonOffice39
+    MenuButton* m_boardButton = nullptr; // ButtonOffice43
+    MenuButton* m_themeButton = nullptr; // ButtonOffice52
+    MenuButton* m_updateButton = nullptr; // ButtonOffice51
     StatusPage* m_statusPage = nullptr; // on FrameXp1
     GeneralSettingsPage* m_generalPage = nullptr; // on FrameXp5
     FrmDorvantaTamEkran* m_displayScreen = nullptr; // a secondary window
@@ -174,9 +136,7 @@ private:
     QSize m_laidOutFor;
     QList<QPointer<QWidget>> m_secondary;
     int m_currentPage = 0;
-    bool m_storedOnExit = false;
     bool m_closing = false;
-    std::unique_ptr<Transfer> m_transfer; // only while an update check runs
 };
 
 } // namespace vd

@@ -5,6 +5,7 @@
 
 #include "core/status_texts.h"
 #include "core/twips.h"
+#include "session/session.h"
 #include "store/database.h"
 #include "store/record_source.h"
 #include "store/settings_model.h"
@@ -199,6 +200,9 @@ void FrmDorvanta::buildWindow()
              "ButtonOffice52", "ButtonOffice39", "ButtonOffice43" })
         m_menuButtons << byName.value(QString::fromLatin1(n));
     m_displayButton = byName.value(QStringLiteral("ButtonOffice39"));
+    m_boardButton = byName.value(QStringLiteral("ButtonOffice43"));
+    m_themeButton = byName.value(QStringLiteral("ButtonOffice52"));
+    m_updateButton = byName.value(QStringLiteral("ButtonOffice51"));
     connect(m_displayButton, &QAbstractButton::clicked, this, &FrmDorvanta::displayScreenButtonClicked);
 
     // Pages
@@ -260,8 +264,8 @@ void FrmDorvanta::buildWindow()
     m_playerStatus->setFont(verdana(8.25, true));
     m_playerStatus->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_playerStatus->setGeometry(toPx(QRect(10200, 8540, 4400, 360)));
-    connect(m_startButton, &QAbstractButton::clicked, this, &FrmDorvanta::startAction);
-    connect(m_stopButton, &QAbstractButton::clicked, this, &FrmDorvanta::stopAction);
+    connect(m_startButton, &QAbstractButton::clicked, &m_session, &Session::startAction);
+    connect(m_stopButton, &QAbstractButton::clicked, &m_session, &Session::stopAction);
     connect(m_status, &StatusTexts::changed, this, [this](StatusTexts::Field f, const QString& t) {
         if (f == StatusTexts::PlayerStatus) {
             m_playerStatus->setText(t);
@@ -391,7 +395,7 @@ bool FrmDorvanta::eventFilter(QObject* watched, QEvent* event)
 void FrmDorvanta::TEMA()
 {
     if (!m_themeSource)
-        m_themeSource = std::make_unique<RecordSource>(*m_db);
+        m_themeSource = std::make_unique<RecordSource>(*m_ctx.db);
     m_themeSource->setThemeQuery(theme::GeneralTheme);
     if (!m_themeSource->refresh() || m_themeSource->recordCount() < 1)
         return; // no row: the design look stays

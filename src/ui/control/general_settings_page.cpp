@@ -57,22 +57,22 @@ GeneralSettingsPage::GeneralSettingsPage(PageFrame* frame, SettingsModel* settin
     , m_folder(folder)
 {
     caption(QStringLiteral("Kurum Adı:"), QRect(120, 450, 1350, 300), QStringLiteral("Label21"));
-    lineEdit(QStringLiteral("Text7"), QRect(1500, 420, 10190, 330), QStringLiteral("KURUMADI"));
+    m_institution = lineEdit(QStringLiteral("Text7"), QRect(1500, 420, 10190, 330), QStringLiteral("KURUMADI"));
 
     // Display screen section
-    sectionBox(frame, QStringLiteral("Shape4"), QRect(120, 900, 11570, 1560));
-    sectionHeader(
+    m_displayBox = sectionBox(frame, QStringLiteral("Shape4"), QRect(120, 900, 11570, 1560));
+    m_displayHeader = sectionHeader(
         frame, QStringLiteral("Label22"), QStringLiteral(" Gösterim Ekranı Ayarları"), QRect(120, 900, 11570, 300));
     checkBox(QStringLiteral("Check13"), QStringLiteral("Gösterim Ekranı Tam Ekran Çalışsın"),
         QRect(240, 1320, 4000, 330), QStringLiteral("TAM_EKRAN"));
-    checkBox(QStringLiteral("Check28"), QStringLiteral("Windows Açılışta Başlangıca Ekle"),
+    m_autostart = checkBox(QStringLiteral("Check28"), QStringLiteral("Windows Açılışta Başlangıca Ekle"),
         QRect(4400, 1320, 4300, 330), QString());
     caption(QStringLiteral("Kapanma Saati"), QRect(8850, 1335, 1500, 300));
-    QLineEdit* shutdown
+    m_shutdownTime
         = lineEdit(QStringLiteral("Text25"), QRect(10400, 1320, 1100, 330), QStringLiteral("BILGISAYAR_KAPAT"));
-    QPalette red = shutdown->palette();
+    QPalette red = m_shutdownTime->palette();
     red.setColor(QPalette::Text, Qt::red);
-    shutdown->setPalette(red);
+    m_shutdownTime->setPalette(red);
 
     caption(QStringLiteral("Yazı Font Adı"), QRect(240, 1875, 1400, 300));
     QPushButton* fontButton = pickerButton(QStringLiteral("ButtonOffice42"), QRect(1650, 1830, 390, 390));
@@ -86,18 +86,19 @@ GeneralSettingsPage::GeneralSettingsPage(PageFrame* frame, SettingsModel* settin
     lineEdit(QStringLiteral("Text15"), QRect(9720, 1830, 1300, 390), QStringLiteral("UST_RENK"));
 
     // Board section
-    sectionBox(frame, QStringLiteral("Shape5"), QRect(120, 2580, 11570, 4850));
-    sectionHeader(
+    m_boardBox = sectionBox(frame, QStringLiteral("Shape5"), QRect(120, 2580, 11570, 4850));
+    m_boardHeader = sectionHeader(
         frame, QStringLiteral("Label40"), QStringLiteral("  LCD Pano Ayarları"), QRect(120, 2580, 11570, 300));
-    auto* line2 = new QFrame(frame);
-    line2->setObjectName(QStringLiteral("Line2"));
-    line2->setFrameShape(QFrame::HLine);
-    line2->setGeometry(toPx(120), toPx(2880), toPx(11570), 1);
+    m_line2 = new QFrame(frame);
+    m_line2->setObjectName(QStringLiteral("Line2"));
+    m_line2->setFrameShape(QFrame::HLine);
+    m_line2->setGeometry(toPx(120), toPx(2880), toPx(11570), 1);
 
     // left column: instant information, message, exam countdowns
     m_instantInfo
         = checkBox(QStringLiteral("Check14"), QStringLiteral("Anlık Bilgi "), QRect(240, 3000, 2400, 330), QString());
     m_instantInfo->setChecked(true);
+    connect(m_instantInfo, &QAbstractButton::toggled, this, &GeneralSettingsPage::instantInfoChanged);
     caption(QStringLiteral("Kayan Yazı Mesaj Metni"), QRect(240, 3360, 3000, 270));
     auto* message = new QPlainTextEdit(frame);
     message->setObjectName(QStringLiteral("Text16"));
@@ -143,6 +144,8 @@ GeneralSettingsPage::GeneralSettingsPage(PageFrame* frame, SettingsModel* settin
         QCheckBox* check = checkBox(QString::fromLatin1(listChecks[i]), defaultListCaption(n),
             QRect(5900, y, 3000, 330), QStringLiteral("MENU%1").arg(n));
         QPushButton* edit = pickerButton(QString::fromLatin1(listButtons[i]), QRect(8950, y, 390, 330));
+        m_listChecks << check;
+        m_listEditButtons << edit;
         edit->setToolTip(QStringLiteral("Menü-%1 listesini düzenle").arg(n));
         edit->setAccessibleName(edit->toolTip());
         auto* title = new QLineEdit(frame);

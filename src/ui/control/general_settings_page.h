@@ -7,6 +7,8 @@
 
 class QAbstractButton;
 class QCheckBox;
+class QFrame;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -37,10 +39,24 @@ public:
     static QString listCaption(int n, const QString& title);
 
     QLineEdit* fontNameBox() const { return m_fontName; } // Text9
+    QLineEdit* institutionBox() const { return m_institution; } // Text7
+    QLineEdit* shutdownTimeBox() const { return m_shutdownTime; } // Text25
+    QCheckBox* instantInfoBox() const { return m_instantInfo; } // Check14
+    QCheckBox* autostartBox() const { return m_autostart; } // Check28
+    // The check boxes and "..." buttons of lists 1..5 (Check18, 15, 16, 19, 20; ButtonOffice45..49).
+    QList<QCheckBox*> listCheckBoxes() const { return m_listChecks; }
+    QList<QAbstractButton*> listEditButtons() const { return m_listEditButtons; }
+    QFrame* displayBox() const { return m_displayBox; } // Shape4
+    QLabel* displayHeader() const { return m_displayHeader; } // Label22
+    QFrame* boardBox() const { return m_boardBox; } // Shape5
+    QLabel* boardHeader() const { return m_boardHeader; } // Label40
+    QFrame* boardRule() const { return m_line2; } // Line2
 
 Q_SIGNALS:
     // The font picker has written a font; the window runs GosterimAyar.
     void fontPicked();
+    // "Anlık Bilgi " was ticked or unticked.
+    void instantInfoChanged(bool on);
 
 private:
     QLineEdit* lineEdit(const QString& name, const QRect& twips, const QString& field);
@@ -56,6 +72,16 @@ private:
     DataFolder m_folder;
     QLineEdit* m_fontName = nullptr;
     QCheckBox* m_instantInfo = nullptr;
+    QLineEdit* m_institution = nullptr;
+    QLineEdit* m_shutdownTime = nullptr;
+    QCheckBox* m_autostart = nullptr;
+    QList<QCheckBox*> m_listChecks;
+    QList<QAbstractButton*> m_listEditButtons;
+    QFrame* m_displayBox = nullptr;
+    QLabel* m_displayHeader = nullptr;
+    QFrame* m_boardBox = nullptr;
+    QLabel* m_boardHeader = nullptr;
+    QFrame* m_line2 = nullptr;
 };
 
 } // namespace vd

@@ -2,8 +2,6 @@
 
 #include "core/twips.h"
 #include "sound/amplifier_relay.h"
-#include "sound/qt_serial_line.h"
-#include "update/installation_settings.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,13 +10,11 @@
 
 namespace vd {
 
-RelayControls::RelayControls(InstallationSettings* installation, QWidget* page)
+RelayControls::RelayControls(AmplifierRelay& relay, QWidget* page)
     : QWidget(page)
-    , m_line(new QtSerialLine(this))
+    , m_relay(relay)
 {
     setObjectName(QStringLiteral("RelayStrip"));
-    m_relay = std::make_unique<AmplifierRelay>(
-        *m_line, [installation](int n) { return installation ? installation->serialDevice(n) : QString(); });
 
     auto* caption = new QLabel(QStringLiteral("Bağlantı Portu"), this);
     caption->setObjectName(QStringLiteral("Label61"));
@@ -42,8 +38,8 @@ RelayControls::RelayControls(InstallationSettings* installation, QWidget* page)
     };
     m_on = button("ButtonOffice56", QStringLiteral("Aç"), 2880);
     m_off = button("ButtonOffice57", QStringLiteral("Kapat"), 4080);
-    connect(m_on, &QAbstractButton::clicked, this, [this] { m_relay->switchOn(m_choice->currentText()); });
-    connect(m_off, &QAbstractButton::clicked, this, [this] { m_relay->switchOff(m_choice->currentText()); });
+    connect(m_on, &QAbstractButton::clicked, this, [this] { m_relay.switchOn(m_choice->currentText()); });
+    connect(m_off, &QAbstractButton::clicked, this, [this] { m_relay.switchOff(m_choice->currentText()); });
 
     // Kept for the operator's eye only; nothing switches by it.
     m_automatic = new QCheckBox(QStringLiteral("Otomatik Anfi Aç/Kapa"), this);
@@ -53,17 +49,11 @@ RelayControls::RelayControls(InstallationSettings* installation, QWidget* page)
     resize(toPx(8400), toPx(375));
 }
 
-RelayControls::~RelayControls()
-{
-    // The port closes with the control window; the relay must go before the line it refers to.
-    m_relay.reset();
-}
-
-RelayControls* RelayControls::install(InstallationSettings* installation, QWidget* bellsPage)
+RelayControls* RelayControls::install(AmplifierRelay& relay, QWidget* bellsPage)
 {
     if (!bellsPage)
         return nullptr;
-    auto* strip = new RelayControls(installation, bellsPage);
+    auto* strip = new RelayControls(relay, bellsPage);
     strip->move(toPx(240), toPx(6960));
     strip->show();
     return strip;

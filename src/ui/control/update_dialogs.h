@@ -1,6 +1,6 @@
 #pragma once
 
-#include "update/update_ui.h"
+#include "session/session_ui.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -8,8 +8,8 @@
 
 namespace vd {
 
-// The update check's message boxes and pointer, on the control window.
-class UpdateDialogs : public UpdateUi {
+// The session's message boxes and pointer, on the control window.
+class UpdateDialogs : public SessionUi {
 public:
     UpdateDialogs(QWidget* window, std::function<void()> endProgram);
 

@@ -1,14 +1,17 @@
 #include "ui/control/window_tools.h"
 
 #include "core/clock.h"
+#include "session/session.h"
 #include "ui/common/page_frame.h"
 #include "ui/control/autostart_box.h"
 #include "ui/control/frm_dorvanta.h"
+#include "ui/control/general_settings_page.h"
 #include "ui/control/relay_controls.h"
 #include "ui/control/web_link_bar.h"
 #include "ui/theme/frm_dorvanta_tema.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 
 namespace vd {
 
@@ -23,15 +26,12 @@ WindowTools* WindowTools::install(FrmDorvanta& window)
 {
     auto* tools = new WindowTools(window);
     AppContext& ctx = window.context();
-    tools->m_relay = RelayControls::install(ctx.installation, window.page(3));
-    if (auto* band = window.findChild<QWidget*>(QStringLiteral("Picture1")))
-        tools->m_links = new WebLinkBar(*ctx.installation, ctx.shell, band);
-    if (auto* themeButton = window.findChild<QAbstractButton*>(QStringLiteral("ButtonOffice52")))
-        connect(themeButton, &QAbstractButton::clicked, tools, &WindowTools::openThemeEditor);
-    if (auto* box = window.findChild<QAbstractButton*>(QStringLiteral("Check28"))) {
-        tools->m_autostart = new AutostartBox(box, *ctx.installation, ctx.folder, &window);
-        tools->m_autostart->detect();
-    }
+    tools->m_relay = RelayControls::install(window.session().relay(), window.page(3));
+    tools->m_links = new WebLinkBar(*ctx.installation, ctx.shell, window.statusBand());
+    connect(window.themeButton(), &QAbstractButton::clicked, tools, &WindowTools::openThemeEditor);
+    tools->m_autostart
+        = new AutostartBox(window.generalSettingsPage()->autostartBox(), *ctx.installation, ctx.folder, &window);
+    tools->m_autostart->detect();
     return tools;
 }
 
@@ -52,11 +52,10 @@ void WindowTools::openThemeEditor()
         links.now = [clock] { return clock ? clock->now() : QDateTime::currentDateTime(); };
         FrmDorvanta* window = &m_window;
         links.listCaption = [window](int n) {
-            static const char* const boxes[] = { "Check18", "Check15", "Check16", "Check19" };
-            if (n >= 1 && n <= 4)
-                if (auto* box = window->findChild<QAbstractButton*>(QString::fromLatin1(boxes[n - 1])))
-                    return box->text();
-            return QStringLiteral("Menü-%1 Görünsün").arg(n);
+            const QList<QCheckBox*> boxes = window->generalSettingsPage()->listCheckBoxes();
+            if (n >= 1 && n <= 4 && n <= boxes.size())
+                return boxes[n - 1]->text();
+            return GeneralSettingsPage::defaultListCaption(n);
         };
         links.applyGeneralTheme = [window] { window->TEMA(); };
         m_themeEditor = new FrmDorvantaTema(links, &m_window);

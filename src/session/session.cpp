@@ -1,0 +1,231 @@
+#include "session/session.h"
+
+#include "core/clock.h"
+#include "core/status_texts.h"
+#include "os/os_shell.h"
+#include "schedule/scheduler.h"
+#include "schedule/tick_runner.h"
+#include "schedule/today_schedule.h"
+#include "session/session_ui.h"
+#include "sound/amplifier_relay.h"
+#include "sound/bell_player.h"
+#include "sound/ceremony.h"
+#include "sound/end_of_sound.h"
+#include "sound/qt_media_player.h"
+#include "sound/qt_serial_line.h"
+#include "sound/sound_state.h"
+#include "store/database.h"
+#include "store/settings_model.h"
+#include "update/ftp_transfer.h"
+#include "update/installation_settings.h"
+#include "update/update_check.h"
+
+#include <QProcess>
+
+namespace vd {
+
+namespace {
+
+// The update check's boxes on the session's window; the end it asks for waits until the check has returned,
+// so its transfer is gone before the program ends.
+class DeferredEndUi : public UpdateUi {
+public:
+    explicit DeferredEndUi(SessionUi* ui)
+        : m_ui(ui)
+    {
+    }
+    void setBusyPointer(bool busy) override
+    {
+        if (m_ui)
+            m_ui->setBusyPointer(busy);
+    }
+    void showMessage(const QString& text, const QString& title) override
+    {
+        if (m_ui)
+            m_ui->showMessage(text, title);
+    }
+    bool askYesNo(const QString& text, const QString& title) override { return m_ui && m_ui->askYesNo(text, title); }
+    void endProgram() override { endRequested = true; }
+
+    bool endRequested = false;
+
+private:
+    SessionUi* m_ui;
+};
+
+} // namespace
+
+Session::Session(const SessionOptions& options, QObject* parent)
+    : QObject(parent)
+{
+    setObjectName(QStringLiteral("Session"));
+    m_ctx.folder = options.folder;
+    m_db = std::make_unique<Database>(options.folder.database());
+    m_installation = std::make_unique<InstallationSettings>(options.folder.iniFile());
+    if (options.clock) {
+        m_ctx.clock = options.clock;
+    } else {
+        m_ownClock = std::make_unique<SystemClock>();
+        m_ctx.clock = m_ownClock.get();
+    }
+    if (options.shell) {
+        m_ctx.shell = options.shell;
+    } else {
+        m_ownShell = std::make_unique<SystemShell>();
+        m_ctx.shell = m_ownShell.get();
+    }
+    m_ctx.player = options.player ? options.player : new QtMediaPlayer(this);
+    m_settings = new SettingsModel(this);
+    m_status = new StatusTexts(this);
+    m_scheduler = new Scheduler(m_status, this);
+    m_today = std::make_unique<TodaySchedule>();
+    m_sound = std::make_unique<SoundState>();
+    m_ctx.sound = m_sound.get();
+    m_ctx.db = m_db.get();
+    m_ctx.settings = m_settings;
+    m_ctx.status = m_status;
+    m_ctx.scheduler = m_scheduler;
+    m_ctx.today = m_today.get();
+    m_ctx.installation = m_installation.get();
+
+    m_bellPlayer = std::make_unique<BellPlayer>(m_ctx.folder, m_settings, m_ctx.player, m_sound.get(), m_status);
+    InstallationSettings* installation = m_installation.get();
+    m_serialLine = new QtSerialLine(this);
+    m_relay = std::make_unique<AmplifierRelay>(
+        *m_serialLine, [installation](int n) { return installation->serialDevice(n); });
+
+    connect(m_scheduler, &Scheduler::tick, this, &Session::onTick);
+    wireScheduler();
+}
+
+Session::~Session()
+{
+    // The player may report a last status while it goes; no rule runs on a half-gone session.
+    if (m_ctx.player && m_endOfSound)
+        disconnect(m_ctx.player, nullptr, m_endOfSound, nullptr);
+    // The port closes with the session.
+    m_relay.reset();
+}
+
+void Session::loadSettings()
+{
+    m_settings->load(*m_db);
+    if (m_ceremony)
+        return;
+    m_ceremony = new Ceremony(
+        m_ctx.folder, m_settings, m_ctx.player, m_sound.get(), [this] { stopAction(); }, this);
+    EndOfSound::Actions actions;
+    actions.startScheduler = [this] { startAction(); };
+    actions.ringStudentBell = [this] { ringBell(BellKind::Student); };
+    m_endOfSound
+        = new EndOfSound(m_ctx.folder, m_settings, m_ctx.player, m_sound.get(), m_status, m_ceremony, actions, this);
+    // The status handler: every change of the main player's status text.
+    connect(m_ctx.player, &MediaPlayer::statusChanged, m_endOfSound, &EndOfSound::onStatusChanged);
+}
+
+void Session::Yukle()
+{
+    m_today->load(*m_db, m_ctx.clock->now().date());
+}
+
+void Session::startAction()
+{
+    m_scheduler->start();
+}
+
+void Session::stopAction()
+{
+    m_scheduler->stop();
+}
+
+void Session::ringBell(BellKind kind)
+{
+    m_bellPlayer->ring(kind);
+}
+
+void Session::DurumaBak(QString& status)
+{
+    if (m_endOfSound)
+        m_endOfSound->DurumaBak(status);
+}
+
+void Session::wireScheduler()
+{
+    TickRunner::Hooks hooks;
+    hooks.loadDay = [this](const QDate& date) {
+        if (date == m_ctx.clock->now().date())
+            Yukle();
+        else
+            m_today->load(*m_db, date); // just before midnight, for the bells of the new day's first second
+    };
+    hooks.ring = [this](BellKind kind) { ringBell(kind); };
+    hooks.startLead = [this](BellKind kind) { return m_bellPlayer->startLeadMs(kind); };
+    m_tickRunner = std::make_unique<TickRunner>(m_today.get(), hooks);
+    m_scheduler->setClock(m_ctx.clock);
+    m_scheduler->setLead([this](const QDateTime& second) { return m_tickRunner->leadFor(second); });
+    connect(
+        m_scheduler, &Scheduler::ringAhead, this, [this](const QDateTime& second) { m_tickRunner->ringAhead(second); });
+    connect(m_scheduler, &Scheduler::runningChanged, this, [this](bool running) {
+        if (running)
+            m_tickRunner->resume(m_ctx.clock->now());
+    });
+}
+
+void Session::onTick()
+{
+    TickSettings settings;
+    settings.instantInfo = m_instantInfo;
+    settings.message = m_settings->text(QStringLiteral("MESAJ_METNI"));
+    settings.shutdownTime = m_settings->text(QStringLiteral("BILGISAYAR_KAPAT"));
+    const TickResult r = m_tickRunner->tick(m_ctx.clock->now(), settings);
+
+    if (r.breakMusic)
+        m_sound->breakMusic = *r.breakMusic;
+    m_status->setText(StatusTexts::Period, r.period);
+    m_status->setText(StatusTexts::Clock, r.clock);
+    m_status->setText(StatusTexts::Date, r.date);
+    m_status->setText(StatusTexts::NextBellTime, r.nextBellTime);
+    m_status->setText(StatusTexts::NextBellKind, r.nextBellKind);
+    m_status->setText(StatusTexts::TimeLeft, r.timeLeft);
+    m_status->setText(StatusTexts::DisplayHeading, r.displayHeading);
+    m_status->setText(StatusTexts::DisplayTime, r.displayTime);
+    m_status->setText(StatusTexts::DisplayInfo, r.displayInfo);
+    if (r.shutdown) {
+        // The settings are stored first: the machine goes down a second later.
+        m_settings->store();
+        QStringList command = QProcess::splitCommand(m_installation->shutdownCommand());
+        if (!command.isEmpty()) {
+            const QString program = command.takeFirst();
+            m_ctx.shell->runDetached(program, command);
+        }
+    }
+    Q_EMIT tickApplied();
+}
+
+bool Session::ITCReady() const
+{
+    return !m_transfer || m_transfer->isReady();
+}
+
+void Session::checkForUpdate()
+{
+    if (m_transfer)
+        return; // a check is running; its waits let this click through
+    // Read at each check, so an edited VenrokDorvanta.ini counts without a restart.
+    m_transfer = std::make_unique<FtpTransfer>(FtpAccount::fromInstallation(*m_installation));
+    DeferredEndUi ui(m_ui);
+    UpdateCheck check(m_ctx.folder, *m_transfer, *m_ctx.shell, ui);
+    check.configure(*m_installation);
+    check.run();
+    m_transfer.reset();
+    if (ui.endRequested && m_ui)
+        m_ui->endProgram();
+}
+
+bool Session::storeOnExit()
+{
+    m_storedOnExit = m_settings->store();
+    return m_storedOnExit;
+}
+
+} // namespace vd

@@ -1,0 +1,125 @@
+#pragma once
+
+#include "core/app_context.h"
+#include "core/bell_kind.h"
+
+#include <QObject>
+#include <memory>
+
+namespace vd {
+
+class AmplifierRelay;
+class BellPlayer;
+class Ceremony;
+class Clock;
+class Database;
+class EndOfSound;
+class InstallationSettings;
+class MediaPlayer;
+class OsShell;
+class QtSerialLine;
+class Scheduler;
+class SessionUi;
+class SettingsModel;
+class StatusTexts;
+class TickRunner;
+class TodaySchedule;
+class Transfer;
+struct SoundState;
+
+// Services a session uses from outside; any left empty gets the real one.
+struct SessionOptions {
+    DataFolder folder;
+    Clock* clock = nullptr;
+    OsShell* shell = nullptr;
+    MediaPlayer* player = nullptr; // WinMedPlay1
+};
+
+// The running program without its windows: the database and the settings record, the status texts,
+// today's timetable, the scheduler and what each tick leads to (status texts, bells, the shutdown), the main
+// player with its bells, ceremony and end-of-sound rules, the amplifier relay, the installation values and
+// the update flow. The control window shows its state and forwards the operator's actions to it.
+class Session : public QObject {
+    Q_OBJECT
+public:
+    explicit Session(const SessionOptions& options, QObject* parent = nullptr);
+    ~Session() override;
+
+    // Reads the settings record. The window binds its controls before, so they show the stored values; the
+    // ceremony's option rules and the end-of-sound rules are wired after, so they follow edits only.
+    void loadSettings();
+
+    // The services lent to windows and helpers.
+    AppContext& context() { return m_ctx; }
+    const DataFolder& folder() const { return m_ctx.folder; }
+    Database& database() const { return *m_db; }
+    SettingsModel* settings() const { return m_settings; }
+    StatusTexts* status() const { return m_status; }
+    Scheduler* scheduler() const { return m_scheduler; }
+    TodaySchedule* today() const { return m_today.get(); }
+    MediaPlayer* player() const { return m_ctx.player; }
+    SoundState* sound() const { return m_sound.get(); }
+    Clock* clock() const { return m_ctx.clock; }
+    OsShell* shell() const { return m_ctx.shell; }
+    InstallationSettings* installation() const { return m_installation.get(); }
+    Ceremony* ceremony() const { return m_ceremony; } // after loadSettings()
+    EndOfSound* endOfSound() const { return m_endOfSound; } // after loadSettings()
+    BellPlayer* bellPlayer() const { return m_bellPlayer.get(); }
+    AmplifierRelay& relay() const { return *m_relay; }
+
+    // Message boxes, questions and the end of the program go through the window that sets itself here.
+    void setUi(SessionUi* ui) { m_ui = ui; }
+
+    // Yukle: (re)load today's slots from the day table of today's weekday.
+    void Yukle();
+    void startAction(); // "Başlat"
+    void stopAction(); // "Durdur"
+    // The student, teacher and exit bell actions (ButtonOffice29..31, the tick, the end-of-sound rules).
+    void ringBell(BellKind kind);
+    // Decides what follows the sound whose status `status` has just ended (".." once a rule started one).
+    void DurumaBak(QString& status);
+
+    // "Anlık Bilgi " (Check14): the display screen's information line shows the current status (true) or the
+    // message text. Not stored; on at every start.
+    void setInstantInfo(bool on) { m_instantInfo = on; }
+    bool instantInfo() const { return m_instantInfo; }
+
+    // "Yeni Sürüm varmı?": the update check on the installation's server, its boxes on the window.
+    void checkForUpdate();
+    // True while the update server's transfer component has no request in progress.
+    bool ITCReady() const;
+
+    // The orderly end: stores the settings record; true once it has been stored.
+    bool storeOnExit();
+    bool settingsStoredOnExit() const { return m_storedOnExit; }
+
+Q_SIGNALS:
+    void tickApplied(); // after each tick has written its texts (tests and benches wait on it)
+
+private:
+    void wireScheduler();
+    void onTick();
+
+    AppContext m_ctx;
+    std::unique_ptr<Database> m_db;
+    std::unique_ptr<InstallationSettings> m_installation;
+    std::unique_ptr<Clock> m_ownClock;
+    std::unique_ptr<OsShell> m_ownShell;
+    SettingsModel* m_settings = nullptr;
+    StatusTexts* m_status = nullptr;
+    Scheduler* m_scheduler = nullptr;
+    std::unique_ptr<TodaySchedule> m_today;
+    std::unique_ptr<SoundState> m_sound;
+    std::unique_ptr<BellPlayer> m_bellPlayer;
+    std::unique_ptr<TickRunner> m_tickRunner;
+    Ceremony* m_ceremony = nullptr;
+    EndOfSound* m_endOfSound = nullptr;
+    QtSerialLine* m_serialLine = nullptr;
+    std::unique_ptr<AmplifierRelay> m_relay; // refers to m_serialLine, so it goes first
+    std::unique_ptr<Transfer> m_transfer; // only while an update check runs
+    SessionUi* m_ui = nullptr;
+    bool m_instantInfo = true;
+    bool m_storedOnExit = false;
+};
+
+} // namespace vd

@@ -1,0 +1,141 @@
+// The session on its own, with no window and no widget library: what a tick leads to, the bells it rings
+// on the main player, "Anlık Bilgi ", the end-of-sound rules and the orderly end.
+#include "fakes.h"
+#include "test_data.h"
+
+#include "core/status_texts.h"
+#include "schedule/scheduler.h"
+#include "session/session.h"
+#include "sound/ceremony.h"
+#include "sound/sound_state.h"
+#include "store/settings_model.h"
+
+#include <QCoreApplication>
+#include <QTest>
+#include <memory>
+
+using namespace vd;
+using namespace vd::test;
+
+namespace {
+
+const QDate Wednesday(2026, 12, 30);
+
+struct Headless {
+    TestDataFolder data;
+    FakeClock clock { QDateTime(Wednesday, QTime(8, 29, 59)) };
+    FakeShell shell;
+    FakePlayer player;
+    std::unique_ptr<Session> session;
+
+    // `sql` runs on the database before the session reads it.
+    void open(const QStringList& sql = {})
+    {
+        for (const QString& s : sql)
+            QVERIFY(data.exec(s));
+        SessionOptions o;
+        o.folder = data.folder();
+        o.clock = &clock;
+        o.shell = &shell;
+        o.player = &player;
+        session = std::make_unique<Session>(o);
+        // What the control window does at start-up, without it.
+        session->loadSettings();
+        session->Yukle();
+    }
+    // One tick, as the scheduler's timer gives it.
+    void tick() { Q_EMIT session->scheduler()->tick(); }
+    QString text(StatusTexts::Field f) const { return session->status()->text(f); }
+};
+
+} // namespace
+
+class TestSession : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void tickRingsAndWritesTheTexts();
+    void instantInfo_data();
+    void instantInfo();
+    void endOfBellStartsWhatFollows();
+    void storedAtTheOrderlyEnd();
+};
+
+void TestSession::tickRingsAndWritesTheTexts()
+{
+    Headless h;
+    QVERIFY(writeFile(h.data.path(QStringLiteral("Ogrenci/zil.wav"))));
+    h.open({ QStringLiteral("UPDATE GENEL SET OGRENCI_ZIL = 'zil.wav', OGRENCI_SES = '40'"),
+        QStringLiteral("UPDATE CARSAMBA SET AKTIF = 1, OGRENCI = '08:30', OGRETMEN = '08:35', CIKIS = '09:15' "
+                       "WHERE ID = 1") });
+    int applied = 0;
+    connect(h.session.get(), &Session::tickApplied, this, [&applied] { ++applied; });
+
+    h.tick();
+    QCOMPARE(applied, 1);
+    QVERIFY(h.player.addresses.isEmpty());
+    QCOMPARE(h.text(StatusTexts::Clock), QStringLiteral("08:29:59"));
+    QCOMPARE(h.text(StatusTexts::NextBellTime), QStringLiteral("08:30:00"));
+    QCOMPARE(h.text(StatusTexts::TimeLeft), QStringLiteral("00:00:01"));
+
+    h.clock.set(QDateTime(Wednesday, QTime(8, 30, 0)));
+    h.tick();
+    QCOMPARE(applied, 2);
+    QCOMPARE(h.player.addresses, QStringList { h.data.folder().studentFolder() + QStringLiteral("zil.wav") });
+    QVERIFY(h.player.calls.contains(QStringLiteral("volume:40")));
+    QCOMPARE(h.session->sound()->nowPlaying, SoundState::StudentBellTag);
+    QCOMPARE(h.text(StatusTexts::NowPlaying), QStringLiteral("Öğrenci Zili Çalıyor .."));
+    QCOMPARE(h.text(StatusTexts::Period), QStringLiteral("1.Tenefüs"));
+    QCOMPARE(h.text(StatusTexts::NextBellKind), QStringLiteral("Öğretmen Zili"));
+    QCOMPARE(h.text(StatusTexts::TimeLeft), QStringLiteral("00:05:00"));
+    // The same second again rings nothing.
+    h.tick();
+    QCOMPARE(h.player.addresses.size(), 1);
+}
+
+void TestSession::instantInfo_data()
+{
+    QTest::addColumn<bool>("on");
+    QTest::addColumn<QString>("info");
+    QTest::newRow("ticked: the current period") << true << "1.Ders";
+    QTest::newRow("unticked: the message text") << false << "Hoş geldiniz";
+}
+
+void TestSession::instantInfo()
+{
+    QFETCH(bool, on);
+    Headless h;
+    h.open({ QStringLiteral("UPDATE GENEL SET MESAJ_METNI = 'Hoş geldiniz'"),
+        QStringLiteral("UPDATE CARSAMBA SET AKTIF = 1, OGRENCI = '08:30', OGRETMEN = '08:35', CIKIS = '09:15' "
+                       "WHERE ID = 1") });
+    QVERIFY(h.session->instantInfo()); // on at every start
+    h.session->setInstantInfo(on);
+    h.tick();
+    QTEST(h.text(StatusTexts::DisplayInfo), "info");
+}
+
+void TestSession::endOfBellStartsWhatFollows()
+{
+    Headless h;
+    QVERIFY(writeFile(h.data.path(QStringLiteral("Toren/mars.wav"))));
+    h.open({ QStringLiteral("UPDATE GENEL SET MARS_ZIL = 'mars.wav', MARS_BASLAT = 1") });
+    // The anthem row stops the scheduler; once the anthem ends, its "Bitince Başlat" starts it again.
+    h.session->ceremony()->start(Ceremony::Row::Anthem);
+    QVERIFY(!h.session->scheduler()->isRunning());
+    QCOMPARE(h.session->sound()->nowPlaying, SoundState::AnthemTag);
+    h.player.finish();
+    QVERIFY(h.session->scheduler()->isRunning());
+}
+
+void TestSession::storedAtTheOrderlyEnd()
+{
+    Headless h;
+    h.open();
+    QVERIFY(!h.session->settingsStoredOnExit());
+    h.session->settings()->setText(QStringLiteral("KURUMADI"), QStringLiteral("Gazi Lisesi"));
+    QVERIFY(h.session->storeOnExit());
+    QVERIFY(h.session->settingsStoredOnExit());
+    QCOMPARE(h.data.query(QStringLiteral("SELECT KURUMADI FROM GENEL")).toString(), QStringLiteral("Gazi Lisesi"));
+}
+
+QTEST_GUILESS_MAIN(TestSession)
+#include "test_session.moc"
