@@ -15,7 +15,7 @@ DayTableModel::DayTableModel(const QSqlDatabase& db, QObject* parent)
 
 bool DayTableModel::showTable(const QString& table)
 {
-    if (!schema::dayTableNames().contains(table))
+    if (!schema::dayTableNames().contains(table) && !schema::specialDayTableNames().contains(table))
         return false;
     setTable(table);
     setSort(Key, Qt::AscendingOrder);

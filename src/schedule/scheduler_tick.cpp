@@ -75,6 +75,26 @@ QString tick_text::dateText(const QDate& d)
     return lastText;
 }
 
+QString tick_text::kindText(BellKind kind)
+{
+    switch (kind) {
+    case BellKind::Student:
+        return StudentBell;
+    case BellKind::Teacher:
+        return TeacherBell;
+    case BellKind::Exit:
+        return ExitBell;
+    }
+    return {};
+}
+
+QString tick_text::timeLeftText(qint64 seconds)
+{
+    const qint64 days = seconds / 86400;
+    const QString rest = timeText(QTime(0, 0).addSecs(int(seconds % 86400)));
+    return days > 0 ? QStringLiteral("%1 gün %2").arg(days).arg(rest) : rest;
+}
+
 DueSeconds dueSeconds(const BellLedger& ledger, qint64 upTo, bool ringingAhead)
 {
     DueSeconds due;
@@ -214,6 +234,16 @@ TickResult computeTick(const TickInput& in)
     }
     if (next == now) {
         r.nextBellKind.clear();
+        if (!in.silentDay.isEmpty()) {
+            r.period = in.silentDay;
+            const QDateTime nowTime = fromWallSecond(nowSecond);
+            if (in.upcoming && in.upcoming->at > nowTime) {
+                r.nextBellKind = tick_text::kindText(in.upcoming->kind);
+                r.nextBellTime = in.upcoming->at.toString(QStringLiteral("dd.MM.yyyy "))
+                    + tick_text::timeText(in.upcoming->at.time());
+                r.timeLeft = tick_text::timeLeftText(nowTime.secsTo(in.upcoming->at));
+            }
+        }
     } else {
         r.nextBellTime = tick_text::timeText(next);
         r.timeLeft = tick_text::timeText(QTime(0, 0).addSecs(now.secsTo(next)));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/bell_kind.h"
+#include "schedule/calendar.h"
 #include "schedule/schedule_slot.h"
 
 #include <QDateTime>
@@ -51,6 +52,10 @@ struct TickInput {
     TickSettings settings;
     BellLedger ledger; // bells handled so far
     QDateTime previousTick; // the second of the previous tick; invalid for the first
+    // A day the calendar keeps without bells: its status text ("Bugün tatil: ...") stands for the period, and
+    // the first bell after it is shown as the next one. Empty on a school day.
+    QString silentDay;
+    std::optional<UpcomingBell> upcoming;
 };
 
 struct TickResult {
@@ -92,6 +97,9 @@ inline const QString TeacherBell = QStringLiteral("Öğretmen Zili");
 inline const QString ExitBell = QStringLiteral("Çıkış Zili");
 QString timeText(const QTime& t); // hh:mm:ss, the clock's format
 QString dateText(const QDate& d); // "31 Aralık 2026 Perşembe"
+QString kindText(BellKind kind); // "Öğrenci Zili", ...
+// The time left until a bell on another day: "hh:mm:ss", with "N gün " before it from a whole day on.
+QString timeLeftText(qint64 seconds);
 } // namespace tick_text
 
 } // namespace vd

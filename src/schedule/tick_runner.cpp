@@ -34,6 +34,8 @@ TickResult TickRunner::tick(const QDateTime& now, const TickSettings& settings)
     in.settings = settings;
     in.ledger = m_ledger;
     in.previousTick = m_previousTick;
+    in.silentDay = m_today->plan().silentText();
+    in.upcoming = m_today->upcoming();
     TickResult r = computeTick(in);
     m_ledger = r.ledger;
     m_previousTick = now;

@@ -1,7 +1,6 @@
 #include "schedule/today_schedule.h"
 
 #include "store/database.h"
-#include "store/record_source.h"
 
 #include <QLocale>
 
@@ -43,28 +42,27 @@ QTime TodaySchedule::parseTime(const QVariant& stored)
     return QTime(t.hour(), t.minute(), t.second());
 }
 
-bool TodaySchedule::load(Database& db, const QDate& date)
+bool TodaySchedule::load(Database& db, const QDate& date, const Calendar* calendar)
 {
-    const QString table = dayTableFor(date);
+    if (calendar) {
+        m_plan = calendar->planFor(date);
+    } else {
+        m_plan = DayPlan {};
+        m_plan.table = dayTableFor(date);
+    }
     m_date = date;
-    if (!table.isEmpty())
-        m_table = table;
     m_slots = SlotArray {};
+    m_upcoming.reset();
+    if (m_plan.silent()) {
+        m_table.clear();
+        m_upcoming = calendar->nextBellAfter(db, date.startOfDay());
+        return true;
+    }
+    if (!m_plan.table.isEmpty())
+        m_table = m_plan.table;
     if (m_table.isEmpty())
         return true;
-    RecordSource source(db);
-    if (!source.setTable(m_table) || !source.refresh())
-        return false;
-    int n = 1;
-    for (; !source.eof() && n <= 20; source.moveNext(), ++n) {
-        ScheduleSlot& slot = m_slots[n];
-        slot.active = source.flag(QStringLiteral("AKTIF"));
-        slot.student = parseTime(source.value(QStringLiteral("OGRENCI")));
-        slot.teacher = parseTime(source.value(QStringLiteral("OGRETMEN")));
-        slot.exit = parseTime(source.value(QStringLiteral("CIKIS")));
-        slot.breakMusic = source.flag(QStringLiteral("MUZIK"));
-    }
-    return true;
+    return readDaySlots(db, m_table, m_slots);
 }
 
 } // namespace vd

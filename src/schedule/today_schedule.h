@@ -1,5 +1,6 @@
 #pragma once
 
+#include "schedule/calendar.h"
 #include "schedule/schedule_slot.h"
 
 #include <QDate>
@@ -18,7 +19,11 @@ public:
 
     // Yukle: (re)loads the slots of the date's day table. Records beyond the 20th are ignored,
     // missing ones leave their slots inactive. False when the table could not be read (slots then inactive).
-    bool load(Database& db, const QDate& date);
+    // With a calendar the date's plan decides: a holiday loads no bells, a special day its own table.
+    bool load(Database& db, const QDate& date, const Calendar* calendar = nullptr);
+    const DayPlan& plan() const { return m_plan; } // what the last load was told of the date
+    // On a day without bells, the first bell after it (read from the days to come at the load).
+    const std::optional<UpcomingBell>& upcoming() const { return m_upcoming; }
 
     const SlotArray& slots() const { return m_slots; }
     SlotArray& slots() { return m_slots; }
@@ -31,6 +36,8 @@ private:
     SlotArray m_slots {};
     QString m_table;
     QDate m_date;
+    DayPlan m_plan;
+    std::optional<UpcomingBell> m_upcoming;
 };
 
 } // namespace vd

@@ -112,6 +112,11 @@ QStringList dayTableNames()
         QStringLiteral("PERSEMBE"), QStringLiteral("CUMA"), QStringLiteral("CUMARTESI"), QStringLiteral("PAZAR") };
 }
 
+QStringList specialDayTableNames()
+{
+    return { QStringLiteral("OZEL1"), QStringLiteral("OZEL2"), QStringLiteral("OZEL3"), QStringLiteral("OZEL4") };
+}
+
 QStringList listTableNames()
 {
     return { QStringLiteral("TBLAMENU"), QStringLiteral("TBLBMENU"), QStringLiteral("TBLCMENU"),
@@ -143,6 +148,8 @@ static const QHash<QString, TableDef>& tables()
         QHash<QString, TableDef> h;
         h.insert(genel().name, genel());
         for (const QString& d : dayTableNames())
+            h.insert(d, makeDayTable(d));
+        for (const QString& d : specialDayTableNames())
             h.insert(d, makeDayTable(d));
         h.insert(tema().name, tema());
         for (const QString& l : listTableNames())

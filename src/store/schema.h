@@ -38,6 +38,9 @@ const TableDef& tema();
 const TableDef& listTable(const QString& name); // TBLAMENU .. TBLEMENU
 
 QStringList dayTableNames(); // Monday first
+// The calendar's special days (exam days, a ceremony day): day tables of the same shape, created beside the
+// fixed tables when missing, never required of a database.
+QStringList specialDayTableNames(); // OZEL1 .. OZEL4
 QStringList listTableNames(); // TBLAMENU .. TBLEMENU
 QStringList allTableNames();
 const TableDef* find(const QString& tableName); // nullptr when the program knows no such table
