@@ -1,6 +1,7 @@
 #include "app/install_data.h"
 
 #include "core/data_folder.h"
+#include "schedule/calendar.h"
 #include "store/database.h"
 #include "update/installation_settings.h"
 
@@ -66,6 +67,11 @@ bool InstallData::run(const QString& folder, const QString& programPath)
             { QStringLiteral("FONT"), QStringLiteral("Verdana") } };
         if (!db.installSchema(defaults)) {
             m_error = QStringLiteral("Veritabanı hazırlanamadı: %1 (%2)").arg(data.database(), db.lastError());
+            return false;
+        }
+        QString calendarError;
+        if (!Calendar::ensureTables(db, &calendarError)) {
+            m_error = QStringLiteral("Veritabanı hazırlanamadı: %1 (%2)").arg(data.database(), calendarError);
             return false;
         }
     }

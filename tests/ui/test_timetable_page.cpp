@@ -5,6 +5,7 @@
 #include "core/status_texts.h"
 #include "core/twips.h"
 #include "export/day_copy.h"
+#include "schedule/calendar.h"
 #include "schedule/day_table_model.h"
 #include "schedule/scheduler.h"
 #include "schedule/scheduler_tick.h"
@@ -15,6 +16,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
@@ -202,6 +204,7 @@ private Q_SLOTS:
     void brokenCopyLeavesTargetUnchanged();
     void exportWritesWorkbookAndOpensIt();
     void exportFailures();
+    void specialDayTableIsEditedLikeAWeekday();
 };
 
 void TestTimetablePage::initTestCase()
@@ -632,6 +635,34 @@ void TestTimetablePage::exportFailures()
     QVERIFY(boxes.texts.last().startsWith(QStringLiteral("Excel dosyası yazılamadı")));
     QVERIFY(h.shell.urls.isEmpty());
     QCOMPARE(QDir(h.data.root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), folderBefore);
+}
+
+void TestTimetablePage::specialDayTableIsEditedLikeAWeekday()
+{
+    Harness h;
+    QVERIFY(Calendar::ensureTables(h.db));
+    h.page->selectDay(QStringLiteral("CARSAMBA"));
+    h.page->setSpecialDayNames({ QStringLiteral("Sınav Günü") });
+    QComboBox* special = h.page->specialDayChooser();
+    QCOMPARE(special->currentIndex(), -1);
+    QCOMPARE(special->itemText(0), QStringLiteral("Sınav Günü"));
+    QCOMPARE(special->itemText(3), QStringLiteral("Özel Gün 4"));
+    Q_EMIT special->activated(0);
+    QCOMPARE(h.page->shownTable(), QStringLiteral("OZEL1"));
+    QCOMPARE(h.page->shownDayCaption(), QStringLiteral("Sınav Günü"));
+    for (int i = 0; i < 7; ++i)
+        QVERIFY(!h.page->dayButton(i)->isChecked());
+    QCOMPARE(h.model()->rowCount(), 20);
+    h.type(0, DayTableModel::Student, QStringLiteral("0915"));
+    QCOMPARE(
+        h.data.query(QStringLiteral("SELECT OGRENCI FROM OZEL1 WHERE ID = 1")).toString(), QStringLiteral("09:15"));
+    QVERIFY(h.data.query(QStringLiteral("SELECT OGRENCI FROM CARSAMBA WHERE ID = 1")).isNull());
+    QCOMPARE(h.reloads, 0); // not today's table
+    // A day button brings the weekdays back, with the chooser empty again.
+    h.page->dayButton(4)->click();
+    QCOMPARE(h.page->shownTable(), QStringLiteral("CUMA"));
+    QCOMPARE(special->currentIndex(), -1);
+    QVERIFY(h.page->dayButton(4)->isChecked());
 }
 
 QTEST_MAIN(TestTimetablePage)

@@ -15,6 +15,7 @@
 
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QEvent>
 #include <QHeaderView>
 #include <QLabel>
@@ -96,7 +97,21 @@ TimetablePage::TimetablePage(QWidget* frame, AppContext& ctx, Actions actions)
     m_copyMessage = new QLabel(frame);
     m_copyMessage->setObjectName(QStringLiteral("Label47"));
     m_copyMessage->setStyleSheet(QStringLiteral("color: #008000; font-weight: bold;"));
-    m_copyMessage->setGeometry(toPx(QRect(240, 960, 6600, 375)));
+    m_copyMessage->setGeometry(toPx(QRect(240, 960, 3300, 375)));
+
+    // The calendar's special days have tables of their own, edited here like a weekday's.
+    m_specialDays = new QComboBox(frame);
+    m_specialDays->setObjectName(QStringLiteral("ComboOzelGun"));
+    m_specialDays->setAccessibleName(QStringLiteral("Özel gün çizelgesi"));
+    m_specialDays->setPlaceholderText(QStringLiteral("Özel Gün Çizelgesi"));
+    m_specialDays->setGeometry(toPx(QRect(3600, 960, 1960, 375)));
+    setSpecialDayNames({});
+    connect(m_specialDays, &QComboBox::activated, this, [this](int i) { showDay(7 + i); });
+    m_calendar = pageButton(frame, "ButtonTakvim", QStringLiteral("Takvim"), QRect(5620, 960, 1200, 375));
+    connect(m_calendar, &QAbstractButton::clicked, this, [this] {
+        if (m_actions.openCalendar)
+            m_actions.openCalendar();
+    });
 
     m_export = pageButton(frame, "ButtonOffice28", QStringLiteral("Excell'e Gönder"), QRect(6880, 960, 1560, 375));
     m_copy = pageButton(frame, "ButtonOffice35", QStringLiteral("Kopyala"), QRect(8540, 960, 1560, 375));
@@ -157,12 +172,37 @@ void TimetablePage::selectDay(const QString& table)
     showDay(i);
 }
 
+void TimetablePage::selectSpecialDay(int n)
+{
+    if (n < 1 || n > schema::specialDayTableNames().size())
+        return;
+    showDay(6 + n);
+}
+
+void TimetablePage::setSpecialDayNames(const QStringList& names)
+{
+    m_specialNames.clear();
+    for (int n = 1; n <= schema::specialDayTableNames().size(); ++n)
+        m_specialNames << (names.value(n - 1).isEmpty() ? QStringLiteral("Özel Gün %1").arg(n) : names.value(n - 1));
+    const int current = m_specialDays->currentIndex();
+    m_specialDays->clear();
+    m_specialDays->addItems(m_specialNames);
+    m_specialDays->setCurrentIndex(current);
+}
+
 void TimetablePage::showDay(int index)
 {
+    // An exclusive group keeps one button pressed; a special day presses none.
+    m_days->setExclusive(false);
     for (int i = 0; i < 7; ++i)
         m_days->button(i)->setChecked(i == index);
+    m_days->setExclusive(true);
+    if (index < 7)
+        m_specialDays->setCurrentIndex(-1);
+    else
+        m_specialDays->setCurrentIndex(index - 7);
     m_shownDay = index;
-    m_model->showTable(schema::dayTableNames().at(index));
+    m_model->showTable(index < 7 ? schema::dayTableNames().at(index) : schema::specialDayTableNames().at(index - 7));
     // Columns come anew with each table.
     for (int c = 0; c < DayTableModel::ColumnCount; ++c)
         m_grid->setColumnWidth(c, toPx(ColumnTwips[c + 1]));
@@ -176,7 +216,9 @@ QString TimetablePage::shownTable() const
 
 QString TimetablePage::shownDayCaption() const
 {
-    return m_shownDay < 0 ? QString() : dayCaptions().at(m_shownDay);
+    if (m_shownDay < 0)
+        return {};
+    return m_shownDay < 7 ? dayCaptions().at(m_shownDay) : m_specialNames.value(m_shownDay - 7);
 }
 
 CellGrid TimetablePage::gridTexts() const

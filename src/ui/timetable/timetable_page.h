@@ -9,6 +9,7 @@
 
 class QAbstractButton;
 class QButtonGroup;
+class QComboBox;
 class QLabel;
 class QTableView;
 class QWidget;
@@ -27,12 +28,16 @@ public:
         std::function<void()> stop; // the stop action
         std::function<void()> reloadToday; // Yukle
         std::function<void()> start; // the start action
+        std::function<void()> openCalendar; // "Takvim"
     };
 
     TimetablePage(QWidget* frame, AppContext& ctx, Actions actions);
 
     // The day button of a day table, as if clicked: pressed, and the grid shows that table.
     void selectDay(const QString& table);
+    // A special day's table (1..), with its name: shown in the grid like a weekday, no day button pressed.
+    void selectSpecialDay(int n);
+    void setSpecialDayNames(const QStringList& names);
     QString shownTable() const; // the editor's source text; empty before the first selection
     QString shownDayCaption() const; // "Pazartesi" .. "Pazar" of the pressed button
 
@@ -46,6 +51,8 @@ public:
     QTableView* grid() const { return m_grid; }
     DayTableModel* model() const { return m_model; }
     QAbstractButton* dayButton(int index) const; // 0 Monday .. 6 Sunday
+    QComboBox* specialDayChooser() const { return m_specialDays; }
+    QAbstractButton* calendarButton() const { return m_calendar; }
 
     static QStringList dayCaptions(); // Monday first
     static inline const QString PasteQuestionTitle = QStringLiteral("Dikkat");
@@ -66,7 +73,10 @@ private:
     QAbstractButton* m_export = nullptr; // ButtonOffice28
     QAbstractButton* m_copy = nullptr; // ButtonOffice35
     QAbstractButton* m_paste = nullptr; // ButtonOffice36
-    int m_shownDay = -1;
+    QComboBox* m_specialDays = nullptr; // the special days' tables
+    QAbstractButton* m_calendar = nullptr; // "Takvim"
+    QStringList m_specialNames;
+    int m_shownDay = -1; // 0..6 the weekdays, 7.. the special days
 };
 
 } // namespace vd

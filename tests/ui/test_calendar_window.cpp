@@ -1,0 +1,221 @@
+// The "Takvim" window on a real database: entries added, changed and deleted through its controls, bad input
+// refused with its message and nothing stored, national holidays unticked, Escape closes it.
+
+#include "schedule/calendar.h"
+#include "store/database.h"
+#include "test_data.h"
+#include "ui/timetable/frm_dorvanta_takvim.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+using namespace vd;
+
+namespace {
+// Answers each message box that opens, keeping its text.
+class Boxes : public QObject {
+public:
+    explicit Boxes(QMessageBox::StandardButton answer = QMessageBox::Yes)
+        : m_answer(answer)
+    {
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* box = qobject_cast<QMessageBox*>(w);
+                if (!box || !box->isVisible() || box->property("answered").toBool())
+                    continue;
+                box->setProperty("answered", true);
+                texts << box->text();
+                QAbstractButton* b = box->button(m_answer) ? box->button(m_answer) : box->buttons().value(0);
+                if (b)
+                    b->click();
+            }
+        });
+        m_timer.start(5);
+    }
+    QStringList texts;
+
+private:
+    QTimer m_timer;
+    QMessageBox::StandardButton m_answer;
+};
+} // namespace
+
+class TestCalendarWindow : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void addChangeDelete();
+    void badInputIsRefused_data();
+    void badInputIsRefused();
+    void nationalHolidayUnticked();
+    void specialDayNamedAndEdited();
+    void escapeCloses();
+
+private:
+    void fill(const QDate& start, const QDate& end, const QString& name, int kind = 0, int special = 0);
+    std::unique_ptr<test::TestDataFolder> m_data;
+    std::unique_ptr<Database> m_db;
+    std::unique_ptr<Calendar> m_calendar;
+    std::unique_ptr<FrmDorvantaTakvim> m_window;
+};
+
+void TestCalendarWindow::init()
+{
+    m_data = std::make_unique<test::TestDataFolder>();
+    m_db = std::make_unique<Database>(m_data->folder().database());
+    QVERIFY(Calendar::ensureTables(*m_db));
+    m_calendar = std::make_unique<Calendar>();
+    QVERIFY(m_calendar->load(*m_db));
+    m_window = std::make_unique<FrmDorvantaTakvim>(*m_db, *m_calendar);
+    m_window->setToday(QDate(2027, 9, 13));
+    m_window->show();
+}
+
+void TestCalendarWindow::cleanup()
+{
+    m_window.reset();
+    m_calendar.reset();
+    m_db.reset();
+    m_data.reset();
+}
+
+void TestCalendarWindow::fill(const QDate& start, const QDate& end, const QString& name, int kind, int special)
+{
+    m_window->startEdit()->setDate(start);
+    m_window->endEdit()->setDate(end);
+    m_window->nameEdit()->setText(name);
+    m_window->kindChooser()->setCurrentIndex(kind);
+    m_window->specialDayChooser()->setCurrentIndex(special);
+}
+
+void TestCalendarWindow::addChangeDelete()
+{
+    QSignalSpy changed(m_window.get(), &FrmDorvantaTakvim::changed);
+    fill(QDate(2028, 1, 24), QDate(2028, 2, 4), QStringLiteral("Yarıyıl Tatili"));
+    m_window->addButton()->click();
+    fill(QDate(2027, 11, 3), QDate(2027, 11, 3), QStringLiteral("Ortak Sınav"), 1, 1);
+    m_window->addButton()->click();
+    QCOMPARE(changed.size(), 2);
+    QCOMPARE(m_data->query(QStringLiteral("SELECT COUNT(*) FROM TAKVIM")).toInt(), 2);
+    // The list shows the coming entries by date, with what happens on them.
+    QTableWidget* list = m_window->entryTable();
+    QCOMPARE(list->rowCount(), 2);
+    QCOMPARE(list->item(0, 0)->text(), QStringLiteral("03.11.2027"));
+    QCOMPARE(list->item(0, 3)->text(), QStringLiteral("Özel Program: Özel Gün 2"));
+    QCOMPARE(list->item(1, 2)->text(), QStringLiteral("Yarıyıl Tatili"));
+    QCOMPARE(list->item(1, 3)->text(), QStringLiteral("Zil Yok"));
+
+    // Choosing a row brings it into the form; "Değiştir" stores the change on that entry.
+    list->selectRow(1);
+    QCOMPARE(m_window->nameEdit()->text(), QStringLiteral("Yarıyıl Tatili"));
+    m_window->endEdit()->setDate(QDate(2028, 2, 6));
+    m_window->changeButton()->click();
+    QCOMPARE(m_data->query(QStringLiteral("SELECT BITIS FROM TAKVIM WHERE AD = 'Yarıyıl Tatili'")).toString(),
+        QStringLiteral("2028-02-06"));
+    QCOMPARE(m_data->query(QStringLiteral("SELECT COUNT(*) FROM TAKVIM")).toInt(), 2);
+
+    // "Sil" asks first; No keeps it, Yes deletes it.
+    {
+        Boxes no(QMessageBox::No);
+        list->selectRow(0);
+        m_window->deleteButton()->click();
+        QCOMPARE(no.texts, QStringList { QStringLiteral("\"Ortak Sınav\" takvimden silinsin mi?") });
+    }
+    QCOMPARE(m_data->query(QStringLiteral("SELECT COUNT(*) FROM TAKVIM")).toInt(), 2);
+    Boxes yes(QMessageBox::Yes);
+    list->selectRow(0);
+    m_window->deleteButton()->click();
+    QCOMPARE(m_data->query(QStringLiteral("SELECT COUNT(*) FROM TAKVIM")).toInt(), 1);
+    QCOMPARE(list->rowCount(), 1);
+    QCOMPARE(changed.size(), 4);
+}
+
+void TestCalendarWindow::badInputIsRefused_data()
+{
+    QTest::addColumn<QDate>("start");
+    QTest::addColumn<QDate>("end");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("end before start") << QDate(2027, 12, 10) << QDate(2027, 12, 9) << "Gezi"
+                                      << "Bitiş tarihi başlangıç tarihinden önce olamaz.";
+    QTest::newRow("overlapping") << QDate(2027, 10, 1) << QDate(2027, 10, 12) << "Gezi"
+                                 << "Bu tarihler \"Okul Gezisi\" kaydıyla çakışıyor (10.10.2027 - 11.10.2027).";
+    QTest::newRow("no name") << QDate(2027, 12, 1) << QDate(2027, 12, 1) << ""
+                             << "Bir ad yazın (örneğin \"Kurban Bayramı\").";
+}
+
+void TestCalendarWindow::badInputIsRefused()
+{
+    QFETCH(QDate, start);
+    QFETCH(QDate, end);
+    QFETCH(QString, name);
+    QFETCH(QString, message);
+    fill(QDate(2027, 10, 10), QDate(2027, 10, 11), QStringLiteral("Okul Gezisi"));
+    m_window->addButton()->click();
+    QSignalSpy changed(m_window.get(), &FrmDorvantaTakvim::changed);
+    Boxes boxes;
+    fill(start, start, name);
+    m_window->endEdit()->setDate(end); // typed after the start, so it is not moved along
+    m_window->addButton()->click();
+    QCOMPARE(boxes.texts, QStringList { message });
+    QCOMPARE(changed.size(), 0);
+    QCOMPARE(m_data->query(QStringLiteral("SELECT COUNT(*) FROM TAKVIM")).toInt(), 1);
+}
+
+void TestCalendarWindow::nationalHolidayUnticked()
+{
+    QListWidget* fixed = m_window->fixedHolidayList();
+    QCOMPARE(fixed->count(), 7);
+    QListWidgetItem* republic
+        = fixed->findItems(QStringLiteral("29 Ekim Cumhuriyet Bayramı"), Qt::MatchExactly).value(0);
+    QVERIFY(republic);
+    QCOMPARE(republic->checkState(), Qt::Checked);
+    QSignalSpy changed(m_window.get(), &FrmDorvantaTakvim::changed);
+    republic->setCheckState(Qt::Unchecked);
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(m_data->query(QStringLiteral("SELECT AKTIF FROM RESMI_TATIL WHERE AY = 10 AND GUN = 29")).toInt(), 0);
+    QCOMPARE(m_calendar->planFor(QDate(2027, 10, 29)).kind, DayPlan::Kind::Weekday);
+}
+
+void TestCalendarWindow::specialDayNamedAndEdited()
+{
+    QLineEdit* name = m_window->specialDayName(2);
+    QVERIFY(name);
+    name->setText(QStringLiteral("Sınav Günü"));
+    QMetaObject::invokeMethod(name, "editingFinished");
+    QCOMPARE(
+        m_data->query(QStringLiteral("SELECT AD FROM OZEL_GUN WHERE ID = 2")).toString(), QStringLiteral("Sınav Günü"));
+    QCOMPARE(m_window->specialDayChooser()->itemText(1), QStringLiteral("Sınav Günü"));
+    QSignalSpy edit(m_window.get(), &FrmDorvantaTakvim::editSpecialDay);
+    auto* button = m_window->findChild<QPushButton*>(QStringLiteral("OzelGunDuzenle2"));
+    QVERIFY(button);
+    button->click();
+    QCOMPARE(edit.size(), 1);
+    QCOMPARE(edit.first().first().toInt(), 2);
+    // An empty name is refused and the old one comes back.
+    Boxes boxes;
+    name->setText(QStringLiteral("  "));
+    QMetaObject::invokeMethod(name, "editingFinished");
+    QCOMPARE(boxes.texts, QStringList { QStringLiteral("Özel günün adı boş olamaz.") });
+    QCOMPARE(name->text(), QStringLiteral("Sınav Günü"));
+}
+
+void TestCalendarWindow::escapeCloses()
+{
+    QVERIFY(m_window->isVisible());
+    QTest::keyClick(m_window.get(), Qt::Key_Escape);
+    QVERIFY(!m_window->isVisible());
+}
+
+QTEST_MAIN(TestCalendarWindow)
+#include "test_calendar_window.moc"
