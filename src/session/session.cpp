@@ -3,6 +3,7 @@
 #include "core/clock.h"
 #include "core/status_texts.h"
 #include "os/os_shell.h"
+#include "schedule/calendar.h"
 #include "schedule/scheduler.h"
 #include "schedule/tick_runner.h"
 #include "schedule/today_schedule.h"
@@ -79,6 +80,10 @@ Session::Session(const SessionOptions& options, QObject* parent)
     m_status = new StatusTexts(this);
     m_scheduler = new Scheduler(m_status, this);
     m_today = std::make_unique<TodaySchedule>();
+    // An older database gets the calendar's tables at its first start; without them every day is a weekday.
+    m_calendar = std::make_unique<Calendar>();
+    Calendar::ensureTables(*m_db);
+    m_calendar->load(*m_db);
     m_sound = std::make_unique<SoundState>();
     m_ctx.sound = m_sound.get();
     m_ctx.db = m_db.get();
@@ -125,7 +130,13 @@ void Session::loadSettings()
 
 void Session::Yukle()
 {
-    m_today->load(*m_db, m_ctx.clock->now().date());
+    m_today->load(*m_db, m_ctx.clock->now().date(), m_calendar.get());
+}
+
+void Session::calendarChanged()
+{
+    m_calendar->load(*m_db);
+    Yukle();
 }
 
 void Session::startAction()
@@ -156,7 +167,8 @@ void Session::wireScheduler()
         if (date == m_ctx.clock->now().date())
             Yukle();
         else
-            m_today->load(*m_db, date); // just before midnight, for the bells of the new day's first second
+            m_today->load(
+                *m_db, date, m_calendar.get()); // just before midnight, for the bells of the new day's first second
     };
     hooks.ring = [this](BellKind kind) { ringBell(kind); };
     hooks.startLead = [this](BellKind kind) { return m_bellPlayer->startLeadMs(kind); };

@@ -10,6 +10,7 @@ namespace vd {
 
 class AmplifierRelay;
 class BellPlayer;
+class Calendar;
 class Ceremony;
 class Clock;
 class Database;
@@ -66,12 +67,17 @@ public:
     EndOfSound* endOfSound() const { return m_endOfSound; } // after loadSettings()
     BellPlayer* bellPlayer() const { return m_bellPlayer.get(); }
     AmplifierRelay& relay() const { return *m_relay; }
+    // The school's holidays and special days; today's table is chosen through it.
+    Calendar& calendar() const { return *m_calendar; }
 
     // Message boxes, questions and the end of the program go through the window that sets itself here.
     void setUi(SessionUi* ui) { m_ui = ui; }
 
-    // Yukle: (re)load today's slots from the day table of today's weekday.
+    // Yukle: (re)load today's slots from the day table the calendar gives today (its weekday's, a special
+    // day's, or none on a holiday).
     void Yukle();
+    // After an edit of the calendar: today's plan is read anew; the scheduler stays as it was.
+    void calendarChanged();
     void startAction(); // "Başlat"
     void stopAction(); // "Durdur"
     // The student, teacher and exit bell actions (ButtonOffice29..31, the tick, the end-of-sound rules).
@@ -109,6 +115,7 @@ private:
     StatusTexts* m_status = nullptr;
     Scheduler* m_scheduler = nullptr;
     std::unique_ptr<TodaySchedule> m_today;
+    std::unique_ptr<Calendar> m_calendar;
     std::unique_ptr<SoundState> m_sound;
     std::unique_ptr<BellPlayer> m_bellPlayer;
     std::unique_ptr<TickRunner> m_tickRunner;

@@ -4,6 +4,7 @@
 #include "test_data.h"
 
 #include "core/status_texts.h"
+#include "schedule/calendar.h"
 #include "schedule/scheduler.h"
 #include "session/session.h"
 #include "sound/ceremony.h"
@@ -58,6 +59,7 @@ private Q_SLOTS:
     void instantInfo();
     void endOfBellStartsWhatFollows();
     void storedAtTheOrderlyEnd();
+    void calendarDecidesToday();
 };
 
 void TestSession::tickRingsAndWritesTheTexts()
@@ -135,6 +137,42 @@ void TestSession::storedAtTheOrderlyEnd()
     QVERIFY(h.session->storeOnExit());
     QVERIFY(h.session->settingsStoredOnExit());
     QCOMPARE(h.data.query(QStringLiteral("SELECT KURUMADI FROM GENEL")).toString(), QStringLiteral("Gazi Lisesi"));
+}
+
+void TestSession::calendarDecidesToday()
+{
+    // A snow day entered while the program runs: today falls silent at once, and the next bell shown is
+    // tomorrow's first. Deleting the entry brings today's bells back; the scheduler is never stopped.
+    Headless h;
+    QVERIFY(writeFile(h.data.path(QStringLiteral("Ogrenci/zil.wav"))));
+    h.clock.set(QDateTime(Wednesday, QTime(8, 0)));
+    h.open({ QStringLiteral("UPDATE GENEL SET OGRENCI_ZIL = 'zil.wav'"),
+        QStringLiteral("UPDATE CARSAMBA SET AKTIF = 1, OGRENCI = '08:30' WHERE ID = 1"),
+        QStringLiteral("UPDATE PERSEMBE SET AKTIF = 1, OGRENCI = '08:40' WHERE ID = 1") });
+    h.tick();
+    QCOMPARE(h.text(StatusTexts::Period), QStringLiteral("1.Ders"));
+
+    CalendarEntry snow;
+    snow.start = snow.end = Wednesday;
+    snow.name = QStringLiteral("Kar Tatili");
+    QString error;
+    QVERIFY2(h.session->calendar().save(h.session->database(), snow, &error), qPrintable(error));
+    h.session->calendarChanged();
+    QVERIFY(h.session->scheduler()->isRunning());
+    h.tick();
+    QCOMPARE(h.text(StatusTexts::Period), QStringLiteral("Bugün tatil: Kar Tatili"));
+    QCOMPARE(h.text(StatusTexts::NextBellTime), QStringLiteral("31.12.2026 08:40:00"));
+    QCOMPARE(h.text(StatusTexts::TimeLeft), QStringLiteral("1 gün 00:40:00"));
+    h.clock.set(QDateTime(Wednesday, QTime(8, 30)));
+    h.tick();
+    QVERIFY(h.player.addresses.isEmpty());
+
+    QVERIFY(h.session->calendar().remove(h.session->database(), snow.id, &error));
+    h.session->calendarChanged();
+    h.clock.set(QDateTime(Wednesday, QTime(8, 29, 0)));
+    h.tick();
+    QCOMPARE(h.text(StatusTexts::Period), QStringLiteral("1.Ders"));
+    QCOMPARE(h.text(StatusTexts::NextBellTime), QStringLiteral("08:30:00"));
 }
 
 QTEST_GUILESS_MAIN(TestSession)

@@ -1,5 +1,7 @@
 #include "ui/control/frm_dorvanta.h"
 
+#include "core/clock.h"
+
 #include "schedule/scheduler.h"
 #include "schedule/today_schedule.h"
 #include "session/session.h"
@@ -17,6 +19,7 @@
 #include "ui/control/general_settings_page.h"
 #include "ui/control/update_dialogs.h"
 #include "ui/control/window_tools.h"
+#include "ui/timetable/frm_dorvanta_takvim.h"
 #include "ui/timetable/timetable_page.h"
 
 #include <QAbstractButton>
@@ -55,7 +58,9 @@ FrmDorvanta::FrmDorvanta(Session& session, const FrmDorvantaOptions& options, QW
     m_session.setInstantInfo(m_generalPage->instantInfo());
     connect(m_generalPage, &GeneralSettingsPage::instantInfoChanged, &m_session, &Session::setInstantInfo);
     m_timetablePage = new TimetablePage(page(2), m_ctx,
-        { [this] { m_session.stopAction(); }, [this] { m_session.Yukle(); }, [this] { m_session.startAction(); } });
+        { [this] { m_session.stopAction(); }, [this] { m_session.Yukle(); }, [this] { m_session.startAction(); },
+            [this] { openCalendar(); } });
+    m_timetablePage->setSpecialDayNames(m_session.calendar().specialDayNames());
     startUp();
     connect(m_updateButton, &QAbstractButton::clicked, &m_session, [this] { m_session.checkForUpdate(); });
     // The digital board and its list editor, opened from the general settings page.
@@ -194,6 +199,33 @@ void FrmDorvanta::deleteBellMelody(BellKind kind)
     if (melody_chooser::remove(
             this, bellLibrary(m_ctx.folder, kind), chooser->currentText(), [this, kind] { refillBell(kind); }))
         chooser->setEditText(QString()); // the bell has no melody until the operator picks one
+}
+
+void FrmDorvanta::openCalendar()
+{
+    if (!m_calendarWindow) {
+        m_calendarWindow = new FrmDorvantaTakvim(m_session.database(), m_session.calendar(), this);
+        registerSecondaryWindow(m_calendarWindow);
+        connect(m_calendarWindow, &FrmDorvantaTakvim::changed, this, [this] {
+            m_session.calendarChanged();
+            m_timetablePage->setSpecialDayNames(m_session.calendar().specialDayNames());
+        });
+        connect(m_calendarWindow, &FrmDorvantaTakvim::editSpecialDay, this, [this](int n) {
+            selectPage(2);
+            m_timetablePage->selectSpecialDay(n);
+            raise();
+            activateWindow();
+        });
+    }
+    m_calendarWindow->setToday(m_ctx.clock->now().date());
+    m_calendarWindow->show();
+    m_calendarWindow->raise();
+    m_calendarWindow->activateWindow();
+}
+
+FrmDorvantaTakvim* FrmDorvanta::calendarWindow() const
+{
+    return m_calendarWindow;
 }
 
 void FrmDorvanta::registerSecondaryWindow(QWidget* window)

@@ -29,6 +29,7 @@ class SettingsModel;
 class StatusTexts;
 class StatusPage;
 class TimetablePage;
+class FrmDorvantaTakvim;
 class UpdateDialogs;
 
 // How the window behaves apart from the session it shows.
@@ -55,6 +56,9 @@ public:
     void AnonsYukle();
     // Secondary windows (display screen, board, editors) are closed with this window.
     void registerSecondaryWindow(QWidget* window);
+    // "Takvim" of the timetable page: the school's holidays and special days, a secondary window.
+    void openCalendar();
+    FrmDorvantaTakvim* calendarWindow() const;
 
     PageFrame* page(int index) const; // 0 Giriş, 1 Tören, 2 Saatler, 3 Ziller, 4 Genel Ayarlar
     void selectPage(int index);
@@ -104,6 +108,7 @@ private:
     StatusTexts* m_status; // the session's
     std::unique_ptr<UpdateDialogs> m_dialogs; // the session's boxes and pointer
     TimetablePage* m_timetablePage = nullptr; // on FrameXp3
+    QPointer<FrmDorvantaTakvim> m_calendarWindow;
     CeremonyPage* m_ceremonyPage = nullptr; // on FrameXp2
     BellsPage* m_bellsPage = nullptr; // on FrameXp22
 
