@@ -209,11 +209,11 @@ void TestStartup::startsOnTodaysTable()
     QVERIFY(w.context().today->slots()[1].active);
     QCOMPARE(w.windowTitle(), Scheduler::RunningTitle);
     QVERIFY(w.context().scheduler->isRunning());
-    QCOMPARE(w.currentPage(), 0);
+    QCOMPARE(w.currentPage(), FrmDorvanta::Page::Giris);
     QVERIFY(w.findChild<QAbstractButton*>(QStringLiteral("ButtonOffice1"))->isChecked());
-    QVERIFY(!w.page(0)->isHidden());
+    QVERIFY(!w.page(FrmDorvanta::Page::Giris)->isHidden());
     for (int i = 1; i < 5; ++i)
-        QVERIFY(w.page(i)->isHidden());
+        QVERIFY(w.page(FrmDorvanta::Page(i))->isHidden());
 }
 
 void TestStartup::stopAndStart()

@@ -50,7 +50,7 @@ struct Window {
         session = std::make_unique<Session>(o);
         window = std::make_unique<FrmDorvanta>(*session, FrmDorvantaOptions { false });
         window->show();
-        window->selectPage(3);
+        window->selectPage(FrmDorvanta::Page::Ziller);
     }
     template <typename T> T* find(const char* name) const { return window->findChild<T*>(QString::fromLatin1(name)); }
     AppContext& ctx() { return window->context(); }
@@ -240,7 +240,7 @@ void TestBellsPage::shutdownBoxRuleOnTheBox()
     QVERIFY(box);
     QCOMPARE(box->text(), QStringLiteral("10:30")); // the loaded text is put right too
     QCOMPARE(w.ctx().settings->text(QStringLiteral("BILGISAYAR_KAPAT")), QStringLiteral("10:30"));
-    w.window->selectPage(4);
+    w.window->selectPage(FrmDorvanta::Page::GenelAyarlar);
     box->clear();
     QTest::keyClicks(box, QStringLiteral("1730"));
     QCOMPARE(box->text(), QStringLiteral("17:0"));

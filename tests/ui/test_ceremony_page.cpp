@@ -51,7 +51,7 @@ struct Window {
         session = std::make_unique<Session>(o);
         window = std::make_unique<FrmDorvanta>(*session, FrmDorvantaOptions { false });
         window->show();
-        window->selectPage(1);
+        window->selectPage(FrmDorvanta::Page::Toren);
     }
     template <typename T> T* find(const char* name) const
     {

@@ -153,7 +153,7 @@ void TestCeremonyPageAudio::hear(const Timeline& t, const QStringList& addresses
 void TestCeremonyPageAudio::studentBellThenItsAnnouncement()
 {
     Timeline t(m_window->context().player);
-    m_window->selectPage(3);
+    m_window->selectPage(FrmDorvanta::Page::Ziller);
     click("Check7");
     QVERIFY(m_rec->start());
     click("ButtonOffice29");
@@ -172,7 +172,7 @@ void TestCeremonyPageAudio::exitBellThenBreakMusic()
 {
     Timeline t(m_window->context().player);
     m_window->context().sound->breakMusic = true; // as the tick leaves it before such a slot's exit bell
-    m_window->selectPage(3);
+    m_window->selectPage(FrmDorvanta::Page::Ziller);
     QVERIFY(m_rec->start());
     click("ButtonOffice31");
     QVERIFY2(
@@ -192,7 +192,7 @@ void TestCeremonyPageAudio::exitBellThenBreakMusic()
 void TestCeremonyPageAudio::anthemRestartsTheScheduler()
 {
     Timeline t(m_window->context().player);
-    m_window->selectPage(1);
+    m_window->selectPage(FrmDorvanta::Page::Toren);
     auto* chooser = m_window->findChild<QComboBox*>(QStringLiteral("Combo4"));
     QVERIFY(chooser);
     QCOMPARE(chooser->findText(QStringLiteral("Marş.wav")), 0); // offered by the start-up refill

@@ -235,8 +235,8 @@ void TestControlWindow::otherPagesFollowTheWindow()
     QVERIFY(qAbs(musicList->height() - toPx(pageHeight - toTwips(musicList->y()) - 400)) <= 1);
     QVERIFY(qAbs(play->geometry().bottom() - musicList->geometry().bottom()) <= 1);
     // They keep following once their page is shown.
-    w.window->selectPage(2);
-    w.window->selectPage(1);
+    w.window->selectPage(FrmDorvanta::Page::Saatler);
+    w.window->selectPage(FrmDorvanta::Page::Toren);
     QVERIFY(qAbs(grid->width() - toPx(pageWidth - 2 * toTwips(grid->x()))) <= 1);
     QVERIFY(qAbs(musicBox->height() - toPx(pageHeight - toTwips(musicBox->y()) - 200)) <= 1);
 }
@@ -347,7 +347,7 @@ void TestControlWindow::slidesAndVideoExcludeEachOther()
 {
     QFETCH(QStringList, clicks);
     Window w;
-    w.window->selectPage(4);
+    w.window->selectPage(FrmDorvanta::Page::GenelAyarlar);
     for (const QString& c : clicks)
         QTest::mouseClick(w.find(c), Qt::LeftButton, {}, QPoint(6, w.find(c)->height() / 2));
     QTEST(w.settings().flag(QStringLiteral("SLAYT")), "slides");
@@ -360,7 +360,7 @@ void TestControlWindow::slidesAndVideoExcludeEachOther()
 void TestControlWindow::institutionNameFollowsEachKeystroke()
 {
     Window w;
-    w.window->selectPage(4);
+    w.window->selectPage(FrmDorvanta::Page::GenelAyarlar);
     auto* box = w.find<QLineEdit>(QStringLiteral("Text7"));
     auto* header = w.find<QLabel>(QStringLiteral("Label11"));
     box->setFocus();
@@ -397,7 +397,7 @@ void TestControlWindow::instantInfoTickedAtEveryStart()
 void TestControlWindow::cancelledPickersWriteNothing()
 {
     Window w;
-    w.window->selectPage(4);
+    w.window->selectPage(FrmDorvanta::Page::GenelAyarlar);
     w.settings().setText(QStringLiteral("ZEMIN_RENK"), QStringLiteral("255"));
     w.settings().setText(QStringLiteral("FONT"), QStringLiteral("Arial"));
     w.settings().setText(QStringLiteral("FONT_SIZE"), QStringLiteral("12"));
@@ -413,7 +413,7 @@ void TestControlWindow::cancelledPickersWriteNothing()
 void TestControlWindow::pickersWrite()
 {
     Window w;
-    w.window->selectPage(4);
+    w.window->selectPage(FrmDorvanta::Page::GenelAyarlar);
     answerDialog<QColorDialog>(true, [](QColorDialog* d) { d->setCurrentColor(QColor(0x57, 0xD9, 0xF0)); });
     QTest::mouseClick(w.find(QStringLiteral("ButtonOffice41")), Qt::LeftButton);
     QCOMPARE(w.find<QLineEdit>(QStringLiteral("Text15"))->text(), QStringLiteral("15784279"));

@@ -71,7 +71,7 @@ void TestTimetableWindow::startUpSelectsToday()
     FakePlayer player;
     Session session(options(data, clock, shell, player));
     FrmDorvanta window(session, FrmDorvantaOptions { false });
-    PageFrame* page = window.page(2);
+    PageFrame* page = window.page(FrmDorvanta::Page::Saatler);
     QCOMPARE(page->objectName(), QStringLiteral("FrameXp3"));
     for (const char* name : { "ButtonOffice2", "ButtonOffice3", "ButtonOffice4", "ButtonOffice5", "ButtonOffice6",
              "ButtonOffice9", "ButtonOffice10" }) {
@@ -96,13 +96,13 @@ void TestTimetableWindow::editOfTodayRunsTheWindowsActions()
     Session session(options(data, clock, shell, player));
     FrmDorvanta window(session, FrmDorvantaOptions { false });
     window.show();
-    window.selectPage(2);
+    window.selectPage(FrmDorvanta::Page::Saatler);
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QVERIFY(window.context().scheduler->isRunning());
     QStringList titles;
     connect(&window, &QWidget::windowTitleChanged, [&](const QString& t) { titles << t; });
 
-    auto* grid = window.page(2)->findChild<QTableView*>(QStringLiteral("VSFlexGrid1"));
+    auto* grid = window.page(FrmDorvanta::Page::Saatler)->findChild<QTableView*>(QStringLiteral("VSFlexGrid1"));
     const QModelIndex idx = grid->model()->index(1, DayTableModel::Student);
     grid->setCurrentIndex(idx);
     grid->edit(idx);

@@ -209,7 +209,7 @@ void TestWindowTools::relayStripOnBellsPage()
 
     openWindow();
     auto* choice = find<QComboBox>(QStringLiteral("Combo7"));
-    QVERIFY(m_window->page(3)->isAncestorOf(choice));
+    QVERIFY(m_window->page(FrmDorvanta::Page::Ziller)->isAncestorOf(choice));
     QVERIFY(choice->isEditable());
     QStringList items;
     for (int i = 0; i < choice->count(); ++i)

@@ -57,7 +57,7 @@ FrmDorvanta::FrmDorvanta(Session& session, const FrmDorvantaOptions& options, QW
     attachShutdownTimeRule(m_generalPage->shutdownTimeBox());
     m_session.setInstantInfo(m_generalPage->instantInfo());
     connect(m_generalPage, &GeneralSettingsPage::instantInfoChanged, &m_session, &Session::setInstantInfo);
-    m_timetablePage = new TimetablePage(page(2), m_ctx,
+    m_timetablePage = new TimetablePage(page(Page::Saatler), m_ctx,
         { [this] { m_session.stopAction(); }, [this] { m_session.Yukle(); }, [this] { m_session.startAction(); },
             [this] { openCalendar(); } });
     m_timetablePage->setSpecialDayNames(m_session.calendar().specialDayNames());
@@ -92,8 +92,8 @@ FrmDorvanta::~FrmDorvanta()
 void FrmDorvanta::startUp()
 {
     // 2. Pages: the status page alone.
-    for (int i = 0; i < m_pages.size(); ++i)
-        m_pages[i]->setVisible(i == 0);
+    for (PageFrame* p : m_pages)
+        p->setVisible(p == page(Page::Giris));
     // 3. The melody choosers.
     OgrenciYukle();
     OgretmenYukle();
@@ -119,14 +119,14 @@ void FrmDorvanta::startUp()
     // 11. The general theme.
     TEMA();
     // 12. "Giriş" pressed.
-    selectPage(0);
+    selectPage(Page::Giris);
     // 13. The autostart box from the folder; with it the relay strip, the web links and the theme editor button.
     WindowTools::install(*this);
 }
 
 void FrmDorvanta::buildCeremonyPage()
 {
-    m_ceremonyPage = new CeremonyPage(page(1), m_session.ceremony(), m_settings, m_ctx.folder,
+    m_ceremonyPage = new CeremonyPage(page(Page::Toren), m_session.ceremony(), m_settings, m_ctx.folder,
         CeremonyPage::Refills { [this] { TorenYukle(); }, [this] { AnonsYukle(); } });
 }
 
@@ -136,7 +136,7 @@ void FrmDorvanta::buildBellsPage()
     actions.ring = [this](BellKind kind) { m_session.ringBell(kind); };
     actions.addMelody = [this](BellKind kind) { addBellMelody(kind); };
     actions.deleteMelody = [this](BellKind kind) { deleteBellMelody(kind); };
-    m_bellsPage = new BellsPage(page(3), m_settings, actions);
+    m_bellsPage = new BellsPage(page(Page::Ziller), m_settings, actions);
 }
 
 namespace {
@@ -211,7 +211,7 @@ void FrmDorvanta::openCalendar()
             m_timetablePage->setSpecialDayNames(m_session.calendar().specialDayNames());
         });
         connect(m_calendarWindow, &FrmDorvantaTakvim::editSpecialDay, this, [this](int n) {
-            selectPage(2);
+            selectPage(Page::Saatler);
             m_timetablePage->selectSpecialDay(n);
             raise();
             activateWindow();
@@ -235,21 +235,22 @@ void FrmDorvanta::registerSecondaryWindow(QWidget* window)
         m_secondary << window;
 }
 
-PageFrame* FrmDorvanta::page(int index) const
+PageFrame* FrmDorvanta::page(Page page) const
 {
-    return m_pages.value(index);
+    return m_pages.value(int(page));
 }
 
-void FrmDorvanta::selectPage(int index)
+void FrmDorvanta::selectPage(Page page)
 {
+    const int index = int(page);
     if (index < 0 || index >= m_pages.size())
         return;
     for (int i = 0; i < m_pageButtons.size(); ++i)
         m_pageButtons[i]->setChecked(i == index);
     for (int i = 0; i < m_pages.size(); ++i)
         m_pages[i]->setVisible(i == index);
-    m_currentPage = index;
-    if (index == 4)
+    m_currentPage = page;
+    if (page == Page::GenelAyarlar)
         GosterimAyar();
 }
 

@@ -60,9 +60,12 @@ public:
     void openCalendar();
     FrmDorvantaTakvim* calendarWindow() const;
 
-    PageFrame* page(int index) const; // 0 Giriş, 1 Tören, 2 Saatler, 3 Ziller, 4 Genel Ayarlar
-    void selectPage(int index);
-    int currentPage() const { return m_currentPage; }
+    // The pages in the order of their menu buttons (ButtonOffice1, 7, 8, 37, 38; FrameXp1, 2, 3, 22, 5).
+    enum class Page { Giris, Toren, Saatler, Ziller, GenelAyarlar };
+    static constexpr int PageCount = 5;
+    PageFrame* page(Page page) const;
+    void selectPage(Page page); // as its menu button does
+    Page currentPage() const { return m_currentPage; }
 
     // Ends the program at once, without the exit question; the settings record is still stored.
     void endWithoutQuestion();
@@ -140,7 +143,7 @@ private:
     WindowDrag m_drag;
     QSize m_laidOutFor;
     QList<QPointer<QWidget>> m_secondary;
-    int m_currentPage = 0;
+    Page m_currentPage = Page::Giris;
     bool m_closing = false;
 };
 

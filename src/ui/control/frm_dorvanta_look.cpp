@@ -14,20 +14,27 @@
 #include "ui/common/menu_button.h"
 #include "ui/common/page_frame.h"
 #include "ui/common/rule_line.h"
+#include "ui/control/ceremony_page.h"
 #include "ui/control/control_layout.h"
 #include "ui/control/control_theme.h"
 #include "ui/control/general_settings_page.h"
 #include "ui/control/player_strip.h"
 #include "ui/control/status_page.h"
 #include "ui/display/frm_dorvanta_tam_ekran.h"
+#include "ui/timetable/timetable_page.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QFrame>
 #include <QIcon>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QStyle>
+#include <QTableView>
 #include <QTimer>
 #include <QToolButton>
 
@@ -217,18 +224,19 @@ void FrmDorvanta::buildWindow()
         { "ButtonOffice37", "FrameXp22", "Ziller" },
         { "ButtonOffice38", "FrameXp5", "Genel Ayarlar" },
     };
-    for (int i = 0; i < 5; ++i) {
+    static_assert(std::size(pages) == PageCount);
+    for (int i = 0; i < PageCount; ++i) {
         MenuButton* b = byName.value(QString::fromLatin1(pages[i].button));
         b->setCheckable(true);
         m_pageButtons << b;
-        connect(b, &QAbstractButton::clicked, this, [this, i] { selectPage(i); });
+        connect(b, &QAbstractButton::clicked, this, [this, i] { selectPage(Page(i)); });
         auto* frame
             = new PageFrame(QString::fromLatin1(pages[i].frame), QString::fromUtf8(pages[i].frameCaption), this);
         frame->setGeometry(toPx(QRect(2760, 720, 11890, 7570)));
         m_pages << frame;
     }
-    m_statusPage = new StatusPage(m_pages[0], m_status);
-    m_generalPage = new GeneralSettingsPage(m_pages[4], m_settings, m_ctx.folder);
+    m_statusPage = new StatusPage(page(Page::Giris), m_status);
+    m_generalPage = new GeneralSettingsPage(page(Page::GenelAyarlar), m_settings, m_ctx.folder);
     connect(m_generalPage, &GeneralSettingsPage::fontPicked, this, &FrmDorvanta::GosterimAyar);
 
     m_playerStrip = new PlayerStrip(m_ctx.player, this);
@@ -319,9 +327,6 @@ void FrmDorvanta::applyLayout()
     const int W = toTwips(outer.width());
     const int H = toTwips(outer.height());
 
-    auto on = [this](int page, const char* name) -> QWidget* {
-        return m_pages.value(page) ? m_pages[page]->findChild<QWidget*>(QString::fromLatin1(name)) : nullptr;
-    };
     struct Item {
         TwipsBox ControlGeometry::*box;
         QWidget* widget;
@@ -338,28 +343,28 @@ void FrmDorvanta::applyLayout()
         { &ControlGeometry::statusBandBackground, m_statusBackground, false },
         { &ControlGeometry::institutionName, m_institutionName, false },
         { &ControlGeometry::playerStatus, m_playerStatus, false },
-        { &ControlGeometry::period, on(0, "Label32"), false },
-        { &ControlGeometry::line3, on(0, "Line3"), true },
-        { &ControlGeometry::line8, on(0, "Line8"), true },
-        { &ControlGeometry::line4, on(0, "Line4"), true },
-        { &ControlGeometry::band1, on(0, "dxBackground2"), false },
-        { &ControlGeometry::musicList, on(1, "File2"), false },
-        { &ControlGeometry::musicHeader, on(1, "Label38"), false },
-        { &ControlGeometry::musicButton, on(1, "ButtonOffice27"), false },
-        { &ControlGeometry::musicBox, on(1, "Shape3"), false },
-        { &ControlGeometry::grid, on(2, "VSFlexGrid1"), false },
-        { &ControlGeometry::institutionBox, on(4, "Text7"), false },
-        { &ControlGeometry::displayBox, on(4, "Shape4"), false },
-        { &ControlGeometry::boardBox, on(4, "Shape5"), false },
-        { &ControlGeometry::boardHeader, on(4, "Label40"), false },
-        { &ControlGeometry::displayHeader, on(4, "Label22"), false },
-        { &ControlGeometry::line2, on(4, "Line2"), true },
+        { &ControlGeometry::period, m_statusPage->period(), false },
+        { &ControlGeometry::line3, m_statusPage->rule(3), true },
+        { &ControlGeometry::line8, m_statusPage->rule(8), true },
+        { &ControlGeometry::line4, m_statusPage->rule(4), true },
+        { &ControlGeometry::band1, m_statusPage->background(), false },
+        { &ControlGeometry::musicList, m_ceremonyPage ? m_ceremonyPage->musicList() : nullptr, false },
+        { &ControlGeometry::musicHeader, m_ceremonyPage ? m_ceremonyPage->musicHeader() : nullptr, false },
+        { &ControlGeometry::musicButton, m_ceremonyPage ? m_ceremonyPage->playMusicButton() : nullptr, false },
+        { &ControlGeometry::musicBox, m_ceremonyPage ? m_ceremonyPage->musicBox() : nullptr, false },
+        { &ControlGeometry::grid, m_timetablePage ? m_timetablePage->grid() : nullptr, false },
+        { &ControlGeometry::institutionBox, m_generalPage->institutionBox(), false },
+        { &ControlGeometry::displayBox, m_generalPage->displayBox(), false },
+        { &ControlGeometry::boardBox, m_generalPage->boardBox(), false },
+        { &ControlGeometry::boardHeader, m_generalPage->boardHeader(), false },
+        { &ControlGeometry::displayHeader, m_generalPage->displayHeader(), false },
+        { &ControlGeometry::line2, m_generalPage->boardRule(), true },
     };
     ControlGeometry g = ControlGeometry::design();
     for (const Item& it : items)
         if (it.widget)
             g.*(it.box) = it.line ? readLine(it.widget) : readBox(it.widget);
-    for (int i = 0; i < m_pages.size() && i < 5; ++i)
+    for (int i = 0; i < m_pages.size() && i < PageCount; ++i)
         g.pages[i] = readBox(m_pages[i]);
 
     const ControlGeometry out = layoutControlWindow(W, H, g);
@@ -367,7 +372,7 @@ void FrmDorvanta::applyLayout()
     for (const Item& it : items)
         if (it.widget && !(out.*(it.box) == g.*(it.box)))
             it.line ? applyLine(it.widget, out.*(it.box)) : applyBox(it.widget, out.*(it.box));
-    for (int i = 0; i < m_pages.size() && i < 5; ++i)
+    for (int i = 0; i < m_pages.size() && i < PageCount; ++i)
         applyBox(m_pages[i], out.pages[i]);
     // The strip's own controls keep clear of the status line on its right end.
     if (m_playerStrip && m_playerStatus)

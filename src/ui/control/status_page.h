@@ -24,6 +24,8 @@ public:
     // Label13, Label25, Label26, Label32, Label41, Label42, in the order the theme colours them.
     QList<QLabel*> values() const { return m_values; }
     QList<RuleLine*> rules() const { return m_rules; } // Line3 .. Line8
+    QLabel* period() const { return m_values.value(3); } // Label32
+    RuleLine* rule(int n) const { return m_rules.value(n - 3); } // Line<n>, n in 3..8
 
 private:
     void show(int field, const QString& text);

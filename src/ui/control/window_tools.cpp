@@ -26,7 +26,7 @@ WindowTools* WindowTools::install(FrmDorvanta& window)
 {
     auto* tools = new WindowTools(window);
     AppContext& ctx = window.context();
-    tools->m_relay = RelayControls::install(window.session().relay(), window.page(3));
+    tools->m_relay = RelayControls::install(window.session().relay(), window.page(FrmDorvanta::Page::Ziller));
     tools->m_links = new WebLinkBar(*ctx.installation, ctx.shell, window.statusBand());
     connect(window.themeButton(), &QAbstractButton::clicked, tools, &WindowTools::openThemeEditor);
     tools->m_autostart
