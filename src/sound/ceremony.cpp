@@ -1,6 +1,5 @@
 #include "sound/ceremony.h"
 
-#include "core/numeric_value.h"
 #include "sound/media_player.h"
 #include "sound/sound_state.h"
 #include "store/settings_model.h"
@@ -24,6 +23,7 @@ Ceremony::Ceremony(const DataFolder& folder, SettingsModel* settings, MediaPlaye
     , m_player(player)
     , m_sound(sound)
     , m_stopScheduler(std::move(stopScheduler))
+    , m_random(std::random_device {}())
 {
     // The rules follow the field, so they hold whichever of the boxes bound to it was clicked.
     connect(m_settings, &SettingsModel::changed, this, &Ceremony::applyOptionRules);
@@ -77,12 +77,17 @@ void Ceremony::startMusic()
 
 int Ceremony::nextMusicIndex(int selected, int count, bool random, double r)
 {
-    double index = selected;
-    index += random ? 10.0 * r : 1.0;
-    if (index > count - 1)
-        index = 0;
-    // With nothing selected a small random step would round to -1, which names no entry.
-    return int(qMax(0LL, roundHalfEven(index)));
+    if (count <= 0)
+        return 0;
+    if (!random)
+        return selected + 1 > count - 1 ? 0 : qMax(0, selected + 1);
+    const bool current = selected >= 0 && selected < count;
+    const int others = current ? count - 1 : count;
+    if (others == 0)
+        return 0; // the only entry follows itself
+    // One of the others, each equally likely: a pick at or past the current entry moves one further.
+    const int pick = qBound(0, int(r * others), others - 1);
+    return current && pick >= selected ? pick + 1 : pick;
 }
 
 double Ceremony::nextRandom()

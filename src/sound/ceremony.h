@@ -44,9 +44,11 @@ public:
     // After a music file with "Tümünü Çal": the next entry in order, or at random with "Karışık Çal".
     void playNextMusic();
 
-    // The index that follows `selected` in a list of `count` entries; `r` in [0, 1) is used when random.
+    // The index that follows `selected` in a list of `count` entries. In order: the next one, the first
+    // after the last. At random, `r` in [0, 1) picks one of the other entries, each as likely as the
+    // next; the one just played only when it is the list's only entry.
     static int nextMusicIndex(int selected, int count, bool random, double r);
-    // The next fraction of the program's fixed random sequence (the same on every start).
+    // The next fraction in [0, 1) of this run's random sequence.
     double nextRandom();
 
     struct RowInfo {
@@ -72,7 +74,7 @@ private:
     SoundState* m_sound;
     std::function<void()> m_stopScheduler;
     MusicList* m_list = nullptr;
-    std::mt19937 m_random; // default seed on purpose: every start repeats the same picks
+    std::mt19937 m_random; // seeded once per start, so each day's shuffle differs
 };
 
 } // namespace vd

@@ -180,13 +180,16 @@ void TestCeremony::nextIndex_data()
     QTest::newRow("in order") << 0 << 3 << false << 0.0 << 1;
     QTest::newRow("in order, last wraps to the first") << 2 << 3 << false << 0.0 << 0;
     QTest::newRow("in order, none selected") << -1 << 3 << false << 0.0 << 0;
-    QTest::newRow("random, whole step") << 1 << 3 << true << 0.1 << 2;
-    QTest::newRow("random, small step is the same file") << 1 << 3 << true << 0.04 << 1;
-    QTest::newRow("random, 1.5 rounds to 2") << 0 << 5 << true << 0.15 << 2;
-    QTest::newRow("random, 2.5 rounds to 2") << 0 << 5 << true << 0.25 << 2;
-    QTest::newRow("random, 3.5 rounds to 4") << 1 << 5 << true << 0.25 << 4;
-    QTest::newRow("random, beyond the last is the first") << 2 << 3 << true << 0.03 << 0;
-    QTest::newRow("random, none selected stays in the list") << -1 << 3 << true << 0.02 << 0;
+    QTest::newRow("random, lowest fraction, first of the others") << 0 << 4 << true << 0.0 << 1;
+    QTest::newRow("random, below the current entry") << 2 << 4 << true << 0.2 << 0;
+    QTest::newRow("random, at the current entry moves past it") << 2 << 4 << true << 0.7 << 3;
+    QTest::newRow("random, highest fraction, last entry") << 1 << 4 << true << 0.999 << 3;
+    QTest::newRow("random, highest fraction, current is last") << 3 << 4 << true << 0.999 << 2;
+    QTest::newRow("random, two entries always swap") << 0 << 2 << true << 0.999 << 1;
+    QTest::newRow("random, two entries always swap back") << 1 << 2 << true << 0.0 << 0;
+    QTest::newRow("random, one entry follows itself") << 0 << 1 << true << 0.7 << 0;
+    QTest::newRow("random, none selected, any entry") << -1 << 3 << true << 0.99 << 2;
+    QTest::newRow("random, none selected, first") << -1 << 3 << true << 0.0 << 0;
 }
 
 void TestCeremony::nextIndex()
@@ -218,18 +221,21 @@ void TestCeremony::nextFileInOrderWraps()
     QCOMPARE(rig.player.calls, QStringList());
 }
 
-// At random the picks stay within the list, the same file can follow itself, and every start of the
-// program repeats the same sequence.
+// At random each pick is another file of the list than the one just played, every other file is as
+// likely as the next (in a long list too), and each start of the program shuffles anew.
 void TestCeremony::randomPicks()
 {
-    auto picks = [](QList<double>* fractions) {
+    constexpr int Files = 12;
+    constexpr int Picks = 6000;
+    auto picks = [&](QList<double>* fractions) {
         Rig rig;
-        rig.list.entries = QStringList { "a.mp3", "b.mp3", "c.mp3", "d.mp3" };
+        for (int i = 0; i < Files; ++i)
+            rig.list.entries << QStringLiteral("%1.mp3").arg(QChar(u'a' + i));
         rig.list.selected = 0;
         rig.settings.setFlag(QStringLiteral("MUZIK_TUMCAL"), true);
         rig.settings.setFlag(QStringLiteral("MUZIK_KARISIK"), true);
         QList<int> seen;
-        for (int i = 0; i < 200; ++i) {
+        for (int i = 0; i < Picks; ++i) {
             rig.ceremony.playNextMusic();
             seen << rig.list.selected;
         }
@@ -240,18 +246,33 @@ void TestCeremony::randomPicks()
     QList<double> fractions;
     const auto [first, addresses] = picks(&fractions);
     const auto [second, unused] = picks(nullptr);
-    QCOMPARE(first, second);
-    int repeats = 0;
+    QVERIFY2(first != second, "two starts played the same order");
+    QList<int> counts(Files, 0);
+    int previous = 0;
     for (int i = 0; i < first.size(); ++i) {
-        QVERIFY2(first[i] >= 0 && first[i] < 4, qPrintable(QString::number(first[i])));
+        QVERIFY2(first[i] >= 0 && first[i] < Files, qPrintable(QString::number(first[i])));
+        QVERIFY2(first[i] != previous, qPrintable(QStringLiteral("pick %1 repeats file %2").arg(i).arg(previous)));
         QVERIFY(addresses[i].endsWith(QStringLiteral("Muzik/") + QString(QChar(u'a' + first[i])) + ".mp3"));
-        if (i > 0 && first[i] == first[i - 1])
-            ++repeats;
+        ++counts[first[i]];
+        previous = first[i];
     }
-    QVERIFY(repeats > 0);
-    QCOMPARE(QSet<int>(first.begin(), first.end()).size(), 4);
+    // 500 plays each on average; a bias such as the first file after every wrap shows far outside this.
+    for (int f = 0; f < Files; ++f)
+        QVERIFY2(counts[f] > 380 && counts[f] < 620,
+            qPrintable(QStringLiteral("file %1 played %2 times").arg(f).arg(counts[f])));
     for (double r : fractions)
         QVERIFY(r >= 0.0 && r < 1.0);
+
+    // With two files they take turns.
+    Rig rig;
+    rig.list.entries = QStringList { "a.mp3", "b.mp3" };
+    rig.list.selected = 0;
+    rig.settings.setFlag(QStringLiteral("MUZIK_TUMCAL"), true);
+    rig.settings.setFlag(QStringLiteral("MUZIK_KARISIK"), true);
+    for (int i = 1; i <= 20; ++i) {
+        rig.ceremony.playNextMusic();
+        QCOMPARE(rig.list.selected, i % 2);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestCeremony)
