@@ -7,6 +7,12 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#ifndef Q_OS_WIN
+#include <unistd.h>
+#endif
 
 namespace vd {
 
@@ -40,6 +46,50 @@ QString MelodyLibrary::restoredChoice(const QString& remembered)
     return remembered.trimmed().isEmpty() ? QString() : remembered;
 }
 
+namespace {
+
+std::filesystem::path nativePath(const QString& path)
+{
+#ifdef Q_OS_WIN
+    return std::filesystem::path(path.toStdWString());
+#else
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+#endif
+}
+
+// Copies `from` into `to` block by block and makes it reach the disk; false on any short read or write
+// (a full disk, a vanished source), with `to` left for the caller to remove.
+bool copyWhole(const QString& from, const QString& to)
+{
+    QFile in(from);
+    QFile out(to);
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const qint64 expected = in.size();
+    qint64 written = 0;
+    while (true) {
+        const QByteArray block = in.read(1 << 16);
+        if (block.isEmpty()) {
+            if (in.error() != QFileDevice::NoError)
+                return false;
+            break;
+        }
+        if (out.write(block) != block.size())
+            return false;
+        written += block.size();
+    }
+    if (!out.flush())
+        return false;
+#ifndef Q_OS_WIN
+    if (::fsync(out.handle()) != 0)
+        return false;
+#endif
+    out.close();
+    return out.error() == QFileDevice::NoError && written == expected;
+}
+
+} // namespace
+
 bool MelodyLibrary::add(const QString& sourcePath) const
 {
     const QFileInfo source(sourcePath);
@@ -51,16 +101,18 @@ bool MelodyLibrary::add(const QString& sourcePath) const
     // A file cannot be copied onto itself: that changes nothing.
     if (targetInfo.exists() && targetInfo.canonicalFilePath() == source.canonicalFilePath())
         return false;
-    // Copy beside the target first, so a failed copy leaves the old file in place.
+    // The copy goes to a hidden name beside the target (never offered by a chooser) and takes the
+    // melody's name only once it is complete: a bell never plays a half-copied file, and a file it
+    // replaces stays whole until then.
     const QString partial = m_folder + QStringLiteral(".") + name + QStringLiteral(".part");
     QFile::remove(partial);
-    if (!QFile::copy(sourcePath, partial))
-        return false;
-    if (targetInfo.exists() && !QFile::remove(target)) {
+    if (!copyWhole(sourcePath, partial)) {
         QFile::remove(partial);
         return false;
     }
-    if (!QFile::rename(partial, target)) {
+    std::error_code error;
+    std::filesystem::rename(nativePath(partial), nativePath(target), error); // replaces the target in one step
+    if (error) {
         QFile::remove(partial);
         return false;
     }

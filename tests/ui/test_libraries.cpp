@@ -18,6 +18,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <csignal>
+#include <sys/resource.h>
+
 using namespace vd;
 using vd::test::readFile;
 using vd::test::writeFile;
@@ -62,6 +65,8 @@ private Q_SLOTS:
     void refillKeepsChoice();
     void sharedFolderChoosers();
     void add();
+    void addOnAFullDisk_data();
+    void addOnAFullDisk();
     void addThroughDialog();
     void deleteAsksAndDeletes();
     void deleteRefusesOtherFolders_data();
@@ -158,6 +163,51 @@ void TestLibraries::add()
     QVERIFY(!library.add(elsewhere.filePath(QStringLiteral("yok.mp3"))));
     QVERIFY(!library.add(QString()));
     QCOMPARE(library.files(), QStringList { "yeni zil.mp3" });
+}
+
+void TestLibraries::addOnAFullDisk_data()
+{
+    QTest::addColumn<QByteArray>("before"); // empty: no melody of that name yet
+    QTest::newRow("new melody") << QByteArray();
+    QTest::newRow("replacing a melody") << QByteArray("eski zil");
+}
+
+// The disk fills part-way through the copy (a file-size limit stands in for it): the melody's name never
+// holds a truncated file, a melody it would replace stays whole, and nothing is left to offer.
+void TestLibraries::addOnAFullDisk()
+{
+    QFETCH(QByteArray, before);
+    test::TestDataFolder data;
+    QTemporaryDir elsewhere;
+    const MelodyLibrary library(data.folder().studentFolder());
+    const QString source = elsewhere.filePath(QStringLiteral("zil.mp3"));
+    QVERIFY(writeFile(source, QByteArray(256 * 1024, 'x')));
+    const QString target = library.folder() + QStringLiteral("zil.mp3");
+    if (!before.isEmpty())
+        QVERIFY(writeFile(target, before));
+
+    rlimit old {};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN); // a write past the limit then fails with EFBIG
+    rlimit small = old;
+    small.rlim_cur = 64 * 1024;
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool added = library.add(source);
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &old), 0);
+    std::signal(SIGXFSZ, oldSignal);
+
+    QVERIFY(!added);
+    QCOMPARE(QFileInfo::exists(target), !before.isEmpty());
+    if (!before.isEmpty())
+        QCOMPARE(readFile(target), before);
+    QCOMPARE(QDir(library.folder()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
+        before.isEmpty() ? QStringList() : QStringList { "zil.mp3" });
+
+    // With room again the same add succeeds and leaves the whole file only.
+    QVERIFY(library.add(source));
+    QCOMPARE(readFile(target).size(), 256 * 1024);
+    QCOMPARE(
+        QDir(library.folder()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot), QStringList { "zil.mp3" });
 }
 
 void TestLibraries::addThroughDialog()
