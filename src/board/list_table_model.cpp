@@ -61,7 +61,9 @@ bool ListTableModel::appendEmptyRecord()
         return fail(QStringLiteral("Liste tablosu yok"));
     QSqlQuery q(database());
     const bool ok = q.exec(QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_table));
-    if (!ok)
+    if (ok)
+        m_lastAdded = q.lastInsertId().toLongLong();
+    else
         fail(q.lastError().text());
     select();
     return ok;

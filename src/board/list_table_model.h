@@ -21,6 +21,11 @@ public:
     bool removeRecord(int row);
     QString lastErrorText() const { return m_error; }
 
+    // The record shown in `row` (its rowid), -1 for no row; and the row that shows a record, -1 when gone.
+    qint64 recordId(int row) const { return row >= 0 && row < m_rowIds.size() ? m_rowIds.at(row) : -1; }
+    int rowOfRecord(qint64 id) const { return id < 0 ? -1 : int(m_rowIds.indexOf(id)); }
+    qint64 lastAddedRecord() const { return m_lastAdded; } // -1 until a record was added
+
 protected:
     QString selectStatement() const override;
     bool updateRowInTable(int row, const QSqlRecord& values) override;
@@ -32,6 +37,7 @@ private:
     QString m_table; // checked against the program's list tables
     QVector<qint64> m_rowIds;
     QString m_error;
+    qint64 m_lastAdded = -1;
 };
 
 } // namespace vd

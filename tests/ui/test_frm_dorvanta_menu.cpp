@@ -48,6 +48,8 @@ class TestFrmDorvantaMenu : public QObject {
 private Q_SLOTS:
     void addDeleteAndEdit();
     void deleteTouchesOneOfEqualRows();
+    void deleteAfterEditOrAdd_data();
+    void deleteAfterEditOrAdd();
     void emptyListAndRefusedOperations();
     void editorKeepsItsList();
 
@@ -139,6 +141,57 @@ void TestFrmDorvantaMenu::deleteTouchesOneOfEqualRows()
     editor.deleteRow();
     QCOMPARE(count(td, "TBLAMENU"), 2);
     QCOMPARE(td.query("SELECT COUNT(*) FROM TBLAMENU WHERE ALAN = 'Son'").toInt(), 1);
+}
+
+void TestFrmDorvantaMenu::deleteAfterEditOrAdd_data()
+{
+    QTest::addColumn<bool>("add"); // "Satır Ekle", else an edit typed into `row`
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QStringList>("left"); // the list after "Satır Sil" answered Yes
+    QTest::newRow("edit of the middle row") << false << 1 << QStringList { "Bir", "Üç" };
+    QTest::newRow("edit of the last row") << false << 2 << QStringList { "Bir", "İki" };
+    QTest::newRow("added row, another row current before") << true << 0 << QStringList { "Bir", "İki", "Üç" };
+}
+
+// The grid's current row stays on the row just edited or added, so "Satır Sil" right after deletes that
+// row and not the first one.
+void TestFrmDorvantaMenu::deleteAfterEditOrAdd()
+{
+    QFETCH(bool, add);
+    QFETCH(int, row);
+    QFETCH(QStringList, left);
+    TestDataFolder td;
+    for (const char* text : { "Bir", "İki", "Üç" })
+        QVERIFY(td.exec(QStringLiteral("INSERT INTO TBLBMENU (ALAN) VALUES ('%1')").arg(QString::fromUtf8(text))));
+    FrmDorvanta_Menu editor(td.folder().database(), 2);
+    editor.show();
+    QTableView* grid = editor.grid();
+    grid->setCurrentIndex(grid->model()->index(row, 0));
+    if (add) {
+        QTest::mouseClick(editor.findChild<QAbstractButton*>("ButtonOffice1"), Qt::LeftButton);
+        QCOMPARE(grid->model()->rowCount(), 4);
+        QCOMPARE(grid->currentIndex().row(), 3);
+    } else {
+        grid->edit(grid->currentIndex());
+        auto* cell = grid->findChild<QLineEdit*>();
+        QVERIFY(cell);
+        cell->selectAll();
+        cell->insert(QStringLiteral("Değişti"));
+        QTest::keyClick(cell, Qt::Key_Return);
+        QTRY_COMPARE(td.query(QStringLiteral("SELECT COUNT(*) FROM TBLBMENU WHERE ALAN = 'Değişti'")).toInt(), 1);
+        QCOMPARE(grid->currentIndex().row(), row);
+    }
+    Answer yes;
+    yes.arm(QMessageBox::Yes);
+    QTest::mouseClick(editor.findChild<QAbstractButton*>("ButtonOffice2"), Qt::LeftButton);
+    QVERIFY(yes.seen);
+    QStringList rows;
+    for (int r = 0; r < grid->model()->rowCount(); ++r)
+        rows << grid->model()->index(r, 0).data().toString();
+    QCOMPARE(rows, left);
+    QCOMPARE(td.query("SELECT GROUP_CONCAT(COALESCE(ALAN, ''), '|') FROM (SELECT ALAN FROM TBLBMENU ORDER BY rowid)")
+                 .toString(),
+        left.join(u'|'));
 }
 
 void TestFrmDorvantaMenu::emptyListAndRefusedOperations()

@@ -57,6 +57,15 @@ FrmDorvanta_Menu::FrmDorvanta_Menu(const QString& databaseFile, int listNumber, 
     // After each edit the columns fit their contents.
     connect(m_model, &QAbstractItemModel::dataChanged, m_grid, [this] { m_grid->resizeColumnsToContents(); });
     connect(m_model, &QAbstractItemModel::modelReset, m_grid, [this] { m_grid->resizeColumnsToContents(); });
+    // Every store re-reads the list, which drops the grid's current row: the record that was current stays
+    // current, so "Satır Sil" after an edit deletes the edited row.
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& now) {
+        if (!now.isValid())
+            return;
+        m_currentRecord = m_model->recordId(now.row());
+        m_currentColumn = now.column();
+    });
+    connect(m_model, &QAbstractItemModel::modelReset, this, &FrmDorvanta_Menu::showCurrentRecord);
 
     auto button = [this](const QString& name, const QString& caption, const QRect& twips) {
         auto* b = new QPushButton(caption, this);
@@ -91,9 +100,25 @@ QString FrmDorvanta_Menu::tableName() const
     return schema::listTableNames().value(m_listNumber - 1);
 }
 
+void FrmDorvanta_Menu::showCurrentRecord()
+{
+    const int row = m_model->rowOfRecord(m_currentRecord);
+    if (row < 0) {
+        m_currentRecord = -1; // deleted: no row is current until one is chosen
+        m_grid->setCurrentIndex(QModelIndex());
+        return;
+    }
+    m_grid->setCurrentIndex(m_model->index(row, qBound(0, m_currentColumn, m_model->columnCount() - 1)));
+}
+
 void FrmDorvanta_Menu::addRow()
 {
-    m_model->appendEmptyRecord();
+    if (!m_model->appendEmptyRecord())
+        return;
+    // The new row becomes current, ready to be typed into or deleted again.
+    m_currentRecord = m_model->lastAddedRecord();
+    m_currentColumn = 0;
+    showCurrentRecord();
 }
 
 void FrmDorvanta_Menu::deleteRow()

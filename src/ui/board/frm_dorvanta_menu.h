@@ -43,6 +43,9 @@ private:
     QPushButton* m_add = nullptr; // ButtonOffice1
     QPushButton* m_delete = nullptr; // ButtonOffice2
     QPushButton* m_fromVenrok = nullptr; // ButtonOffice3
+    qint64 m_currentRecord = -1; // the record of the grid's current row, kept across re-reads of the list
+    int m_currentColumn = 0;
+    void showCurrentRecord();
 };
 
 } // namespace vd
