@@ -13,6 +13,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
@@ -63,6 +64,7 @@ private Q_SLOTS:
     void buttonSampleOfGeneralThemeKeepsMenuColour();
     void switchingRowsKeepsEdits();
     void closingKeepsEdits();
+    void refusedSaveIsShownAndKeepsEdits();
     void boldReachesSampleAndSwatch();
     void colourTextThatIsNoNumberPreviewsBlack();
     void quoteInNameCannotChangeTheQuery_data();
@@ -275,6 +277,50 @@ void TestThemeEditor::closingKeepsEdits()
     find<QLineEdit>(QStringLiteral("BAS_RENK_1"))->setText(QStringLiteral("123"));
     m_editor->close();
     QCOMPARE(stored(QStringLiteral("Pano Logo"), QStringLiteral("BAS_RENK_1")).toString(), QStringLiteral("123"));
+}
+
+// The store refuses the row (a trigger stands in for a full or read-only disk): the user is told why, in
+// Turkish, the edits stay in the boxes, the row stays selected, and the next store after the fault is gone
+// saves them.
+void TestThemeEditor::refusedSaveIsShownAndKeepsEdits()
+{
+    open();
+    QCOMPARE(m_applied, 1);
+    QVERIFY(m_data->exec(
+        QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON TEMA BEGIN SELECT RAISE(ABORT, 'disk dolu'); END")));
+    find<QLineEdit>(QStringLiteral("FONT"))->setText(QStringLiteral("Arial"));
+
+    QStringList told;
+    auto answer = [&told] {
+        whenDialogOpens<QMessageBox>([&told](QMessageBox* box) {
+            told << box->windowTitle() + u'|' + box->text();
+            box->accept();
+        });
+    };
+    answer();
+    click(QStringLiteral("TestApplyButton"));
+    QCOMPARE(told.size(), 1);
+    QVERIFY2(
+        told[0].startsWith(QStringLiteral("VenrokDorvanta|\"Genel Tema\" teması kaydedilemedi")), qPrintable(told[0]));
+    QVERIFY2(told[0].contains(QStringLiteral("disk dolu")), qPrintable(told[0]));
+    QCOMPARE(find<QLineEdit>(QStringLiteral("FONT"))->text(), QStringLiteral("Arial"));
+    QCOMPARE(m_applied, 1); // the control window keeps the look of the stored row
+    QCOMPARE(stored(QStringLiteral("Genel Tema"), QStringLiteral("FONT")).toString(), QStringLiteral("Verdana"));
+
+    // Another row is not shown over edits that are not stored.
+    answer();
+    click(QStringLiteral("ThemeButton2"));
+    QCOMPARE(told.size(), 2);
+    QCOMPARE(m_editor->selectedName(), QStringLiteral("Genel Tema"));
+    QVERIFY(find<QPushButton>(QStringLiteral("ThemeButton1"))->isChecked());
+    QVERIFY(!find<QPushButton>(QStringLiteral("ThemeButton2"))->isChecked());
+    QCOMPARE(find<QLineEdit>(QStringLiteral("FONT"))->text(), QStringLiteral("Arial"));
+
+    QVERIFY(m_data->exec(QStringLiteral("DROP TRIGGER refuse")));
+    click(QStringLiteral("TestApplyButton"));
+    QCOMPARE(told.size(), 2);
+    QCOMPARE(stored(QStringLiteral("Genel Tema"), QStringLiteral("FONT")).toString(), QStringLiteral("Arial"));
+    QCOMPARE(m_applied, 2);
 }
 
 void TestThemeEditor::boldReachesSampleAndSwatch()

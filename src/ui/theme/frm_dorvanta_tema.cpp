@@ -19,8 +19,10 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 
 namespace vd {
 
@@ -82,7 +84,7 @@ FrmDorvantaTema::FrmDorvantaTema(ThemeEditorLinks links, QWidget* parent)
 
 FrmDorvantaTema::~FrmDorvantaTema()
 {
-    writeBack();
+    writeBack(false); // a failure was told when the window closed
 }
 
 void FrmDorvantaTema::buildWindow()
@@ -234,6 +236,13 @@ void FrmDorvantaTema::addColourRow(QWidget* group, const QString& field, const Q
 
 void FrmDorvantaTema::selectTheme(const QString& name)
 {
+    // The row shown so far is stored before another is shown; when it cannot be, it stays on screen.
+    if (!writeBack()) {
+        const int shown = theme::names().indexOf(m_selected);
+        for (int i = 0; i < m_rowButtons.size(); ++i)
+            m_rowButtons[i]->setChecked(i == shown);
+        return;
+    }
     const int index = theme::names().indexOf(name);
     for (int i = 0; i < m_rowButtons.size(); ++i)
         m_rowButtons[i]->setChecked(i == index);
@@ -255,7 +264,8 @@ void FrmDorvantaTema::TemaSec()
 
     // 4. The edits of the row shown so far are written as the source moves to the new row.
     const QString name = m_selected.trimmed();
-    writeBack();
+    if (!writeBack())
+        return;
     m_source->setThemeQuery(name);
     m_source->refresh();
     // 5. A missing row is made with the new-row values.
@@ -331,8 +341,9 @@ void FrmDorvantaTema::testAndApply()
         if (field != TextColour)
             fill(m_colours[field].swatch, colour(field));
     // 10. Edits go to the row, which is read again.
-    if (refreshSource())
-        loadBoxes();
+    if (!refreshSource())
+        return; // told; the control window keeps the look of the row as stored
+    loadBoxes();
     // 11. The control window's own theme is applied at once.
     if (m_selected.trimmed() == theme::GeneralTheme && m_links.applyGeneralTheme)
         m_links.applyGeneralTheme();
@@ -359,17 +370,16 @@ void FrmDorvantaTema::loadBoxes()
     m_loaded.insert(Italic, italic ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
-bool FrmDorvantaTema::writeBack()
+bool FrmDorvantaTema::writeBack(bool tellFailure)
 {
     if (!m_source || m_source->eof() || m_loaded.isEmpty())
-        return false;
-    bool edited = false;
+        return true; // nothing shown, nothing to store
+    QHash<QString, QString> written;
     auto put = [&](const QString& field, const QVariant& value, const QString& asText) {
         if (m_loaded.value(field) == asText)
             return;
         m_source->setValue(field, value);
-        m_loaded.insert(field, asText);
-        edited = true;
+        written.insert(field, asText);
     };
     // Blank boxes go back as NULL, as the store keeps fields without a value.
     auto textValue = [](const QString& t) { return t.isEmpty() ? QVariant() : QVariant(t); };
@@ -381,12 +391,35 @@ bool FrmDorvantaTema::writeBack()
     }
     put(Bold, int(m_bold->isChecked()), m_bold->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
     put(Italic, int(m_italic->isChecked()), m_italic->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
-    return !edited || m_source->update();
+    if (written.isEmpty())
+        return true;
+    if (!m_source->update()) {
+        // The boxes keep the edits, and the next store tries them again.
+        if (tellFailure)
+            tellSaveFailed(m_source->lastError());
+        return false;
+    }
+    for (auto it = written.cbegin(); it != written.cend(); ++it)
+        m_loaded.insert(it.key(), it.value());
+    return true;
+}
+
+void FrmDorvantaTema::tellSaveFailed(const QString& reason)
+{
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("VenrokDorvanta"),
+        SaveFailedMessage.arg(m_selected.trimmed(), reason.trimmed().isEmpty() ? UnknownReason : reason.trimmed()),
+        QMessageBox::Ok, this);
+    box.setObjectName(QStringLiteral("ThemeSaveFailed"));
+    if (const int timeout = qEnvironmentVariableIntValue("VD_MESSAGE_TIMEOUT_MS"); timeout > 0)
+        QTimer::singleShot(timeout, &box, &QMessageBox::accept);
+    box.exec();
 }
 
 bool FrmDorvantaTema::refreshSource()
 {
-    writeBack();
+    // A row that could not be stored is not read again: that would put the stored values over the edits.
+    if (!writeBack())
+        return false;
     return m_source->refresh();
 }
 

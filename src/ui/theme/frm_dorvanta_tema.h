@@ -49,6 +49,10 @@ public:
     // "Test Et ve Uygula".
     void testAndApply();
 
+    static inline const QString SaveFailedMessage
+        = QStringLiteral("\"%1\" teması kaydedilemedi, değişiklikler ekranda duruyor.\nNeden: %2");
+    static inline const QString UnknownReason = QStringLiteral("bilinmiyor");
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -64,7 +68,9 @@ private:
     void addColourRow(QWidget* group, const QString& field, const QString& caption, int top);
     QFont sampleFont() const;
     void loadBoxes(); // the current record into the boxes
-    bool writeBack(); // edited boxes into the current record
+    bool writeBack(
+        bool tellFailure = true); // edited boxes into the current record; false (and told) when the store refused them
+    void tellSaveFailed(const QString& reason);
     bool refreshSource(); // write back, then read the row again
     void pickColour(QLineEdit* box);
     void pickFont();
