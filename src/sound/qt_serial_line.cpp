@@ -1,6 +1,19 @@
 #include "sound/qt_serial_line.h"
 
+#ifndef Q_OS_WIN
+#include <QFile>
+#include <QSocketNotifier>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+#endif
+
 namespace vd {
+
+#ifdef Q_OS_WIN
 
 QtSerialLine::QtSerialLine(QObject* parent)
     : QObject(parent)
@@ -80,5 +93,113 @@ void QtSerialLine::onError(QSerialPort::SerialPortError error)
         Q_EMIT lost();
     }
 }
+
+#else
+
+// Linux raises DTR and RTS inside open() itself when the line's speed is not 0; no call can come before
+// that. What the program controls follows at once: RTS is dropped first, then DTR raised, then the line
+// is set up, so RTS is never held up by this program and never raised by it.
+
+QtSerialLine::QtSerialLine(QObject* parent)
+    : QObject(parent)
+{
+}
+
+QtSerialLine::~QtSerialLine()
+{
+    close();
+}
+
+bool QtSerialLine::selectDevice(const QString& device)
+{
+    if (isOpen())
+        return false;
+    m_device = device;
+    return true;
+}
+
+bool QtSerialLine::applyLineSettings()
+{
+    // Before the port opens the settings are kept for the open; on an open port they apply at once.
+    return !isOpen() || configure();
+}
+
+bool QtSerialLine::configure()
+{
+    termios t {};
+    if (::tcgetattr(m_fd, &t) != 0)
+        return false;
+    ::cfmakeraw(&t);
+    t.c_cflag &= ~(CSIZE | PARENB | CSTOPB | CRTSCTS);
+    t.c_cflag |= CS8 | CLOCAL | CREAD | HUPCL;
+    t.c_iflag &= ~(IXON | IXOFF | IXANY);
+    t.c_cc[VMIN] = 0;
+    t.c_cc[VTIME] = 0;
+    if (::cfsetispeed(&t, B9600) != 0 || ::cfsetospeed(&t, B9600) != 0)
+        return false;
+    return ::tcsetattr(m_fd, TCSANOW, &t) == 0;
+}
+
+bool QtSerialLine::open()
+{
+    if (isOpen() || m_device.isEmpty())
+        return false;
+    const int fd = ::open(QFile::encodeName(m_device).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    // A pseudo-terminal or a bare adapter has no modem lines; the port is open and usable all the same.
+    const int rts = TIOCM_RTS;
+    ::ioctl(fd, TIOCMBIC, &rts);
+    const int dtr = TIOCM_DTR;
+    ::ioctl(fd, TIOCMBIS, &dtr);
+    if (!::isatty(fd)) {
+        ::close(fd);
+        return false;
+    }
+    ::ioctl(fd, TIOCEXCL); // no second program on the relay's port
+    m_fd = fd;
+    configure(); // a driver that refuses a setting still switches the relay by the open port
+    m_notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+    connect(m_notifier, &QSocketNotifier::activated, this, &QtSerialLine::onReadable);
+    return true;
+}
+
+void QtSerialLine::close()
+{
+    if (!isOpen())
+        return;
+    // close() may run inside the notifier's own signal: it goes once that has returned.
+    m_notifier->setEnabled(false);
+    m_notifier->deleteLater();
+    m_notifier = nullptr;
+    const int dtr = TIOCM_DTR;
+    ::ioctl(m_fd, TIOCMBIC, &dtr);
+    ::ioctl(m_fd, TIOCNXCL);
+    ::close(m_fd);
+    m_fd = -1;
+}
+
+bool QtSerialLine::isOpen() const
+{
+    return m_fd >= 0;
+}
+
+QString QtSerialLine::device() const
+{
+    return m_device;
+}
+
+void QtSerialLine::onReadable()
+{
+    // Nothing is expected from the relay: whatever comes is dropped. A device unplugged while open reads as
+    // an error or an end for as long as it stays open: close it once.
+    char buffer[256];
+    const ssize_t n = ::read(m_fd, buffer, sizeof buffer);
+    if (n > 0 || (n < 0 && (errno == EAGAIN || errno == EINTR)))
+        return;
+    close();
+    Q_EMIT lost();
+}
+#endif
 
 } // namespace vd

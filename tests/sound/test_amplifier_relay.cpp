@@ -11,6 +11,14 @@
 #include <QtTest>
 #include <sys/resource.h>
 
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <dlfcn.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
 using namespace vd;
 
 namespace {
@@ -68,7 +76,78 @@ double cpuSeconds()
     return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
+// Every modem-line and line-setting call this program makes on one device, in order, as the terminal
+// driver receives it: ioctl() and tcsetattr() are caught on their way into the C library.
+struct LineCalls {
+    char device[256] = {};
+    QStringList calls;
+
+    bool watches(int fd) const
+    {
+        if (!device[0])
+            return false;
+        char link[64];
+        char target[256];
+        std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+        const ssize_t n = ::readlink(link, target, sizeof target - 1);
+        if (n <= 0)
+            return false;
+        target[n] = 0;
+        return std::strcmp(target, device) == 0;
+    }
+};
+LineCalls lineCalls;
+
+QString lineBits(int bits)
+{
+    QStringList names;
+    if (bits & TIOCM_RTS)
+        names << QStringLiteral("RTS");
+    if (bits & TIOCM_DTR)
+        names << QStringLiteral("DTR");
+    if (bits & ~(TIOCM_RTS | TIOCM_DTR))
+        names << QStringLiteral("0x%1").arg(bits & ~(TIOCM_RTS | TIOCM_DTR), 0, 16);
+    return names.join(u'+');
+}
+
 } // namespace
+
+extern "C" int ioctl(int fd, unsigned long request, ...) __THROW
+{
+    va_list args;
+    va_start(args, request);
+    void* arg = va_arg(args, void*);
+    va_end(args);
+    static const auto real = reinterpret_cast<int (*)(int, unsigned long, ...)>(dlsym(RTLD_NEXT, "ioctl"));
+    if (lineCalls.watches(fd)) {
+        const int bits = arg && (request == TIOCMBIS || request == TIOCMBIC || request == TIOCMSET)
+            ? *static_cast<const int*>(arg)
+            : 0;
+        switch (request) {
+        case TIOCMBIS:
+            lineCalls.calls << QStringLiteral("raise ") + lineBits(bits);
+            break;
+        case TIOCMBIC:
+            lineCalls.calls << QStringLiteral("drop ") + lineBits(bits);
+            break;
+        case TIOCMSET:
+            lineCalls.calls << QStringLiteral("set ") + lineBits(bits);
+            break;
+        default:
+            lineCalls.calls << QStringLiteral("ioctl 0x%1").arg(request, 0, 16);
+        }
+    }
+    return real(fd, request, arg);
+}
+
+extern "C" int tcsetattr(int fd, int action, const struct termios* t) __THROW
+{
+    static const auto real = reinterpret_cast<int (*)(int, int, const struct termios*)>(dlsym(RTLD_NEXT, "tcsetattr"));
+    if (lineCalls.watches(fd))
+        lineCalls.calls << ((t->c_cflag & CRTSCTS) ? QStringLiteral("settings, RTS handshake")
+                                                   : QStringLiteral("settings"));
+    return real(fd, action, t);
+}
 
 class TestAmplifierRelay : public QObject {
     Q_OBJECT
@@ -77,6 +156,7 @@ private Q_SLOTS:
     void choices_data();
     void choices();
     void lineSettingsWhileOpen();
+    void rtsIsNeverRaised();
     void missingDeviceLeavesItClosed();
     void vanishedDeviceIsClosedWithoutSpinning();
 
@@ -160,6 +240,39 @@ void TestAmplifierRelay::lineSettingsWhileOpen()
 
     relay.switchOff(QStringLiteral("Com3"));
     QVERIFY(!processHolds(pty.first()));
+}
+
+// RTS stays low: it is dropped by the very first call on the opened device, before DTR goes up and before
+// any line setting, and nothing raises it or hands it to a handshake, on the first open or a later one.
+void TestAmplifierRelay::rtsIsNeverRaised()
+{
+    PtyPair pty;
+    QVERIFY(pty.isValid());
+    const QByteArray device = QFile::encodeName(pty.first());
+    QVERIFY(size_t(device.size()) < sizeof lineCalls.device);
+    std::strcpy(lineCalls.device, device.constData());
+    lineCalls.calls.clear();
+    QtSerialLine line;
+    AmplifierRelay relay(line, [&](int) { return pty.first(); });
+    for (int round = 0; round < 2; ++round) {
+        const qsizetype start = lineCalls.calls.size();
+        relay.switchOn(QStringLiteral("Com1"));
+        QVERIFY(relay.isOn());
+        const QStringList opening = lineCalls.calls.mid(start);
+        QVERIFY2(!opening.isEmpty() && opening.first() == QStringLiteral("drop RTS"), qPrintable(opening.join(", ")));
+        QVERIFY2(opening.indexOf(QStringLiteral("raise DTR")) > 0, qPrintable(opening.join(", ")));
+        QVERIFY2(opening.contains(QStringLiteral("settings")), qPrintable(opening.join(", ")));
+        relay.switchOff(QStringLiteral("Com1"));
+        QVERIFY(!processHolds(pty.first()));
+        QVERIFY2(
+            lineCalls.calls.mid(start).contains(QStringLiteral("drop DTR")), qPrintable(lineCalls.calls.join(", ")));
+    }
+    lineCalls.device[0] = 0;
+    for (const QString& call : std::as_const(lineCalls.calls)) {
+        const bool raisesRts = (call.startsWith(QLatin1String("raise ")) || call.startsWith(QLatin1String("set ")))
+            && call.contains(QLatin1String("RTS"));
+        QVERIFY2(!raisesRts && !call.contains(QLatin1String("handshake")), qPrintable(lineCalls.calls.join(", ")));
+    }
 }
 
 void TestAmplifierRelay::missingDeviceLeavesItClosed()
