@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
@@ -83,6 +84,8 @@ private Q_SLOTS:
     void studentBellHeardOnItsTick();
     void bellByHandWhileStopped();
     void pageControlsAreBound();
+    void choosersTakeNoTypedEntries_data();
+    void choosersTakeNoTypedEntries();
     void deleteFromThePage();
     void shutdownStoresThenRunsCommand();
     void shutdownBoxRuleOnTheBox();
@@ -163,6 +166,10 @@ void TestBellsPage::pageControlsAreBound()
     QCOMPARE(combo1->currentText(), QStringLiteral("yok.wav")); // a stored choice survives the refill
     QCOMPARE(w.find<QComboBox>("Combo2")->currentText(), QString()); // blanks do not
     QCOMPARE(w.find<QLineEdit>("Text4")->text(), QStringLiteral("45"));
+    // The three rows are captioned as the bells are named everywhere else.
+    QCOMPARE(w.find<QLabel>("BellCaption1")->text(), QStringLiteral("Öğrenci"));
+    QCOMPARE(w.find<QLabel>("BellCaption2")->text(), QStringLiteral("Öğretmen"));
+    QCOMPARE(w.find<QLabel>("BellCaption3")->text(), QStringLiteral("Çıkış"));
     QVERIFY(w.find<QAbstractButton>("Check9")->isChecked());
     // The Toren choosers of the ceremony page are filled by the same start-up step.
     if (auto* combo4 = w.find<QComboBox>("Combo4"))
@@ -178,6 +185,43 @@ void TestBellsPage::pageControlsAreBound()
         (QStringList {
             "volume:86", QStringLiteral("address:") + w.data.path(QStringLiteral("Ogrenci/b.wav")), "play" }));
     QVERIFY(w.ctx().scheduler->isRunning());
+}
+
+void TestBellsPage::choosersTakeNoTypedEntries_data()
+{
+    QTest::addColumn<QString>("chooser");
+    QTest::addColumn<int>("page");
+    QTest::addColumn<int>("entries"); // what the list offers before and after
+    for (const char* name : { "Combo1", "Combo2", "Combo3" })
+        QTest::newRow(name) << QString::fromLatin1(name) << 3 << 1;
+    for (const char* name : { "Combo4", "Combo5" })
+        QTest::newRow(name) << QString::fromLatin1(name) << 1 << 1;
+    QTest::newRow("Combo6") << QStringLiteral("Combo6") << 1 << 1;
+    QTest::newRow("Combo7") << QStringLiteral("Combo7") << 3 << 5;
+}
+
+// A name typed into a chooser and confirmed with Enter is the choice; it never becomes an entry of the list.
+void TestBellsPage::choosersTakeNoTypedEntries()
+{
+    QFETCH(QString, chooser);
+    QFETCH(int, page);
+    QFETCH(int, entries);
+    Window w;
+    for (const char* folder : { "Ogrenci", "Ogretmen", "Cikis", "Toren", "Anonslar" })
+        QVERIFY(writeFile(w.data.path(QString::fromLatin1(folder) + QStringLiteral("/var.mp3"))));
+    w.open(false);
+    w.window->selectPage(page);
+    auto* combo = w.window->findChild<QComboBox*>(chooser);
+    QVERIFY(combo && combo->lineEdit());
+    QCOMPARE(combo->count(), entries);
+    for (const char* typed : { "yeni.mp3", "Com9" }) {
+        combo->lineEdit()->selectAll();
+        QTest::keyClicks(combo->lineEdit(), QString::fromLatin1(typed));
+        QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
+        QCOMPARE(combo->currentText(), QString::fromLatin1(typed));
+    }
+    QCOMPARE(combo->count(), entries);
+    QCOMPARE(combo->findText(QStringLiteral("yeni.mp3")), -1);
 }
 
 void TestBellsPage::deleteFromThePage()

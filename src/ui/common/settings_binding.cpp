@@ -42,6 +42,8 @@ void bind(SettingsModel* model, QComboBox* combo, const QString& field)
 {
     Q_ASSERT(model->hasField(field));
     combo->setEditable(true);
+    // A typed name is the choice only; the list offers the folder's files and nothing else.
+    combo->setInsertPolicy(QComboBox::NoInsert);
     combo->setEditText(model->text(field));
     QObject::connect(model, &SettingsModel::changed, combo, [model, combo, field](const QString& f) {
         if (f == field && combo->currentText() != model->text(field))

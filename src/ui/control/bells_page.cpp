@@ -95,7 +95,7 @@ void BellsPage::buildRow(int index)
     const int top = 480 + index * 960;
     const BellKind kind = d.kind;
 
-    auto* header = new QLabel(caption + QStringLiteral(" Zili"), m_frame);
+    auto* header = new QLabel(caption, m_frame); // the row captions of the settings table
     header->setObjectName(QStringLiteral("BellCaption%1").arg(index + 1));
     header->setGeometry(twipsRect(240, top, 11400, 300));
     header->setStyleSheet(CaptionStyle);
@@ -115,7 +115,6 @@ void BellsPage::buildRow(int index)
     chooser->setObjectName(QString::fromLatin1(d.chooser));
     chooser->setAccessibleName(caption + QStringLiteral(" Zili Melodisi"));
     chooser->setGeometry(twipsRect(900, top + 405, 4500, 330));
-    chooser->setInsertPolicy(QComboBox::NoInsert);
     binding::bind(m_settings, chooser, QString::fromLatin1(d.chooserField));
     m_choosers[index] = chooser;
 

@@ -23,6 +23,7 @@ RelayControls::RelayControls(AmplifierRelay& relay, QWidget* page)
     m_choice = new QComboBox(this);
     m_choice->setObjectName(QStringLiteral("Combo7"));
     m_choice->setEditable(true);
+    m_choice->setInsertPolicy(QComboBox::NoInsert); // a typed port name is a choice, never a new item
     m_choice->addItems({ "Com1", "Com2", "Com3", "Com4", "Usb" });
     m_choice->setCurrentText(QStringLiteral("Usb"));
     m_choice->setAccessibleName(QStringLiteral("Bağlantı Portu"));
