@@ -55,11 +55,18 @@ PlayerStrip::PlayerStrip(MediaPlayer* player, QWidget* parent)
     connect(m_play, &QToolButton::clicked, m_player, [this] { m_player->play(); });
     connect(m_pause, &QToolButton::clicked, m_player, [this] { m_player->pause(); });
     connect(m_stop, &QToolButton::clicked, m_player, [this] { m_player->stop(); });
-    connect(m_volume, &QSlider::sliderMoved, m_player, [this](int v) { m_player->setVolume(v); });
+    // Every way the operator moves a slider counts: a drag, a click on the groove, the arrow and page keys,
+    // the wheel. The slider's position already holds the target when the action is reported.
+    m_volume->setSingleStep(1);
+    m_volume->setPageStep(10);
+    connect(m_volume, &QAbstractSlider::actionTriggered, m_player,
+        [this](int) { m_player->setVolume(m_volume->sliderPosition()); });
+    m_position->setSingleStep(5000); // milliseconds
+    m_position->setPageStep(30000);
     auto* qt = qobject_cast<QtMediaPlayer*>(m_player);
-    connect(m_position, &QSlider::sliderMoved, this, [qt](int v) {
+    connect(m_position, &QAbstractSlider::actionTriggered, this, [this, qt](int) {
         if (qt)
-            qt->backend()->setPosition(v);
+            qt->backend()->setPosition(m_position->sliderPosition());
     });
     connect(m_player, &MediaPlayer::statusChanged, this, &PlayerStrip::refresh);
     // The position moves only while something plays; the timer runs only then.
