@@ -130,7 +130,11 @@ GeneralSettingsPage::GeneralSettingsPage(PageFrame* frame, SettingsModel* settin
         caption(QStringLiteral("Tarih"), QRect(2900, y + 30, 550, 300));
         lineEdit(QString::fromLatin1(e.date), QRect(3450, y, 1100, 330), QStringLiteral("SINAV_TARIH") + suffix);
         caption(QStringLiteral("Saat"), QRect(4650, y + 30, 450, 300));
-        lineEdit(QString::fromLatin1(e.time), QRect(5100, y, 600, 330), QStringLiteral("SINAV_SAAT") + suffix);
+        QLineEdit* time
+            = lineEdit(QString::fromLatin1(e.time), QRect(5100, y, 600, 330), QStringLiteral("SINAV_SAAT") + suffix);
+        // "09:00:00" is wider than the box: it shows from its start ("09:00"), never its end ("00:00", which
+        // reads as midnight), except while the operator types in it.
+        showFromStart(time);
     }
 
     // right column: the four lists (and the hidden fifth), web page, slides, video
@@ -213,6 +217,16 @@ GeneralSettingsPage::GeneralSettingsPage(PageFrame* frame, SettingsModel* settin
         pickFile(QStringLiteral("VIDEO_KLASORU"), QStringLiteral("Video Seçin"),
             QStringLiteral("Videolar (*.mp4 *.avi *.mkv *.webm *.wmv *.mpg *.mpeg *.mov);;Tüm Dosyalar (*)"));
     });
+}
+
+void GeneralSettingsPage::showFromStart(QLineEdit* box)
+{
+    box->setCursorPosition(0);
+    connect(box, &QLineEdit::textChanged, box, [box] {
+        if (!box->hasFocus())
+            box->setCursorPosition(0);
+    });
+    connect(box, &QLineEdit::editingFinished, box, [box] { box->setCursorPosition(0); });
 }
 
 QLineEdit* GeneralSettingsPage::lineEdit(const QString& name, const QRect& twips, const QString& field)

@@ -60,6 +60,7 @@ Q_SIGNALS:
 
 private:
     QLineEdit* lineEdit(const QString& name, const QRect& twips, const QString& field);
+    static void showFromStart(QLineEdit* box); // a text wider than its box shows its beginning
     QCheckBox* checkBox(const QString& name, const QString& caption, const QRect& twips, const QString& field);
     QPushButton* pickerButton(const QString& name, const QRect& twips);
     void caption(const QString& text, const QRect& twips, const QString& name = {});
