@@ -14,6 +14,7 @@
 #include "theme/theme_row.h"
 #include "ui/board/picture_view.h"
 #include "ui/common/gradient_band.h"
+#include "ui/common/system_colour.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>
@@ -319,8 +320,13 @@ bool FrmDorvanta_Pano::create()
 
 bool FrmDorvanta_Pano::applyTheme(const QString& name, const ThemeRow& row)
 {
-    const QPalette pal = palette();
-    auto colour = [&pal](const QString& text) { return ColourNumber::fromText(text).resolve(pal); };
+    // A colour that names a system colour follows the desktop's colours while the board is open.
+    auto textColour = [](QWidget* w, const QString& text) {
+        applyColourNumber(w, "text", ColourNumber::fromText(text), [w](const QColor& c) { setTextColour(w, c); });
+    };
+    auto background = [](QWidget* w, const QString& text) {
+        applyColourNumber(w, "background", ColourNumber::fromText(text), [w](const QColor& c) { setBackground(w, c); });
+    };
     auto font = [&row](QWidget* w, bool nameOnly) {
         QFont f = w->font();
         f.setFamily(row.font.trimmed());
@@ -349,7 +355,7 @@ bool FrmDorvanta_Pano::applyTheme(const QString& name, const ThemeRow& row)
         if (!textFields(false))
             return false;
         for (QLabel* l : logo ? QList<QLabel*> { m_title } : QList<QLabel*> { m_date, m_clock }) {
-            setTextColour(l, colour(row.textColour));
+            textColour(l, row.textColour);
             font(l, false);
         }
         return true;
@@ -358,11 +364,11 @@ bool FrmDorvanta_Pano::applyTheme(const QString& name, const ThemeRow& row)
         const bool message = name == QStringLiteral("Pano Kayan Yazı");
         if (!need(row.bandStart1))
             return false;
-        setBackground(message ? static_cast<QWidget*>(m_messageStrip) : m_bellBox, colour(row.bandStart1));
+        background(message ? static_cast<QWidget*>(m_messageStrip) : m_bellBox, row.bandStart1);
         if (!textFields(!message))
             return false;
         for (QLabel* l : message ? QList<QLabel*> { m_messageStrip } : QList<QLabel*> { m_bellCaption, m_bellTime }) {
-            setTextColour(l, colour(row.textColour));
+            textColour(l, row.textColour);
             font(l, !message);
         }
         return true;
@@ -374,12 +380,12 @@ bool FrmDorvanta_Pano::applyTheme(const QString& name, const ThemeRow& row)
         if (!bandFields())
             return false;
         bandColours(m_listBand[i]);
-        setBackground(m_listPanel[i], colour(row.bandStart1));
-        setBackground(m_grid[i], colour(row.bandStart1));
-        setBackground(m_grid[i]->viewport(), colour(row.bandStart1));
+        background(m_listPanel[i], row.bandStart1);
+        background(m_grid[i], row.bandStart1);
+        background(m_grid[i]->viewport(), row.bandStart1);
         if (!textFields(false))
             return false;
-        setTextColour(m_listTitle[i], colour(row.textColour));
+        textColour(m_listTitle[i], row.textColour);
         font(m_listTitle[i], false);
         return true;
     }
@@ -391,15 +397,15 @@ bool FrmDorvanta_Pano::applyTheme(const QString& name, const ThemeRow& row)
     if (!textFields(false))
         return false;
     for (QLabel* l : m_examTitle) {
-        setTextColour(l, colour(row.textColour));
+        textColour(l, row.textColour);
         font(l, false);
     }
     if (!need(row.bandStart2) || !need(row.bandEnd2))
         return false;
     for (int i = 0; i < 2; ++i)
         for (QLabel* box : { m_examDays[i], m_examTime[i] }) {
-            setBackground(box, colour(row.bandStart2));
-            setTextColour(box, colour(row.bandEnd2));
+            background(box, row.bandStart2);
+            textColour(box, row.bandEnd2);
         }
     return true;
 }

@@ -1,5 +1,7 @@
 #include "ui/common/gradient_band.h"
 
+#include "ui/common/system_colour.h"
+
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
@@ -10,6 +12,20 @@ GradientBand::GradientBand(QWidget* parent)
     : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    whenSystemColoursChange(this, [this] {
+        if (m_start.isSystemColour() || m_end.isSystemColour())
+            update();
+    });
+}
+
+QColor GradientBand::resolvedStart() const
+{
+    return m_start.resolve(palette());
+}
+
+QColor GradientBand::resolvedEnd() const
+{
+    return m_end.resolve(palette());
 }
 
 void GradientBand::setStartColour(ColourNumber c)

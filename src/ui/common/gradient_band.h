@@ -8,7 +8,8 @@ namespace vd {
 
 // A rectangle filled with a two-colour gradient from its start colour (left) to its end colour
 // (right); every band of the program fills the same way. System colours are looked up in the
-// widget's palette at each paint, so a band follows a change of the desktop's colours.
+// widget's palette (the desktop's colours unless a window sets its own) at each paint, and the band is
+// repainted when the desktop's colours change, so it follows them without a restart.
 // Mouse presses, moves and releases are reported as signals and then passed on to the parent,
 // as the window is dragged by its header band.
 class GradientBand : public QWidget {
@@ -22,8 +23,8 @@ public:
     void setEndColour(ColourNumber c);
     void setColours(ColourNumber start, ColourNumber end);
     // The colours as they are drawn now.
-    QColor resolvedStart() const { return m_start.resolve(palette()); }
-    QColor resolvedEnd() const { return m_end.resolve(palette()); }
+    QColor resolvedStart() const;
+    QColor resolvedEnd() const;
 
 Q_SIGNALS:
     void mousePressed(QMouseEvent* event);

@@ -6,6 +6,7 @@
 #include "ui/common/gradient_band.h"
 #include "ui/common/menu_button.h"
 #include "ui/common/rule_line.h"
+#include "ui/common/system_colour.h"
 
 #include <QLabel>
 #include <cmath>
@@ -46,9 +47,10 @@ void applyControlTheme(const ThemeRow& row, const ControlThemeTargets& t)
     const auto size = pointSize(row.size);
 
     // Menu buttons: caption colour, then the font. Their face colour is the column's in every theme.
+    // Colours that name a system colour follow the desktop's colours from here on.
     if (text)
         for (MenuButton* b : t.menuButtons)
-            b->setTextColour(text->resolve(b->palette()));
+            applyColourNumber(b, "text", *text, [b](const QColor& c) { b->setTextColour(c); });
     for (MenuButton* b : t.menuButtons) {
         QFont f = b->font();
         if (!family.isEmpty())
@@ -71,13 +73,15 @@ void applyControlTheme(const ThemeRow& row, const ControlThemeTargets& t)
         if (end2)
             band->setEndColour(*end2);
     }
-    if (text && t.institutionName)
-        setTextColour(t.institutionName, text->resolve(t.institutionName->palette()));
+    if (text && t.institutionName) {
+        QLabel* l = t.institutionName;
+        applyColourNumber(l, "text", *text, [l](const QColor& c) { setTextColour(l, c); });
+    }
     if (values) {
         for (QLabel* l : t.values)
-            setTextColour(l, values->resolve(l->palette()));
+            applyColourNumber(l, "text", *values, [l](const QColor& c) { setTextColour(l, c); });
         for (RuleLine* r : t.rules)
-            r->setColour(values->resolve(r->palette()));
+            applyColourNumber(r, "line", *values, [r](const QColor& c) { r->setColour(c); });
     }
 }
 
