@@ -4,10 +4,13 @@
 #include "core/twips.h"
 #include "store/database.h"
 #include "store/schema.h"
+#include "ui/common/cut_text_tip.h"
 #include "ui/common/gradient_band.h"
+#include "ui/common/keyboard_access.h"
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -52,6 +55,9 @@ FrmDorvanta_Menu::FrmDorvanta_Menu(const QString& databaseFile, int listNumber, 
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setGeometry(toPx(QRect(120, 720, 4455, 5415)));
+    // One Tab stop: the arrows move between the rows, Tab goes on to the buttons.
+    m_grid->setTabKeyNavigation(false);
+    cut_text_tip::attach(m_grid);
     m_grid->horizontalHeader()->setStretchLastSection(true);
     m_grid->resizeColumnsToContents();
     // After each edit the columns fit their contents.
@@ -83,8 +89,18 @@ FrmDorvanta_Menu::FrmDorvanta_Menu(const QString& databaseFile, int listNumber, 
     connect(m_add, &QPushButton::clicked, this, &FrmDorvanta_Menu::addRow);
     connect(m_delete, &QPushButton::clicked, this, &FrmDorvanta_Menu::deleteRow);
 
+    keyboard::applyReadingOrder(this);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
+}
+
+void FrmDorvanta_Menu::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 FrmDorvanta_Menu::~FrmDorvanta_Menu()

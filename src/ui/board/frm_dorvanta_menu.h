@@ -30,6 +30,11 @@ public:
     void addRow(); // "Satır Ekle"
     void deleteRow(); // "Satır Sil"
 
+protected:
+    // Escape closes the editor, as its close box does.
+    void keyPressEvent(QKeyEvent* event) override;
+
+public:
     static inline const QString Caption = QStringLiteral("Menü Tanımları");
     static inline const QString DeleteQuestion = QStringLiteral("Bu Satırı Silmek İstediğinizden Eminmisiniz ..");
 

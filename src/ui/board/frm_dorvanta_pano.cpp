@@ -13,12 +13,14 @@
 #include "theme/colour_number.h"
 #include "theme/theme_row.h"
 #include "ui/board/picture_view.h"
+#include "ui/common/cut_text_tip.h"
 #include "ui/common/gradient_band.h"
 #include "ui/common/system_colour.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QImageReader>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
@@ -174,6 +176,7 @@ void FrmDorvanta_Pano::buildWindow()
         m_listTitle[i] = label(panel, QLatin1String(titleNames[i]), QStringLiteral("Başlık-%1").arg(i + 1),
             designedFont(QStringLiteral("Verdana"), 9.75, true), white);
         m_listTitle[i]->setGeometry(px(120, 120, 3015, 255));
+        cut_text_tip::attach(m_listTitle[i]);
         auto* grid = new QTableWidget(0, 1, panel);
         grid->setObjectName(QStringLiteral("VS%1").arg(i + 1));
         grid->horizontalHeader()->hide();
@@ -218,6 +221,7 @@ void FrmDorvanta_Pano::buildWindow()
         m_examTitle[i] = label(panel, QLatin1String(n.title), QString::fromUtf8(n.titleText),
             designedFont(QStringLiteral("Verdana"), 9.75, true), white);
         m_examTitle[i]->setGeometry(px(0, 120, 3255, 255));
+        cut_text_tip::attach(m_examTitle[i]);
         auto shape = [panel](const char* name, const QRectF& r) {
             auto* s = new QFrame(panel);
             s->setObjectName(QLatin1String(name));
@@ -722,6 +726,15 @@ void FrmDorvanta_Pano::onVideoWatchdog()
     const QString status = m_player->statusText();
     if (status == MediaPlayer::Stopped || status == MediaPlayer::Finished)
         m_player->play();
+}
+
+void FrmDorvanta_Pano::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void FrmDorvanta_Pano::closeEvent(QCloseEvent* event)

@@ -73,6 +73,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // Escape closes the board, as its close box does.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void buildWindow();

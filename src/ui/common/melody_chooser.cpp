@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 
@@ -19,6 +20,12 @@ void refill(const MelodyLibrary& library, const QList<QComboBox*>& choosers)
         c->clear();
         c->addItems(names);
         c->setCurrentIndex(-1);
+        // An empty library says how to fill it; the hint shows only while the box is blank.
+        const QString hint = names.isEmpty() ? EmptyLibraryHint : QString();
+        if (c->lineEdit())
+            c->lineEdit()->setPlaceholderText(hint);
+        else
+            c->setPlaceholderText(hint);
     }
     for (int i = 0; i < choosers.size(); ++i) {
         if (choosers[i])

@@ -4,6 +4,8 @@
 #include "core/twips.h"
 #include "store/settings_model.h"
 #include "theme/colour_number.h"
+#include "ui/common/colour_sample.h"
+#include "ui/common/cut_text_tip.h"
 #include "ui/common/page_frame.h"
 #include "ui/common/settings_binding.h"
 
@@ -80,10 +82,11 @@ GeneralSettingsPage::GeneralSettingsPage(PageFrame* frame, SettingsModel* settin
     m_fontName = lineEdit(QStringLiteral("Text9"), QRect(2700, 1830, 2250, 540), QStringLiteral("FONT"));
     caption(QStringLiteral("Zemin Rengi"), QRect(5100, 1875, 1200, 300));
     QPushButton* backButton = pickerButton(QStringLiteral("ButtonOffice40"), QRect(6300, 1830, 390, 390));
-    lineEdit(QStringLiteral("Text14"), QRect(6720, 1830, 1300, 390), QStringLiteral("ZEMIN_RENK"));
+    colour_sample::attach(
+        lineEdit(QStringLiteral("Text14"), QRect(6720, 1830, 1300, 390), QStringLiteral("ZEMIN_RENK")));
     caption(QStringLiteral("Yazı Rengi"), QRect(8200, 1875, 1100, 300));
     QPushButton* foreButton = pickerButton(QStringLiteral("ButtonOffice41"), QRect(9300, 1830, 390, 390));
-    lineEdit(QStringLiteral("Text15"), QRect(9720, 1830, 1300, 390), QStringLiteral("UST_RENK"));
+    colour_sample::attach(lineEdit(QStringLiteral("Text15"), QRect(9720, 1830, 1300, 390), QStringLiteral("UST_RENK")));
 
     // Board section
     m_boardBox = sectionBox(frame, QStringLiteral("Shape5"), QRect(120, 2580, 11570, 4850));
@@ -161,6 +164,7 @@ GeneralSettingsPage::GeneralSettingsPage(PageFrame* frame, SettingsModel* settin
             check->setToolTip(check->text()); // a long title shows whole here
         });
         binding::bind(settings, title, QStringLiteral("MENU%1_BASLIK").arg(n));
+        cut_text_tip::attach(title);
         check->setText(listCaption(n, title->text()));
         if (n == 5) {
             // list 5 exists in the settings but is not offered to the operator
@@ -235,6 +239,7 @@ QLineEdit* GeneralSettingsPage::lineEdit(const QString& name, const QRect& twips
     e->setObjectName(name);
     e->setGeometry(toPx(twips));
     binding::bind(m_settings, e, field);
+    cut_text_tip::attach(e); // a long name, path or address shows whole when hovered
     return e;
 }
 

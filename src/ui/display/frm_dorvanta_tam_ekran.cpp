@@ -9,6 +9,7 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QScreen>
@@ -58,6 +59,7 @@ FrmDorvantaTamEkran::FrmDorvantaTamEkran(StatusTexts* status, QWidget* parent)
 
     m_toggle->setObjectName(QStringLiteral("ButtonOffice1"));
     m_toggle->setAccessibleName(QStringLiteral("Tam ekran aç / kapat"));
+    m_toggle->setFocusPolicy(Qt::StrongFocus);
     m_toggle->setToolTip(m_toggle->accessibleName());
     m_toggle->setAutoRaise(true);
     m_toggle->setAutoFillBackground(true);
@@ -152,10 +154,13 @@ void FrmDorvantaTamEkran::openWith(const SettingsModel& settings)
 
 void FrmDorvantaTamEkran::toggleFullScreen()
 {
-    if (isMaximized())
+    if (isMaximized()) {
         showNormal();
-    else if (!isMinimized())
+    } else if (!isMinimized()) {
         showMaximized();
+        // The full screen takes the keyboard, so Escape brings it back.
+        activateWindow();
+    }
 }
 
 void FrmDorvantaTamEkran::relayout()
@@ -209,6 +214,15 @@ void FrmDorvantaTamEkran::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     relayout();
+}
+
+void FrmDorvantaTamEkran::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && isMaximized()) {
+        showNormal();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void FrmDorvantaTamEkran::updateToggleIcon()

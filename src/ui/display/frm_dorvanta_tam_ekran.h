@@ -40,6 +40,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // Escape leaves the full screen, back to the small window in the corner.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void showText(int field, const QString& text);

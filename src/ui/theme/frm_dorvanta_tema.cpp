@@ -9,7 +9,9 @@
 #include "theme/colour_number.h"
 #include "theme/theme_editor_rules.h"
 #include "theme/theme_row.h"
+#include "ui/common/colour_sample.h"
 #include "ui/common/gradient_band.h"
+#include "ui/common/keyboard_access.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -17,6 +19,7 @@
 #include <QFontDialog>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -75,6 +78,7 @@ FrmDorvantaTema::FrmDorvantaTema(ThemeEditorLinks links, QWidget* parent)
     setWindowTitle(QStringLiteral("Temalar"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     buildWindow();
+    keyboard::applyReadingOrder(this);
 
     // Load: the first button pressed, the editor's own record source opened, "Genel Tema" selected.
     m_db = std::make_unique<Database>(m_links.databaseFile);
@@ -221,6 +225,7 @@ void FrmDorvantaTema::addColourRow(QWidget* group, const QString& field, const Q
     ColourRow row;
     row.field = field;
     row.box = addBox(group, field, caption, top, 1230);
+    colour_sample::attach(row.box);
     row.swatch = new QLabel(group);
     row.swatch->setObjectName(QStringLiteral("Swatch_") + field);
     row.swatch->setFrameShape(QFrame::Box);
@@ -442,6 +447,15 @@ void FrmDorvantaTema::pickFont()
     m_size->setText(theme_editor::sizeText(chosen.pointSizeF()));
     m_bold->setChecked(chosen.bold());
     m_italic->setChecked(chosen.italic());
+}
+
+void FrmDorvantaTema::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void FrmDorvantaTema::closeEvent(QCloseEvent* event)

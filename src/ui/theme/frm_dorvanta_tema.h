@@ -55,6 +55,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Escape closes the editor, as its close button does (the pending edits are saved).
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     struct ColourRow {

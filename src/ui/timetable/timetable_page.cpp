@@ -9,6 +9,7 @@
 #include "schedule/today_schedule.h"
 #include "store/database.h"
 #include "store/schema.h"
+#include "ui/common/cut_text_tip.h"
 #include "ui/timetable/check_cell_delegate.h"
 #include "ui/timetable/time_cell_delegate.h"
 #include "ui/timetable/wrapping_header.h"
@@ -18,6 +19,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
@@ -62,6 +64,37 @@ public:
     }
 };
 
+// Enter on a cell that is not being edited: a box cell is ticked or unticked, any other cell opens its editor.
+class EnterEditsCell : public QObject {
+public:
+    explicit EnterEditsCell(QTableView* grid)
+        : QObject(grid)
+        , m_grid(grid)
+    {
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter)
+            return false;
+        const QModelIndex index = m_grid->currentIndex();
+        if (!index.isValid() || !(index.flags() & Qt::ItemIsEditable))
+            return false;
+        if (index.flags() & Qt::ItemIsUserCheckable) {
+            const bool checked = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+            m_grid->model()->setData(index, checked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+        } else {
+            m_grid->edit(index);
+        }
+        return true;
+    }
+
+private:
+    QTableView* m_grid;
+};
+
 QPushButton* pageButton(QWidget* parent, const char* name, const QString& caption, const QRect& twips)
 {
     auto* b = new QPushButton(caption, parent);
@@ -85,7 +118,8 @@ TimetablePage::TimetablePage(QWidget* frame, AppContext& ctx, Actions actions)
     , m_actions(std::move(actions))
 {
     m_days = new QButtonGroup(this);
-    m_days->setExclusive(true);
+    // Not exclusive: in an exclusive group Tab stops at the pressed day only. showDay() keeps one pressed.
+    m_days->setExclusive(false);
     const QStringList captions = dayCaptions();
     for (int i = 0; i < 7; ++i) {
         QPushButton* b = pageButton(frame, DayButtonNames[i], captions[i], QRect(DayButtonLefts[i], 480, 1560, 375));
@@ -130,6 +164,10 @@ TimetablePage::TimetablePage(QWidget* frame, AppContext& ctx, Actions actions)
     m_grid->setModel(m_model);
     m_grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
         | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+    // One Tab stop: the arrows move between the cells, Enter edits one, Tab goes on to the next control.
+    m_grid->setTabKeyNavigation(false);
+    m_grid->installEventFilter(new EnterEditsCell(m_grid));
+    cut_text_tip::attach(m_grid);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectItems);
     m_grid->setWordWrap(false);
