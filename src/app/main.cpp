@@ -4,6 +4,7 @@
 #include "core/data_folder.h"
 #include "session/session.h"
 #include "store/database.h"
+#include "ui/common/keyboard_access.h"
 #include "ui/control/frm_dorvanta.h"
 
 #include <QApplication>
@@ -78,6 +79,8 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("VenrokDorvanta"));
 
     vd::installTurkishTranslator(&app);
+    // Enter presses buttons, the focus mark, screen-reader actions that click.
+    vd::keyboard::install(&app);
 
     const vd::DataFolder folder(vd::DataFolder::resolve(options.dataDir));
     const QString installHint = QStringLiteral("\n\nKurmak için: VenrokDorvanta --install-data \"%1\"")

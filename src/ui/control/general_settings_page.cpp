@@ -107,6 +107,7 @@ GeneralSettingsPage::GeneralSettingsPage(PageFrame* frame, SettingsModel* settin
     message->setObjectName(QStringLiteral("Text16"));
     message->setGeometry(toPx(QRect(240, 3630, 5460, 900)));
     message->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    message->setTabChangesFocus(true); // Tab goes on to the next control instead of typing into the message
     binding::bind(settings, message, QStringLiteral("MESAJ_METNI"));
     caption(QStringLiteral("Kayan Yazı Hızı (1 sn=1000)"), QRect(240, 4665, 3100, 300));
     lineEdit(QStringLiteral("Text17"), QRect(3400, 4635, 1000, 330), QStringLiteral("HIZI"));

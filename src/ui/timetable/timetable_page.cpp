@@ -15,7 +15,6 @@
 #include "ui/timetable/wrapping_header.h"
 
 #include <QAbstractButton>
-#include <QButtonGroup>
 #include <QComboBox>
 #include <QEvent>
 #include <QHeaderView>
@@ -77,7 +76,8 @@ public:
         if (event->type() != QEvent::KeyPress)
             return false;
         const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key != Qt::Key_Return && key != Qt::Key_Enter)
+        // Only on the grid itself: an open cell editor's Enter reaches the grid too, after committing.
+        if ((key != Qt::Key_Return && key != Qt::Key_Enter) || !m_grid->hasFocus())
             return false;
         const QModelIndex index = m_grid->currentIndex();
         if (!index.isValid() || !(index.flags() & Qt::ItemIsEditable))
@@ -117,14 +117,13 @@ TimetablePage::TimetablePage(QWidget* frame, AppContext& ctx, Actions actions)
     , m_ctx(ctx)
     , m_actions(std::move(actions))
 {
-    m_days = new QButtonGroup(this);
-    // Not exclusive: in an exclusive group Tab stops at the pressed day only. showDay() keeps one pressed.
-    m_days->setExclusive(false);
+    // The days are kept apart from a QButtonGroup on purpose: in a group Tab stops at the pressed day only
+    // (the others lose their Tab focus). showDay() keeps exactly one pressed.
     const QStringList captions = dayCaptions();
     for (int i = 0; i < 7; ++i) {
         QPushButton* b = pageButton(frame, DayButtonNames[i], captions[i], QRect(DayButtonLefts[i], 480, 1560, 375));
         b->setCheckable(true);
-        m_days->addButton(b, i);
+        m_days << b;
         connect(b, &QAbstractButton::clicked, this, [this, i] { showDay(i); });
     }
 
@@ -198,7 +197,7 @@ TimetablePage::TimetablePage(QWidget* frame, AppContext& ctx, Actions actions)
 
 QAbstractButton* TimetablePage::dayButton(int index) const
 {
-    return m_days->button(index);
+    return m_days.value(index);
 }
 
 void TimetablePage::selectDay(const QString& table)
@@ -206,7 +205,7 @@ void TimetablePage::selectDay(const QString& table)
     const int i = int(schema::dayTableNames().indexOf(table));
     if (i < 0)
         return;
-    m_days->button(i)->setChecked(true);
+    m_days[i]->setChecked(true);
     showDay(i);
 }
 
@@ -230,11 +229,9 @@ void TimetablePage::setSpecialDayNames(const QStringList& names)
 
 void TimetablePage::showDay(int index)
 {
-    // An exclusive group keeps one button pressed; a special day presses none.
-    m_days->setExclusive(false);
+    // One day button pressed; a special day presses none.
     for (int i = 0; i < 7; ++i)
-        m_days->button(i)->setChecked(i == index);
-    m_days->setExclusive(true);
+        m_days[i]->setChecked(i == index);
     if (index < 7)
         m_specialDays->setCurrentIndex(-1);
     else

@@ -3,12 +3,12 @@
 #include "core/app_context.h"
 #include "export/cell_grid.h"
 
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <functional>
 
 class QAbstractButton;
-class QButtonGroup;
 class QComboBox;
 class QLabel;
 class QTableView;
@@ -68,7 +68,7 @@ private:
     Actions m_actions;
     DayTableModel* m_model = nullptr;
     QTableView* m_grid = nullptr; // VSFlexGrid1
-    QButtonGroup* m_days = nullptr; // ButtonOffice2..6, 9, 10
+    QList<QAbstractButton*> m_days; // ButtonOffice2..6, 9, 10
     QLabel* m_copyMessage = nullptr; // Label47
     QAbstractButton* m_export = nullptr; // ButtonOffice28
     QAbstractButton* m_copy = nullptr; // ButtonOffice35
