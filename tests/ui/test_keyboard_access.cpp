@@ -8,6 +8,7 @@
 #include "board/list_table_model.h"
 #include "core/app_context.h"
 #include "schedule/day_table_model.h"
+#include "session/session.h"
 #include "store/settings_model.h"
 #include "ui/board/frm_dorvanta_menu.h"
 #include "ui/board/frm_dorvanta_pano.h"
@@ -45,17 +46,18 @@ struct Window {
     FakeClock clock;
     FakeShell shell;
     FakePlayer player;
+    std::unique_ptr<Session> session;
     std::unique_ptr<FrmDorvanta> window;
 
     Window()
     {
-        FrmDorvantaOptions o;
+        SessionOptions o;
         o.folder = data.folder();
         o.clock = &clock;
         o.shell = &shell;
         o.player = &player;
-        o.askBeforeExit = false;
-        window = std::make_unique<FrmDorvanta>(o);
+        session = std::make_unique<Session>(o);
+        window = std::make_unique<FrmDorvanta>(*session, FrmDorvantaOptions { false });
         window->show();
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
