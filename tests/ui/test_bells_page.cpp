@@ -210,7 +210,7 @@ void TestBellsPage::choosersTakeNoTypedEntries()
     for (const char* folder : { "Ogrenci", "Ogretmen", "Cikis", "Toren", "Anonslar" })
         QVERIFY(writeFile(w.data.path(QString::fromLatin1(folder) + QStringLiteral("/var.mp3"))));
     w.open(false);
-    w.window->selectPage(page);
+    w.window->selectPage(FrmDorvanta::Page(page));
     auto* combo = w.window->findChild<QComboBox*>(chooser);
     QVERIFY(combo && combo->lineEdit());
     QCOMPARE(combo->count(), entries);
