@@ -102,8 +102,12 @@ bool InstallData::run(const QString& folder, const QString& programPath)
         m_created << data.autostartEntry();
     }
 
-    // The updater lives beside the program when it was built; it is delivered into the data folder.
-    const QString updater = QFileInfo(programPath).absolutePath() + QStringLiteral("/GUNCEL.EXE");
+    // The updater lives beside the program in a build, under lib/ in an installed package; it is delivered
+    // into the data folder.
+    const QString programDir = QFileInfo(programPath).absolutePath();
+    QString updater = programDir + QStringLiteral("/GUNCEL.EXE");
+    if (!QFileInfo::exists(updater))
+        updater = QDir::cleanPath(programDir + QStringLiteral("/../lib/venrokdorvanta/GUNCEL.EXE"));
     const QString updaterTarget = data.path(QStringLiteral("GUNCEL.EXE"));
     if (QFileInfo::exists(updater) && !QFileInfo::exists(updaterTarget)) {
         if (QFile::copy(updater, updaterTarget))

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QIcon>
 #include <QLockFile>
 #include <QMessageBox>
 #include <QTimer>
@@ -77,6 +78,9 @@ int main(int argc, char* argv[])
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("VenrokDorvanta"));
+    // The installed theme icon where there is one, else the same drawing carried in the program.
+    QApplication::setWindowIcon(
+        QIcon::fromTheme(QStringLiteral("venrokdorvanta"), QIcon(QStringLiteral(":/icons/venrokdorvanta.svg"))));
 
     vd::installTurkishTranslator(&app);
     // Enter presses buttons, the focus mark, screen-reader actions that click.
