@@ -14,6 +14,12 @@
 #include <QSaveFile>
 #include <sodium.h>
 
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #ifndef VD_UPDATE_PUBLIC_KEY
 #error "VD_UPDATE_PUBLIC_KEY (the maker's Ed25519 public key in hex) must be defined"
 #endif
@@ -64,6 +70,7 @@ UpdateCheck::UpdateCheck(
     , m_shell(shell)
     , m_ui(ui)
     , m_version(versionText)
+    , m_program(QCoreApplication::applicationFilePath())
     , m_publicKey(builtInPublicKey())
 {
 }
@@ -102,13 +109,58 @@ QString UpdateCheck::firstLine(const QByteArray& content)
     return Windows1254::decode(content.left(end));
 }
 
-QByteArray UpdateCheck::instructions(const DataFolder& folder)
+QByteArray UpdateCheck::instructions(const DataFolder& folder, const QString& programFile)
 {
     const QString text = QDir::toNativeSeparators(folder.path(DownloadedRelease)) + QStringLiteral("\r\n")
-        + QDir::toNativeSeparators(folder.path(ReleaseFile)) + QStringLiteral("\r\n");
+        + QDir::toNativeSeparators(QFileInfo(programFile).absoluteFilePath()) + QStringLiteral("\r\n");
     bool ok = false;
     const QByteArray bytes = Windows1254::encode(text, &ok);
     return ok ? bytes : QByteArray();
+}
+
+bool UpdateCheck::installedByPackage(const QString& file, const QString& packageRecord)
+{
+    QFile record(packageRecord);
+    if (!record.open(QIODevice::ReadOnly | QIODevice::Text))
+        return false;
+    const QFileInfo info(file);
+    const QString path = info.absoluteFilePath();
+    const QString canonical = info.canonicalFilePath();
+    while (!record.atEnd()) {
+        const QString line = QString::fromUtf8(record.readLine()).trimmed();
+        if (line == path || (!canonical.isEmpty() && line == canonical))
+            return true;
+    }
+    return false;
+}
+
+bool UpdateCheck::canReplace(const QString& programFile)
+{
+    const QFileInfo file(programFile);
+    if (!file.isFile())
+        return false;
+#ifdef Q_OS_UNIX
+    // The rights of the effective user, the one the updater runs as; root passes these checks.
+    const auto allowed = [](const QString& path, int mode) {
+        return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), mode, AT_EACCESS) == 0;
+    };
+    const QString folder = file.absolutePath();
+    if (!allowed(file.absoluteFilePath(), W_OK) || !allowed(folder, W_OK | X_OK))
+        return false;
+    // In a folder with the sticky bit only the file's owner (or root) may rename over it.
+    struct stat folderStat { };
+    struct stat fileStat { };
+    if (::stat(QFile::encodeName(folder).constData(), &folderStat) != 0
+        || ::stat(QFile::encodeName(file.absoluteFilePath()).constData(), &fileStat) != 0)
+        return false;
+    if ((folderStat.st_mode & S_ISVTX) && ::geteuid() != 0 && fileStat.st_uid != ::geteuid())
+        return false;
+#else
+    if (!file.isWritable() || !QFileInfo(file.absolutePath()).isWritable())
+        return false;
+#endif
+    // A file of an installed package is the package manager's, whoever could write it.
+    return !installedByPackage(file.absoluteFilePath());
 }
 
 bool UpdateCheck::verify(const QString& file, const QString& signatureFile, const QByteArray& publicKey)
@@ -173,6 +225,9 @@ UpdateCheck::Result UpdateCheck::run()
         ~Reset() { flag = false; }
     } reset { m_running };
 
+    // Before anything is fetched: where this user cannot replace the program file, only the version is told.
+    const bool replaceable = canReplace(m_program);
+
     // 1. What an earlier check left behind. A file that is not there is no failure.
     for (const QString& name : { VersionFile, DownloadedRelease, DownloadedSignature }) {
         if (!removeLeftover(local(name)))
@@ -209,7 +264,16 @@ UpdateCheck::Result UpdateCheck::run()
     // 6. Exactly the same text, letter case and blanks included.
     if (offered == m_version) {
         m_ui.showMessage(CurrentMessage, ProgramTitle);
-        return Result::AlreadyCurrent;
+        if (replaceable)
+            return Result::AlreadyCurrent;
+        m_ui.showMessage(SystemManagedMessage, ProgramTitle);
+        return Result::SystemManaged;
+    }
+    if (!replaceable) {
+        m_ui.showMessage(
+            QStringLiteral("Mevcut ") + m_version + u'\r' + QStringLiteral("Yeni Sürüm ") + offered, ProgramTitle);
+        m_ui.showMessage(SystemManagedMessage, ProgramTitle);
+        return Result::SystemManaged;
     }
 
     // 7. Any difference counts, newer or older.
@@ -239,7 +303,7 @@ UpdateCheck::Result UpdateCheck::run()
     m_ui.showMessage(DownloadedMessage, DownloadedTitle);
 
     // 12. C.INI anew, replaced in one step so the updater never reads half of it.
-    const QByteArray ini = instructions(m_folder);
+    const QByteArray ini = instructions(m_folder, m_program);
     QSaveFile instructionsFile(local(InstructionsFile));
     if (ini.isEmpty() || !instructionsFile.open(QIODevice::WriteOnly) || instructionsFile.write(ini) != ini.size()
         || !instructionsFile.commit())

@@ -24,6 +24,7 @@ public:
         NotVerified, // the download was missing or not genuine and was deleted
         UpdaterStarted, // the program was told to end
         Busy, // a check was already running
+        SystemManaged, // this user cannot replace the program file: the version was told, nothing downloaded
     };
 
     static inline const QString ProgramTitle = QStringLiteral("VenrokDorvanta");
@@ -44,11 +45,16 @@ public:
         = QStringLiteral("İndirilen dosya doğrulanamadı. Güncelleme yapılmadı.");
     static inline const QString ConnectionHint
         = QStringLiteral("İnternet Bağlantısında ve Sunucuya Erişimde Sorun Oldu.");
+    static inline const QString SystemManagedMessage
+        = QStringLiteral("Bu program sistem tarafından kurulmuştur; yeni sürümleri sistemin yazılım güncellemeleri "
+                         "getirir. Hiçbir dosya indirilmedi.");
 
     UpdateCheck(const DataFolder& folder, Transfer& transfer, OsShell& shell, UpdateUi& ui,
         const QString& versionText = QStringLiteral(VD_VERSION_TEXT));
 
     void setRemoteFolder(const QString& folder) { m_remoteFolder = folder; }
+    // The program file the release replaces; the running program's own file unless set.
+    void setProgramFile(const QString& path) { m_program = path; }
     void setPublicKey(const QByteArray& key) { m_publicKey = key; } // 32 bytes; anything else verifies nothing
     // The folder and the key from [Update] Folder / PublicKey (hex) of the installation, else the built-in ones.
     void configure(const InstallationSettings& settings);
@@ -58,8 +64,15 @@ public:
     // The maker's public key built into this program.
     static QByteArray builtInPublicKey();
     static bool verify(const QString& file, const QString& signatureFile, const QByteArray& publicKey);
-    // C.INI for this data folder: two CRLF lines in Windows-1254; empty when a path cannot be written in it.
-    static QByteArray instructions(const DataFolder& folder);
+    // C.INI: the download in this data folder, then the program file it replaces; two CRLF lines in
+    // Windows-1254, empty when a path cannot be written in it.
+    static QByteArray instructions(const DataFolder& folder, const QString& programFile);
+    // Whether this process may put a new file in place of `programFile`: the file and its folder are writable
+    // by it, and the file is not one that the system's package manager installed.
+    static bool canReplace(const QString& programFile);
+    // Whether the package manager's record of this program's package lists `file`.
+    static bool installedByPackage(const QString& file, const QString& packageRecord = PackageRecord);
+    static inline const QString PackageRecord = QStringLiteral("/var/lib/dpkg/info/venrokdorvanta.list");
     // The first line of a version file, decoded from Windows-1254.
     static QString firstLine(const QByteArray& content);
     static QString failureText(int number, const QString& description);
@@ -75,6 +88,7 @@ private:
     OsShell& m_shell;
     UpdateUi& m_ui;
     QString m_version;
+    QString m_program;
     QString m_remoteFolder = DefaultRemoteFolder;
     QByteArray m_publicKey;
     bool m_running = false;

@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <sodium.h>
+#include <unistd.h>
 
 using namespace vd;
 using vd::test::FtpServer;
@@ -95,6 +96,8 @@ private Q_SLOTS:
     void failures_data();
     void failures();
     void updaterMissing();
+    void programThisUserCannotReplace_data();
+    void programThisUserCannotReplace();
 
 private:
     UpdateCheck::Result runCheck();
@@ -243,10 +246,11 @@ void TestUpdateCheck::confirmedUpdate()
     QCOMPARE(readFile(dataPath(UpdateCheck::DownloadedRelease)), release);
     QVERIFY(!QFileInfo::exists(dataPath(UpdateCheck::DownloadedSignature)));
 
-    // Two CR LF lines in Windows-1254 ("Ğüş" is D0 FC FE) with the data folder's real path.
+    // Two CR LF lines in Windows-1254 ("Ğüş" is D0 FC FE): the download in the data folder, then the file of
+    // the program that runs (here this test program).
     const QByteArray root = QFile::encodeName(m_base->path()) + "/Okul Zili \xD0\xFC\xFE/";
     QCOMPARE(readFile(dataPath(UpdateCheck::InstructionsFile)),
-        root + "Y_VenrokDorvanta.exe\r\n" + root + "VenrokDorvanta.exe\r\n");
+        root + "Y_VenrokDorvanta.exe\r\n" + QFile::encodeName(QCoreApplication::applicationFilePath()) + "\r\n");
     QCOMPARE(m_shell.commands,
         QStringList { m_data.path(QStringLiteral("GUNCEL.EXE --pid "))
             + QString::number(QCoreApplication::applicationPid()) + u' ' + m_data.path(QStringLiteral("C.INI")) });
@@ -364,6 +368,75 @@ void TestUpdateCheck::updaterMissing()
     QVERIFY2(
         m_ui.events.last().startsWith(QStringLiteral("message|VenrokDorvanta| 53 - ")), qPrintable(m_ui.events.last()));
     QVERIFY(m_shell.commands.isEmpty());
+}
+
+void TestUpdateCheck::programThisUserCannotReplace_data()
+{
+    QTest::addColumn<bool>("folderWritable");
+    QTest::addColumn<QByteArray>("served");
+    QTest::addColumn<QString>("versionMessage");
+    const QString newer = QStringLiteral("Mevcut Güncelleme:17/08/2023 17:00\rYeni Sürüm Güncelleme:02/09/2023 08:00");
+    QTest::newRow("read-only folder, same version") << false << Version1254 + "\r\n" << UpdateCheck::CurrentMessage;
+    QTest::newRow("read-only folder, newer version")
+        << false << QByteArray("G\xFCncelleme:02/09/2023 08:00\r\n") << newer;
+    QTest::newRow("read-only program file, newer version")
+        << true << QByteArray("G\xFCncelleme:02/09/2023 08:00\r\n") << newer;
+}
+
+// A program installed by the system (in /usr/bin, owned by root): the check tells the version and that system
+// updates bring new ones, and fetches nothing but the version file. When the test runs as root, the check runs
+// as the ordinary user "nobody".
+void TestUpdateCheck::programThisUserCannotReplace()
+{
+    QFETCH(bool, folderWritable);
+    QFETCH(QByteArray, served);
+    QFETCH(QString, versionMessage);
+    const QByteArray release = randomBytes(10 * 1024);
+    serve(UpdateCheck::VersionFile, served);
+    serve(UpdateCheck::ReleaseFile, release);
+    serve(UpdateCheck::SignatureFile, m_maker.sign(release));
+    m_ui.answer = true;
+
+    const QString bin = m_base->filePath(QStringLiteral("usr/bin"));
+    const QString program = bin + QStringLiteral("/VenrokDorvanta");
+    QVERIFY(QDir().mkpath(bin));
+    QVERIFY(writeFile(program, "installed program"));
+    const auto rx = QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup | QFileDevice::ExeGroup
+        | QFileDevice::ReadOther | QFileDevice::ExeOther;
+    const auto rwx = rx | QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    const bool root = ::geteuid() == 0;
+    // As root the files stay root's and the check runs as another user; else the rights are taken away.
+    QVERIFY(QFile::setPermissions(m_base->path(), rwx));
+    QVERIFY(QFile::setPermissions(m_data.root(), rwx));
+    QVERIFY(QFile::setPermissions(program, root ? rx | QFileDevice::WriteOwner : rx));
+    QVERIFY(QFile::setPermissions(bin, folderWritable ? rwx : (root ? rx | QFileDevice::WriteOwner : rx)));
+    QVERIFY(QFileInfo(program).isExecutable());
+
+    const InstallationSettings ini(m_data.iniFile());
+    FtpTransfer transfer(FtpAccount::fromInstallation(ini));
+    UpdateCheck check(m_data, transfer, m_shell, m_ui);
+    check.configure(ini);
+    check.setProgramFile(program);
+    UpdateCheck::Result result;
+    if (root) {
+        QVERIFY(::setegid(65534) == 0 && ::seteuid(65534) == 0);
+        result = check.run();
+        QVERIFY(::seteuid(0) == 0 && ::setegid(0) == 0);
+    } else {
+        result = check.run();
+    }
+    QFile::setPermissions(bin, rwx);
+
+    QCOMPARE(result, UpdateCheck::Result::SystemManaged);
+    QCOMPARE(m_ui.events,
+        QStringList({ "busy", "message|VenrokDorvanta|" + versionMessage,
+            "message|VenrokDorvanta|" + UpdateCheck::SystemManagedMessage, "normal" }));
+    QCOMPARE(readFile(program), QByteArray("installed program"));
+    for (const QString& name :
+        { UpdateCheck::DownloadedRelease, UpdateCheck::DownloadedSignature, UpdateCheck::InstructionsFile })
+        QVERIFY2(!QFileInfo::exists(dataPath(name)), qPrintable(name));
+    QVERIFY(m_shell.commands.isEmpty());
+    QVERIFY2(QFileInfo::exists(dataPath(UpdateCheck::VersionFile)), "the version file was fetched");
 }
 
 QTEST_GUILESS_MAIN(TestUpdateCheck)

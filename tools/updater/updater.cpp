@@ -107,28 +107,62 @@ Updater::Status Updater::run()
         QThread::msleep(100);
     }
 
-    // Keep the old file until the new one is in place; the rename itself replaces the target in one step.
+    return replace(in);
+}
+
+Updater::Status Updater::replace(const Instructions& in)
+{
+    // The new release is first copied beside the program (the download may lie on another file system) and
+    // given the old file's rights, its run bit among them. One rename then puts it in place: until that
+    // moment the old program stays whole.
+    const QFileInfo target(in.target);
+    const bool hadTarget = target.exists();
+    const QString staged = target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".new");
     const QString backup = in.target + QStringLiteral(".bak");
-    const bool hadTarget = QFileInfo::exists(in.target);
-    std::error_code ec;
-    if (hadTarget) {
-        QFile::remove(backup);
-        if (!QFile::copy(in.target, backup))
-            return fail(NotReplaced, QStringLiteral("Yedek alınamadı: %1").arg(backup));
-        // The new release gets the rights of the one it replaces (the download is not executable).
-        QFile::setPermissions(in.newFile, QFile::permissions(in.target));
-    } else {
-        QFile::setPermissions(
-            in.newFile, QFile::permissions(in.newFile) | QFileDevice::ExeOwner | QFileDevice::ExeUser);
+    QFile::remove(staged);
+    if (!QFile::copy(in.newFile, staged)) {
+        QFile::remove(staged);
+        return fail(NotReplaced, QStringLiteral("Yeni sürüm programın klasörüne yazılamadı: %1").arg(staged));
     }
-    std::filesystem::rename(fsPath(in.newFile), fsPath(in.target), ec);
-    if (ec) {
+    const QFileDevice::Permissions rights = hadTarget
+        ? QFile::permissions(in.target)
+        : QFile::permissions(staged) | QFileDevice::ExeOwner | QFileDevice::ExeUser;
+    if (!QFile::setPermissions(staged, rights)) {
+        QFile::remove(staged);
+        return fail(NotReplaced, QStringLiteral("Yeni sürümün hakları verilemedi: %1").arg(staged));
+    }
+
+    std::error_code ec;
+    std::filesystem::rename(fsPath(staged), fsPath(in.target), ec);
+    if (ec && hadTarget) {
+        // Where a file cannot be written over (a program still mapped on Windows) it can still be moved
+        // aside: then the new one goes in, and the old one comes back if that fails too.
+        std::error_code aside;
         QFile::remove(backup);
+        std::filesystem::rename(fsPath(in.target), fsPath(backup), aside);
+        if (!aside) {
+            std::error_code moveIn;
+            std::filesystem::rename(fsPath(staged), fsPath(in.target), moveIn);
+            if (!moveIn) {
+                ec.clear();
+                QFile::remove(backup);
+            } else {
+                std::error_code back;
+                std::filesystem::rename(fsPath(backup), fsPath(in.target), back);
+                if (back) {
+                    QFile::remove(staged);
+                    return fail(NotReplaced,
+                        QStringLiteral("Dosya değiştirilemedi; eski proğram %1 adıyla duruyor.").arg(backup));
+                }
+            }
+        }
+    }
+    if (ec) {
+        QFile::remove(staged);
         return fail(NotReplaced,
             QStringLiteral("Dosya değiştirilemedi: %1 (%2)").arg(in.target, QString::fromLocal8Bit(ec.message())));
     }
-    if (hadTarget)
-        QFile::remove(backup);
+    QFile::remove(in.newFile);
     return Replaced;
 }
 

@@ -29,6 +29,7 @@ public:
 
 private:
     Status fail(Status s, const QString& text);
+    Status replace(const Instructions& in);
 
     QString m_file;
     qint64 m_pid = 0;
