@@ -1,6 +1,7 @@
 #include "app/install_data.h"
 
 #include "core/data_folder.h"
+#include "os/autostart.h"
 #include "schedule/calendar.h"
 #include "store/database.h"
 #include "update/installation_settings.h"
@@ -87,18 +88,12 @@ bool InstallData::run(const QString& folder, const QString& programPath)
     }
 
     if (!QFileInfo::exists(data.autostartEntry())) {
-        QFile in(QStringLiteral(":/defaults/VenrokDorvanta.desktop"));
         QFile out(data.autostartEntry());
-        if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly)) {
+        const QByteArray text = Autostart::entryText(programPath, data.root());
+        if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size()) {
             m_error = QStringLiteral("Başlangıç dosyası yazılamadı: %1").arg(data.autostartEntry());
             return false;
         }
-        auto quote = [](const QString& s) { return u'"' + QString(s).replace(u'"', QStringLiteral("\\\"")) + u'"'; };
-        QString text = QString::fromUtf8(in.readAll());
-        text.replace(QStringLiteral("@EXEC@"),
-            quote(QFileInfo(programPath).absoluteFilePath()) + QStringLiteral(" --data-dir ")
-                + quote(QDir(data.root()).absolutePath()));
-        out.write(text.toUtf8());
         m_created << data.autostartEntry();
     }
 

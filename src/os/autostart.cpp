@@ -1,8 +1,11 @@
 #include "os/autostart.h"
 
+#include "core/data_folder.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 namespace vd {
 
@@ -15,6 +18,68 @@ Autostart::Autostart(const QString& folder, const QString& deliveredEntry)
 QString Autostart::entryName()
 {
     return QStringLiteral("VenrokDorvanta.desktop");
+}
+
+QString Autostart::userFolder()
+{
+    QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+    // The specification ignores a relative XDG_CONFIG_HOME.
+    if (config.isEmpty() || !QDir::isAbsolutePath(config))
+        config = QDir::homePath() + QStringLiteral("/.config");
+    return QDir::cleanPath(config + QStringLiteral("/autostart"));
+}
+
+QString Autostart::execArgument(const QString& argument)
+{
+    // Quoting of the Exec key: an argument with a reserved character goes in double quotes, with '"', '`',
+    // '$' and '\' escaped by a backslash; a literal '%' is "%%". The file's string escapes (a backslash
+    // doubled, control characters as \n, \t, \r) come on top of that.
+    static const QString reserved = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`");
+    QString quoted;
+    bool needsQuotes = argument.isEmpty();
+    for (const QChar c : argument) {
+        if (reserved.contains(c))
+            needsQuotes = true;
+        if (c == u'"' || c == u'`' || c == u'$' || c == u'\\')
+            quoted += u'\\';
+        quoted += c;
+    }
+    if (needsQuotes)
+        quoted = u'"' + quoted + u'"';
+    QString out;
+    for (const QChar c : quoted) {
+        if (c == u'%')
+            out += QStringLiteral("%%");
+        else if (c == u'\\')
+            out += QStringLiteral("\\\\");
+        else if (c == u'\n')
+            out += QStringLiteral("\\n");
+        else if (c == u'\t')
+            out += QStringLiteral("\\t");
+        else if (c == u'\r')
+            out += QStringLiteral("\\r");
+        else
+            out += c;
+    }
+    return out;
+}
+
+QByteArray Autostart::entryText(const QString& programPath, const QString& dataRoot)
+{
+    QString exec = execArgument(QFileInfo(programPath).absoluteFilePath());
+    if (DataFolder(dataRoot).root() != DataFolder(DataFolder::platformDefault()).root())
+        exec += QStringLiteral(" --data-dir ") + execArgument(QDir::cleanPath(QDir(dataRoot).absolutePath()));
+    const QString text = QStringLiteral("[Desktop Entry]\n"
+                                        "Type=Application\n"
+                                        "Name=%1\n"
+                                        "Comment=%2\n"
+                                        "Exec=%3\n"
+                                        "Icon=%4\n"
+                                        "Terminal=false\n"
+                                        "Categories=Education;\n"
+                                        "X-GNOME-Autostart-enabled=true\n")
+                             .arg(EntryName, EntryComment, exec, EntryIcon);
+    return text.toUtf8();
 }
 
 QString Autostart::installedEntry() const
@@ -34,12 +99,27 @@ std::optional<bool> Autostart::isPresent() const
 
 bool Autostart::apply(bool wanted) const
 {
-    const std::optional<bool> present = isPresent();
+    std::optional<bool> present = isPresent();
+    if (!present && !QFileInfo::exists(m_folder)) {
+        // The user's own folder is made when the first entry goes in. Unticking finds nothing to delete; the
+        // folder is made all the same, so that a path that cannot be a folder still fails.
+        if (!wanted)
+            return QDir().mkpath(m_folder) && isPresent().has_value();
+        if (!QDir().mkpath(m_folder))
+            return false;
+        present = isPresent();
+    }
     if (!present)
         return false;
     if (wanted && !*present) {
-        if (!QFile::copy(m_delivered, installedEntry()))
-            return false;
+        if (m_text.isEmpty()) {
+            if (!QFile::copy(m_delivered, installedEntry()))
+                return false;
+        } else {
+            QSaveFile out(installedEntry());
+            if (!out.open(QIODevice::WriteOnly) || out.write(m_text) != m_text.size() || !out.commit())
+                return false;
+        }
     } else if (!wanted && *present) {
         if (!QFile::remove(installedEntry()))
             return false;

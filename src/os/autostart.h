@@ -5,11 +5,27 @@
 
 namespace vd {
 
-// The program's entry in the all-users autostart folder. The entry is delivered in the data folder and
-// only copied there or deleted from there, never written.
+// The program's entry in an autostart folder: the user's own by default, the all-users one where the
+// installation names it. The entry is copied there from the data folder, or written from the text given by
+// setEntryText(), and deleted from there.
 class Autostart {
 public:
     Autostart(const QString& folder, const QString& deliveredEntry);
+
+    // $XDG_CONFIG_HOME/autostart, else ~/.config/autostart.
+    static QString userFolder();
+
+    // The entry that starts `programPath` (its real path) on `dataRoot`, with --data-dir unless that is
+    // the default folder; named, commented and drawn like the menu entry.
+    static QByteArray entryText(const QString& programPath, const QString& dataRoot);
+    // One argument of an Exec line, quoted and escaped as the Desktop Entry Specification says.
+    static QString execArgument(const QString& argument);
+    static inline const QString EntryName = QStringLiteral("Venrok Dorvanta");
+    static inline const QString EntryComment = QStringLiteral("Okul zillerini ders saatlerine göre çalar");
+    static inline const QString EntryIcon = QStringLiteral("venrokdorvanta");
+
+    // Write this text as the entry instead of copying the delivered one.
+    void setEntryText(const QByteArray& text) { m_text = text; }
 
     static QString entryName(); // "VenrokDorvanta.desktop", compared exactly
 
@@ -25,6 +41,7 @@ public:
 private:
     QString m_folder;
     QString m_delivered;
+    QByteArray m_text;
 };
 
 } // namespace vd

@@ -44,7 +44,7 @@ QString InstallationSettings::serialDevice(int portNumber) const
 
 QString InstallationSettings::autostartFolder() const
 {
-    return value(QStringLiteral("System/AutostartFolder"), QStringLiteral("/etc/xdg/autostart"));
+    return value(QStringLiteral("System/AutostartFolder")).trimmed();
 }
 
 bool InstallationSettings::writeDefaults(const QString& iniFile)
@@ -54,7 +54,8 @@ bool InstallationSettings::writeDefaults(const QString& iniFile)
     {
         QSettings s(iniFile, QSettings::IniFormat);
         s.setValue(QStringLiteral("System/ShutdownCommand"), QStringLiteral("systemctl poweroff"));
-        s.setValue(QStringLiteral("System/AutostartFolder"), QStringLiteral("/etc/xdg/autostart"));
+        // Empty: the user's own autostart folder. A shared PC may name the all-users one, /etc/xdg/autostart.
+        s.setValue(QStringLiteral("System/AutostartFolder"), QString());
         for (int i = 1; i <= 4; ++i)
             s.setValue(QStringLiteral("Serial/Com%1").arg(i), QStringLiteral("/dev/ttyS%1").arg(i - 1));
         // The maker's update server; filled in by whoever installs the program.

@@ -15,7 +15,7 @@ public:
 
     QString shutdownCommand() const; // "systemctl poweroff" unless the ini names another
     QString serialDevice(int portNumber) const; // Com1..Com4 -> /dev/ttyS0..3 unless mapped
-    QString autostartFolder() const; // /etc/xdg/autostart unless the ini names another
+    QString autostartFolder() const; // empty (the user's own folder) unless the ini names another
 
     QString file() const { return m_file; }
 

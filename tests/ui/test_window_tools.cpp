@@ -1,4 +1,5 @@
 #include "fakes.h"
+#include "os/autostart.h"
 #include "session/session.h"
 #include "test_data.h"
 #include "ui/common/menu_button.h"
@@ -79,6 +80,7 @@ private Q_SLOTS:
     void autostartAtStart_data();
     void autostartAtStart();
     void autostartClicks();
+    void autostartInTheUsersOwnFolder();
     void autostartFailureShowsMessage_data();
     void autostartFailureShowsMessage();
     void webLinksOpenTheirAddress();
@@ -279,11 +281,41 @@ void TestWindowTools::autostartClicks()
     QVERIFY(!autostartBox()->isChecked());
     autostartBox()->click();
     QVERIFY(autostartBox()->isChecked());
-    QCOMPARE(readFile(autostartEntry()), QByteArray("[Desktop Entry]\nExec=vd\n"));
+    // The entry starts the program that runs (here this test) on its data folder.
+    QCOMPARE(readFile(autostartEntry()), Autostart::entryText(QCoreApplication::applicationFilePath(), m_data->root()));
+    openWindow(); // the next start finds it
+    QVERIFY(autostartBox()->isChecked());
     autostartBox()->click();
     QVERIFY(!autostartBox()->isChecked());
     QVERIFY(!QFile::exists(autostartEntry()));
     QVERIFY(QFile::exists(m_data->path(QStringLiteral("VenrokDorvanta.desktop"))));
+    openWindow();
+    QVERIFY(!autostartBox()->isChecked());
+    QCOMPARE(messages.seen.size(), 0);
+}
+
+// With no folder named by the installation the entry goes to the user's own autostart folder, made when missing.
+void TestWindowTools::autostartInTheUsersOwnFolder()
+{
+    ini().setValue(QStringLiteral("System/AutostartFolder"), QString());
+    const QString config = m_autostart->filePath(QStringLiteral("yeni kullanıcı/.config"));
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config));
+    const QString entry = config + QStringLiteral("/autostart/VenrokDorvanta.desktop");
+    MessageWatch messages;
+    openWindow();
+    QVERIFY(!autostartBox()->isChecked());
+    QVERIFY(!QFileInfo::exists(config));
+    autostartBox()->click();
+    QVERIFY(QFileInfo(config + QStringLiteral("/autostart")).isDir());
+    QCOMPARE(readFile(entry), Autostart::entryText(QCoreApplication::applicationFilePath(), m_data->root()));
+    openWindow();
+    QVERIFY(autostartBox()->isChecked());
+    autostartBox()->click();
+    QVERIFY(!QFileInfo::exists(entry));
+    openWindow();
+    QVERIFY(!autostartBox()->isChecked());
+    qputenv("XDG_CONFIG_HOME", oldConfig);
     QCOMPARE(messages.seen.size(), 0);
 }
 
@@ -291,7 +323,7 @@ void TestWindowTools::autostartFailureShowsMessage_data()
 {
     QTest::addColumn<bool>("folderUnusable");
     QTest::newRow("folder below a regular file") << true;
-    QTest::newRow("entry missing from the data folder") << false;
+    QTest::newRow("a folder in the entry's place") << false;
 }
 
 void TestWindowTools::autostartFailureShowsMessage()
@@ -303,7 +335,8 @@ void TestWindowTools::autostartFailureShowsMessage()
         ini().setValue(
             QStringLiteral("System/AutostartFolder"), m_autostart->filePath(QStringLiteral("plain/autostart")));
     } else {
-        QVERIFY(QFile::remove(m_data->path(QStringLiteral("VenrokDorvanta.desktop"))));
+        // Not an entry (only files count), and nothing can be written in its place.
+        QVERIFY(QDir().mkpath(autostartEntry() + QStringLiteral("/x")));
     }
     MessageWatch messages;
     openWindow();
@@ -317,7 +350,7 @@ void TestWindowTools::autostartFailureShowsMessage()
     QCOMPARE(messages.seen[0].text, QStringLiteral("VenrokDorvanta.Exe yi Yönetici Olarak Çalıştırmalısınız.."));
     QCOMPARE(messages.seen[0].icon, QMessageBox::Critical);
     QVERIFY(autostartBox()->isChecked()); // as the operator set it
-    QVERIFY(!QFile::exists(autostartEntry()));
+    QVERIFY(!QFileInfo(autostartEntry()).isFile());
 }
 
 void TestWindowTools::webLinksOpenTheirAddress()

@@ -5,6 +5,7 @@
 #include "update/installation_settings.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QSignalBlocker>
 
@@ -14,8 +15,9 @@ AutostartBox::AutostartBox(
     QAbstractButton* box, const InstallationSettings& installation, const DataFolder& folder, QWidget* messageParent)
     : QObject(box)
     , m_box(box)
-    , m_folder(installation.autostartFolder())
+    , m_folder(installation.autostartFolder().isEmpty() ? Autostart::userFolder() : installation.autostartFolder())
     , m_delivered(folder.autostartEntry())
+    , m_entry(Autostart::entryText(QCoreApplication::applicationFilePath(), folder.root()))
     , m_messageParent(messageParent)
 {
     connect(m_box, &QAbstractButton::clicked, this, &AutostartBox::onClicked);
@@ -33,7 +35,10 @@ void AutostartBox::detect()
 
 void AutostartBox::onClicked(bool ticked)
 {
-    if (Autostart(m_folder, m_delivered).apply(ticked))
+    // The entry starts the program that runs now, wherever it was installed or the data folder came from.
+    Autostart autostart(m_folder, m_delivered);
+    autostart.setEntryText(m_entry);
+    if (autostart.apply(ticked))
         return;
     // The box stays as the operator set it; the next start shows the folder's real state.
     QMessageBox box(

@@ -11,7 +11,8 @@ class InstallationSettings;
 class DataFolder;
 
 // "Windows Açılışta Başlangıca Ekle" (Check28): mirrors whether the program's entry is in the
-// autostart folder; a click copies the entry in or deletes it.
+// autostart folder (the user's own unless the installation names another); a click writes the entry that
+// starts this program or deletes it.
 class AutostartBox : public QObject {
     Q_OBJECT
 public:
@@ -30,6 +31,7 @@ private:
     QAbstractButton* m_box;
     QString m_folder;
     QString m_delivered;
+    QByteArray m_entry;
     QWidget* m_messageParent;
 };
 
