@@ -1,4 +1,5 @@
 #include "app/app_options.h"
+#include "app/first_start.h"
 #include "app/install_data.h"
 #include "app/turkish_translator.h"
 #include "core/data_folder.h"
@@ -90,8 +91,19 @@ int main(int argc, char* argv[])
     const QString installHint = QStringLiteral("\n\nKurmak için: VenrokDorvanta --install-data \"%1\"")
                                     .arg(QDir(folder.root()).absolutePath());
     if (!QFileInfo(folder.root()).isDir()) {
-        tell(QMessageBox::Critical, QStringLiteral("Veri klasörü bulunamadı: %1%2").arg(folder.root(), installHint));
-        return 2;
+        // Started from the menu there is no terminal for --install-data: the program offers to do it.
+        vd::FirstStart first;
+        switch (first.offer(folder, QCoreApplication::applicationFilePath())) {
+        case vd::FirstStart::Outcome::Ready:
+            break;
+        case vd::FirstStart::Outcome::Declined:
+            std::fprintf(stderr, "%s\n",
+                QStringLiteral("Veri klasörü bulunamadı: %1%2").arg(folder.root(), installHint).toUtf8().constData());
+            return 2;
+        case vd::FirstStart::Outcome::Failed:
+            tell(QMessageBox::Critical, first.error());
+            return 1;
+        }
     }
     {
         vd::Database db(folder.database());

@@ -1,3 +1,5 @@
+#include "app/first_start.h"
+#include "app/install_data.h"
 #include "app/turkish_translator.h"
 #include "core/status_texts.h"
 #include "fakes.h"
@@ -23,6 +25,7 @@
 #include <csignal>
 
 using namespace vd;
+using vd::test::readFile;
 
 namespace {
 
@@ -79,6 +82,8 @@ private Q_SLOTS:
     void stopAndStart();
     void exitAnsweredNoThenYes();
     void questionButtonsAreTurkish();
+    void firstStartAnsweredYes();
+    void firstStartAnsweredNo();
 };
 
 void TestStartup::installDataMakesARingingFolder()
@@ -184,6 +189,8 @@ void TestStartup::missingFolderOrTableIsReported()
         QVERIFY(QFile::remove(data.folder().database()));
     else
         QVERIFY(data.exec(damage));
+    const QStringList before = QDir(data.root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    const QByteArray database = readFile(data.folder().database());
     std::unique_ptr<QProcess> p(startApp(root));
     QVERIFY(p->waitForFinished(20000));
     QCOMPARE(p->exitStatus(), QProcess::NormalExit);
@@ -191,6 +198,11 @@ void TestStartup::missingFolderOrTableIsReported()
     const QString err = QString::fromUtf8(p->readAllStandardError());
     QVERIFY2(err.contains(message), qPrintable(err));
     QVERIFY2(err.contains(QStringLiteral("--install-data")), qPrintable(err));
+    // A missing folder was offered and, with no answer, not made; a damaged one is left exactly as it was.
+    QCOMPARE(err.contains(FirstStart::question(DataFolder(root))), damage == QLatin1String("folder"));
+    QVERIFY(!QFileInfo::exists(root) || damage != QLatin1String("folder"));
+    QCOMPARE(QDir(data.root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
+    QCOMPARE(readFile(data.folder().database()), database);
 }
 
 void TestStartup::startsOnTodaysTable()
@@ -288,6 +300,48 @@ void TestStartup::questionButtonsAreTurkish()
         QMessageBox::Warning, QStringLiteral("Dikkat"), FrmDorvanta::ExitQuestion, QMessageBox::Yes | QMessageBox::No);
     QCOMPARE(box.button(QMessageBox::Yes)->text().remove(u'&'), QStringLiteral("Evet"));
     QCOMPARE(box.button(QMessageBox::No)->text().remove(u'&'), QStringLiteral("Hayır"));
+}
+
+// No data folder, the program started from the menu: Yes sets the folder up where the program looks for it,
+// and the program starts on it.
+void TestStartup::firstStartAnsweredYes()
+{
+    QTemporaryDir dir;
+    const DataFolder folder(dir.filePath(QStringLiteral("ev/.local/share/VenrokDorvanta")));
+    BoxAnswer yes;
+    yes.arm(QMessageBox::Yes);
+    FirstStart first;
+    QCOMPARE(first.offer(folder, appBinary()), FirstStart::Outcome::Ready);
+    QCOMPARE(yes.title, QStringLiteral("VenrokDorvanta"));
+    QCOMPARE(yes.icon, QMessageBox::Question);
+    QCOMPARE(yes.text, FirstStart::question(folder));
+    QVERIFY2(yes.text.contains(dir.filePath(QStringLiteral("ev/.local/share/VenrokDorvanta"))), qPrintable(yes.text));
+    {
+        Database db(folder.database());
+        QVERIFY(db.missingParts().isEmpty());
+    }
+    for (const QString& sound : InstallData::defaultSounds())
+        QVERIFY2(QFileInfo(folder.path(sound)).size() > 1000, qPrintable(sound));
+    QVERIFY(QFileInfo(folder.path(QStringLiteral("GUNCEL.EXE"))).isExecutable());
+
+    // The real program then starts on it and keeps running.
+    std::unique_ptr<QProcess> app(startApp(folder.root()));
+    QVERIFY(test::waitFor([&] { return QFile::exists(folder.lockFile()); }, 15000));
+    QVERIFY(!app->waitForFinished(1500));
+    app->kill();
+    app->waitForFinished(5000);
+}
+
+void TestStartup::firstStartAnsweredNo()
+{
+    QTemporaryDir dir;
+    const DataFolder folder(dir.filePath(QStringLiteral("VenrokDorvanta")));
+    BoxAnswer no;
+    no.arm(QMessageBox::No);
+    FirstStart first;
+    QCOMPARE(first.offer(folder, appBinary()), FirstStart::Outcome::Declined);
+    QCOMPARE(no.icon, QMessageBox::Question);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
 }
 
 QTEST_MAIN(TestStartup)
