@@ -197,7 +197,7 @@ private Q_SLOTS:
         Window w;
         QWidget* target = w.window.get();
         if (window == QLatin1String("control"))
-            w.window->selectPage(page);
+            w.window->selectPage(FrmDorvanta::Page(page));
         else if (window == QLatin1String("theme"))
             target = w.open<FrmDorvantaTema>("ButtonOffice52");
         else if (window == QLatin1String("list"))
@@ -232,7 +232,7 @@ private Q_SLOTS:
     void tabFollowsReadingOrder()
     {
         Window w;
-        w.window->selectPage(2);
+        w.window->selectPage(FrmDorvanta::Page::Saatler);
         QStringList expected;
         for (const char* n : { "ButtonOffice2", "ButtonOffice3", "ButtonOffice4", "ButtonOffice5", "ButtonOffice6",
                  "ButtonOffice9", "ButtonOffice10", "ButtonOffice28", "ButtonOffice35", "VSFlexGrid1" })
@@ -260,7 +260,7 @@ private Q_SLOTS:
     void timetableGridIsOneTabStop()
     {
         Window w;
-        w.window->selectPage(2);
+        w.window->selectPage(FrmDorvanta::Page::Saatler);
         auto* grid = w.find<QTableView>("VSFlexGrid1");
         QVERIFY(grid);
         w.find<QAbstractButton>("ButtonOffice2")->click(); // Monday
@@ -317,8 +317,8 @@ private Q_SLOTS:
         auto* timetable = w.find<QAbstractButton>("ButtonOffice8");
         timetable->setFocus(Qt::TabFocusReason);
         QTest::keyClick(timetable, Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
-        QCOMPARE(w.window->currentPage(), 2);
-        QVERIFY(w.window->page(2)->isVisible());
+        QCOMPARE(int(w.window->currentPage()), 2);
+        QVERIFY(w.window->page(FrmDorvanta::Page::Saatler)->isVisible());
 
         auto* wednesday = w.find<QAbstractButton>("ButtonOffice4");
         wednesday->setFocus(Qt::TabFocusReason);
@@ -343,16 +343,16 @@ private Q_SLOTS:
             auto* button = w.find<QAbstractButton>(pageButtons[i]);
             QVERIFY(button);
             doDefaultAction(button);
-            QCOMPARE(w.window->currentPage(), i);
+            QCOMPARE(int(w.window->currentPage()), i);
             for (int p = 0; p < pageButtons.size(); ++p) {
-                QCOMPARE(w.window->page(p)->isVisible(), p == i);
+                QCOMPARE(w.window->page(FrmDorvanta::Page(p))->isVisible(), p == i);
                 QCOMPARE(w.find<QAbstractButton>(pageButtons[p])->isChecked(), p == i);
                 QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w.find(pageButtons[p]));
                 QCOMPARE(bool(iface->state().checked), p == i);
             }
         }
         // A day button and a theme row button do the same as their click.
-        w.window->selectPage(2);
+        w.window->selectPage(FrmDorvanta::Page::Saatler);
         doDefaultAction(w.find("ButtonOffice6"));
         QCOMPARE(qobject_cast<DayTableModel*>(w.find<QTableView>("VSFlexGrid1")->model())->tableName(),
             QStringLiteral("CUMA"));
@@ -365,7 +365,7 @@ private Q_SLOTS:
             pressed += editor->findChild<QAbstractButton*>(QStringLiteral("ThemeButton%1").arg(i))->isChecked();
         QCOMPARE(pressed, 1);
         // A check box ticked through accessibility is stored as a click stores it.
-        w.window->selectPage(4);
+        w.window->selectPage(FrmDorvanta::Page::GenelAyarlar);
         auto* fullScreen = w.find<QAbstractButton>("Check13");
         const bool was = fullScreen->isChecked();
         doDefaultAction(fullScreen);
@@ -466,7 +466,7 @@ private Q_SLOTS:
         QFETCH(QString, control);
         Window w;
         if (control == QLatin1String("VSFlexGrid1"))
-            w.window->selectPage(2);
+            w.window->selectPage(FrmDorvanta::Page::Saatler);
         QWidget* target = w.find(control);
         QVERIFY(target);
         target->setFocus(Qt::TabFocusReason);
@@ -491,7 +491,7 @@ private Q_SLOTS:
 
         // Another page hides the page's control: the mark leaves it for the control the focus moves to.
         if (control == QLatin1String("VSFlexGrid1")) {
-            w.window->selectPage(0);
+            w.window->selectPage(FrmDorvanta::Page::Giris);
             QVERIFY(mark->target() != target);
             QVERIFY(!mark->geometry().contains(around));
             QVERIFY(!mark->isVisible() || mark->target()->isVisible());
@@ -575,7 +575,7 @@ private Q_SLOTS:
     void cutTextsShowAsToolTips()
     {
         Window w;
-        w.window->selectPage(2);
+        w.window->selectPage(FrmDorvanta::Page::Saatler);
         const QString longMessage = QStringLiteral("1. ders öğrencileri bahçede toplansın, tören başlıyor");
         QVERIFY(w.data.exec("UPDATE PAZARTESI SET OGRENCI_MESAJ=? WHERE ID=1", { longMessage }));
         QVERIFY(w.data.exec("UPDATE PAZARTESI SET OGRENCI_MESAJ='Ok' WHERE ID=2"));
@@ -595,7 +595,7 @@ private Q_SLOTS:
         QToolTip::hideText();
 
         // The exam title boxes of the general settings page.
-        w.window->selectPage(4);
+        w.window->selectPage(FrmDorvanta::Page::GenelAyarlar);
         auto* title = w.find<QLineEdit>("Text27");
         title->setText(QStringLiteral("Yükseköğretim Kurumları Sınavına Kalan Süre"));
         QVERIFY(cut_text_tip::isCut(title));
