@@ -90,9 +90,14 @@ QString tick_text::kindText(BellKind kind)
 
 QString tick_text::timeLeftText(qint64 seconds)
 {
-    const qint64 days = seconds / 86400;
-    const QString rest = timeText(QTime(0, 0).addSecs(int(seconds % 86400)));
-    return days > 0 ? QStringLiteral("%1 gün %2").arg(days).arg(rest) : rest;
+    // Hours beyond a day stay in the one box of the status page ("93:41:18"); from 100 hours on, whole days.
+    if (seconds >= 100 * 3600)
+        return QStringLiteral("%1 gün").arg(seconds / 86400);
+    QString s = QStringLiteral("%1:00:00").arg(seconds / 3600, 2, 10, QLatin1Char('0'));
+    const int at = int(s.size()) - 5;
+    putTwoDigits(s, at, int(seconds % 3600 / 60));
+    putTwoDigits(s, at + 3, int(seconds % 60));
+    return s;
 }
 
 DueSeconds dueSeconds(const BellLedger& ledger, qint64 upTo, bool ringingAhead)
@@ -239,8 +244,7 @@ TickResult computeTick(const TickInput& in)
             const QDateTime nowTime = fromWallSecond(nowSecond);
             if (in.upcoming && in.upcoming->at > nowTime) {
                 r.nextBellKind = tick_text::kindText(in.upcoming->kind);
-                r.nextBellTime = in.upcoming->at.toString(QStringLiteral("dd.MM.yyyy "))
-                    + tick_text::timeText(in.upcoming->at.time());
+                r.nextBellTime = tick_text::timeText(in.upcoming->at.time());
                 r.timeLeft = tick_text::timeLeftText(nowTime.secsTo(in.upcoming->at));
             }
         }

@@ -98,7 +98,8 @@ inline const QString ExitBell = QStringLiteral("Çıkış Zili");
 QString timeText(const QTime& t); // hh:mm:ss, the clock's format
 QString dateText(const QDate& d); // "31 Aralık 2026 Perşembe"
 QString kindText(BellKind kind); // "Öğrenci Zili", ...
-// The time left until a bell on another day: "hh:mm:ss", with "N gün " before it from a whole day on.
+// The time left until a bell on another day: "hh:mm:ss" with as many hours as it takes ("93:41:18"),
+// from 100 hours on the whole days ("14 gün").
 QString timeLeftText(qint64 seconds);
 } // namespace tick_text
 

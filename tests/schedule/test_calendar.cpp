@@ -232,8 +232,8 @@ void TestCalendar::holidaySilencesTheDayAndShowsTheNextBell()
     QCOMPARE(today.table(), QString());
     QCOMPARE(r.period, QStringLiteral("Bugün tatil: 29 Ekim Cumhuriyet Bayramı"));
     QCOMPARE(r.nextBellKind, QStringLiteral("Öğrenci Zili"));
-    QCOMPARE(r.nextBellTime, QStringLiteral("01.11.2027 08:30:00"));
-    QCOMPARE(r.timeLeft, QStringLiteral("3 gün 00:30:00"));
+    QCOMPARE(r.nextBellTime, QStringLiteral("08:30:00"));
+    QCOMPARE(r.timeLeft, QStringLiteral("72:30:00"));
     QCOMPARE(r.displayInfo, r.period); // "Anlık Bilgi " ticked: the display screen says why
     QCOMPARE(r.displayHeading, QStringLiteral("Derse Giriş Ziline\rKalan Süre:"));
     QCOMPARE(r.displayTime, r.timeLeft);
@@ -249,9 +249,12 @@ void TestCalendar::holidaySilencesTheDayAndShowsTheNextBell()
     runner.tick(QDateTime(QDate(2027, 11, 1), QTime(8, 30)), {});
     QCOMPARE(rung.size(), 1);
     QCOMPARE(rung.first().kind, BellKind::Student);
-    // Within the last day before the bell the time left has no day count.
+    // The time left fits the status page's box however far the bell is.
     QCOMPARE(tick_text::timeLeftText(86399), QStringLiteral("23:59:59"));
-    QCOMPARE(tick_text::timeLeftText(86400), QStringLiteral("1 gün 00:00:00"));
+    QCOMPARE(tick_text::timeLeftText(86400 + 61), QStringLiteral("24:01:01"));
+    QCOMPARE(tick_text::timeLeftText(100 * 3600 - 1), QStringLiteral("99:59:59"));
+    QCOMPARE(tick_text::timeLeftText(100 * 3600), QStringLiteral("4 gün"));
+    QCOMPARE(tick_text::timeLeftText(15 * 86400 + 7200), QStringLiteral("15 gün"));
 }
 
 void TestCalendar::specialDayRingsItsOwnTable()

@@ -161,8 +161,8 @@ void TestSession::calendarDecidesToday()
     QVERIFY(h.session->scheduler()->isRunning());
     h.tick();
     QCOMPARE(h.text(StatusTexts::Period), QStringLiteral("Bugün tatil: Kar Tatili"));
-    QCOMPARE(h.text(StatusTexts::NextBellTime), QStringLiteral("31.12.2026 08:40:00"));
-    QCOMPARE(h.text(StatusTexts::TimeLeft), QStringLiteral("1 gün 00:40:00"));
+    QCOMPARE(h.text(StatusTexts::NextBellTime), QStringLiteral("08:40:00"));
+    QCOMPARE(h.text(StatusTexts::TimeLeft), QStringLiteral("24:40:00"));
     h.clock.set(QDateTime(Wednesday, QTime(8, 30)));
     h.tick();
     QVERIFY(h.player.addresses.isEmpty());

@@ -52,7 +52,7 @@ FrmDorvantaTakvim::FrmDorvantaTakvim(Database& db, Calendar& calendar, QWidget* 
     setObjectName(QStringLiteral("FrmDorvantaTakvim"));
     setWindowTitle(Title);
     setAttribute(Qt::WA_DeleteOnClose, false);
-    resize(900, 560);
+    resize(1000, 580);
 
     auto* entriesBox = new QGroupBox(QStringLiteral("Tatiller ve Özel Günler"), this);
     m_entries = new QTableWidget(0, 4, entriesBox);
@@ -230,6 +230,7 @@ void FrmDorvantaTakvim::refresh()
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(h.active ? Qt::Checked : Qt::Unchecked);
         item->setData(Qt::UserRole, h.id);
+        item->setToolTip(h.name);
     }
     m_change->setEnabled(m_entries->currentRow() >= 0);
     m_delete->setEnabled(m_entries->currentRow() >= 0);

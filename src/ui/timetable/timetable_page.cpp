@@ -136,7 +136,7 @@ TimetablePage::TimetablePage(QWidget* frame, AppContext& ctx, Actions actions)
     m_specialDays = new QComboBox(frame);
     m_specialDays->setObjectName(QStringLiteral("ComboOzelGun"));
     m_specialDays->setAccessibleName(QStringLiteral("Özel gün çizelgesi"));
-    m_specialDays->setPlaceholderText(QStringLiteral("Özel Gün Çizelgesi"));
+    m_specialDays->setPlaceholderText(QStringLiteral("Özel Günler"));
     m_specialDays->setGeometry(toPx(QRect(3600, 960, 1960, 375)));
     setSpecialDayNames({});
     connect(m_specialDays, &QComboBox::activated, this, [this](int i) { showDay(7 + i); });
