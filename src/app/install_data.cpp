@@ -1,5 +1,6 @@
 #include "app/install_data.h"
 
+#include "core/atomic_file.h"
 #include "core/data_folder.h"
 #include "os/autostart.h"
 #include "schedule/calendar.h"
@@ -53,6 +54,14 @@ bool InstallData::run(const QString& folder, const QString& programPath)
             return false;
 
     const bool newDatabase = !QFileInfo::exists(data.database());
+    QString damage;
+    if (!newDatabase && Database::isDamaged(data.database(), &damage)) {
+        // Never built over: the school's timetable may still be recovered from it or from a backup.
+        m_error = Database::damagedMessage(data.database()) + QStringLiteral(" (%1).\n").arg(damage)
+            + QStringLiteral("Dosyayı başka bir yere taşıyın ya da Yedek klasöründeki bir yedeği geri yükleyin; "
+                             "kurulum ondan sonra yeni bir veritabanı oluşturur.");
+        return false;
+    }
     {
         Database db;
         if (!db.open(data.database(), true)) {
@@ -80,18 +89,19 @@ bool InstallData::run(const QString& folder, const QString& programPath)
         m_created << data.database();
 
     if (!QFileInfo::exists(data.iniFile())) {
-        if (!InstallationSettings::writeDefaults(data.iniFile())) {
-            m_error = QStringLiteral("Ayar dosyası yazılamadı: %1").arg(data.iniFile());
+        QString reason;
+        if (!InstallationSettings::writeDefaults(data.iniFile(), &reason)) {
+            m_error = QStringLiteral("Ayar dosyası yazılamadı: %1\nNeden: %2").arg(data.iniFile(), reason);
             return false;
         }
         m_created << data.iniFile();
     }
 
     if (!QFileInfo::exists(data.autostartEntry())) {
-        QFile out(data.autostartEntry());
         const QByteArray text = Autostart::entryText(programPath, data.root());
-        if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size()) {
-            m_error = QStringLiteral("Başlangıç dosyası yazılamadı: %1").arg(data.autostartEntry());
+        QString reason;
+        if (!writeFileAtomically(data.autostartEntry(), text, &reason)) {
+            m_error = QStringLiteral("Başlangıç dosyası yazılamadı: %1\nNeden: %2").arg(data.autostartEntry(), reason);
             return false;
         }
         m_created << data.autostartEntry();

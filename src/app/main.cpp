@@ -1,10 +1,11 @@
 #include "app/app_options.h"
 #include "app/first_start.h"
 #include "app/install_data.h"
+#include "app/start_checks.h"
 #include "app/turkish_translator.h"
 #include "core/data_folder.h"
+#include "os/termination_signals.h"
 #include "session/session.h"
-#include "store/database.h"
 #include "ui/common/keyboard_access.h"
 #include "ui/control/frm_dorvanta.h"
 
@@ -12,7 +13,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
-#include <QLockFile>
 #include <QMessageBox>
 #include <QTimer>
 #include <cstdio>
@@ -33,6 +33,31 @@ void tell(QMessageBox::Icon icon, const QString& text)
     if (timeout > 0)
         QTimer::singleShot(timeout, &box, &QMessageBox::accept);
     box.exec();
+}
+
+// A Yes/No question at start-up; a box closed unattended counts as No.
+bool ask(const QString& text)
+{
+    std::fprintf(stderr, "%s\n", text.toUtf8().constData());
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("VenrokDorvanta"), text, QMessageBox::Yes | QMessageBox::No);
+    box.setDefaultButton(QMessageBox::Yes);
+    const int timeout = qEnvironmentVariableIntValue("VD_MESSAGE_TIMEOUT_MS");
+    if (timeout > 0)
+        QTimer::singleShot(timeout, &box, &QMessageBox::reject);
+    return box.exec() == QMessageBox::Yes;
+}
+
+// A warning that leaves the window and the bells running while it is shown.
+void showLater(QWidget* parent, const QString& name, const QString& text)
+{
+    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("VenrokDorvanta"), text, QMessageBox::Ok, parent);
+    box->setObjectName(name);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    const int timeout = qEnvironmentVariableIntValue("VD_MESSAGE_TIMEOUT_MS");
+    if (timeout > 0)
+        QTimer::singleShot(timeout, box, &QMessageBox::accept);
+    box->show();
 }
 
 } // namespace
@@ -88,8 +113,6 @@ int main(int argc, char* argv[])
     vd::keyboard::install(&app);
 
     const vd::DataFolder folder(vd::DataFolder::resolve(options.dataDir));
-    const QString installHint = QStringLiteral("\n\nKurmak için: VenrokDorvanta --install-data \"%1\"")
-                                    .arg(QDir(folder.root()).absolutePath());
     if (!QFileInfo(folder.root()).isDir()) {
         // Started from the menu there is no terminal for --install-data: the program offers to do it.
         vd::FirstStart first;
@@ -98,37 +121,48 @@ int main(int argc, char* argv[])
             break;
         case vd::FirstStart::Outcome::Declined:
             std::fprintf(stderr, "%s\n",
-                QStringLiteral("Veri klasörü bulunamadı: %1%2").arg(folder.root(), installHint).toUtf8().constData());
+                QStringLiteral("Veri klasörü bulunamadı: %1%2")
+                    .arg(folder.root(), vd::StartChecks::installHint(folder))
+                    .toUtf8()
+                    .constData());
             return 2;
         case vd::FirstStart::Outcome::Failed:
             tell(QMessageBox::Critical, first.error());
             return 1;
         }
     }
-    {
-        vd::Database db(folder.database());
-        const QStringList missing = db.missingParts();
-        if (!missing.isEmpty()) {
-            tell(QMessageBox::Critical,
-                QStringLiteral("Ayar veritabanı kullanılamıyor: %1\n%2%3")
-                    .arg(folder.database(), missing.join(u'\n'), installHint));
-            return 3;
-        }
-    }
+    vd::StartChecks::Ui ui;
+    ui.inform = [](const QString& text) { tell(QMessageBox::Information, text); };
+    ui.warn = [](const QString& text) { tell(QMessageBox::Warning, text); };
+    ui.fail = [](const QString& text) { tell(QMessageBox::Critical, text); };
+    ui.ask = [](const QString& text) { return ask(text); };
+    vd::StartChecks checks(folder, ui);
+    if (!checks.run(QDate::currentDate()))
+        return checks.exitCode();
+    if (!checks.backupError().isEmpty())
+        std::fprintf(stderr, "%s\n", checks.backupError().toUtf8().constData());
 
-    // One instance per data folder; a lock left behind by a crash is taken over.
-    QLockFile lock(folder.lockFile());
-    if (!lock.tryLock(0)) {
-        tell(QMessageBox::Information, QStringLiteral("Venrok Dorvanta Zaten Çalışıyor ...!"));
-        return 4;
-    }
+    // SIGTERM and SIGHUP (logout, shutdown, kill) end the program in its orderly way, without the question.
+    vd::TerminationSignals termination;
+    bool terminated = false;
+    QObject::connect(&termination, &vd::TerminationSignals::requested, &app, [&terminated] {
+        terminated = true;
+        QCoreApplication::exit(0); // leaves every event loop, also that of an open message box
+    });
 
     vd::SessionOptions sessionOptions;
     sessionOptions.folder = folder;
     vd::Session session(sessionOptions);
     auto* window = new vd::FrmDorvanta(session);
     window->show();
+    if (!checks.startWarning().isEmpty()) {
+        // Told once the bells run, without holding them up.
+        std::fprintf(stderr, "%s\n", checks.startWarning().toUtf8().constData());
+        showLater(window, QStringLiteral("CannotLock"), checks.startWarning());
+    }
     const int rc = app.exec();
+    if (terminated && window->isVisible())
+        window->endWithoutQuestion(); // stores the settings and closes the secondary windows
     delete window; // before the session it shows, and before the application object, as the web view requires
     return rc;
 }

@@ -14,6 +14,7 @@ class OsShell;
 class Clock;
 class InstallationSettings;
 struct SoundState;
+class StoreHealth;
 
 // What the control window owns and lends to its pages and helpers. Nothing here is owned by the context.
 struct AppContext {
@@ -28,6 +29,7 @@ struct AppContext {
     Clock* clock = nullptr;
     InstallationSettings* installation = nullptr;
     SoundState* sound = nullptr; // NowPlaying and BreakMusic
+    StoreHealth* storeHealth = nullptr; // whether edits are being kept
 };
 
 } // namespace vd

@@ -32,6 +32,7 @@ public:
     QString copyFile() const { return path(QStringLiteral("CPY.VS")); }
     QString workbookFile() const { return path(QStringLiteral("Excel.XLS")); }
     QString autostartEntry() const { return path(QStringLiteral("VenrokDorvanta.desktop")); }
+    QString backupFolder() const { return path(QStringLiteral("Yedek/")); } // daily copies of the database
 
     static QStringList subFolders(); // "Ogrenci", "Ogretmen", ...
 

@@ -1,9 +1,10 @@
 #include "export/day_copy.h"
 
+#include "core/atomic_file.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 namespace vd {
@@ -124,11 +125,11 @@ std::optional<CellGrid> DayCopy::decode(const QByteArray& bytes)
 
 bool DayCopy::save(const QString& file, const CellGrid& grid, QString* error)
 {
-    QSaveFile out(file);
-    if (out.open(QIODevice::WriteOnly) && out.write(encode(grid)) >= 0 && out.commit())
+    QString reason;
+    if (writeFileAtomically(file, encode(grid), &reason))
         return true;
     if (error)
-        *error = QStringLiteral("Kopya dosyası yazılamadı:\n%1\n%2").arg(file, out.errorString());
+        *error = QStringLiteral("Kopya dosyası yazılamadı:\n%1\nNeden: %2").arg(file, reason);
     return false;
 }
 

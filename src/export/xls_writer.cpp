@@ -1,7 +1,8 @@
 #include "export/xls_writer.h"
 
+#include "core/atomic_file.h"
+
 #include <QHash>
-#include <QSaveFile>
 #include <QStringList>
 #include <QtEndian>
 #include <cstring>
@@ -479,12 +480,12 @@ QByteArray XlsWriter::compoundFile() const
 bool XlsWriter::save(const QString& file, QString* error) const
 {
     const QByteArray bytes = compoundFile();
-    QSaveFile out(file);
-    if (!bytes.isEmpty() && out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit())
+    QString reason;
+    if (!bytes.isEmpty() && writeFileAtomically(file, bytes, &reason))
         return true;
     if (error)
-        *error = QStringLiteral("Excel dosyası yazılamadı:\n%1\n%2")
-                     .arg(file, bytes.isEmpty() ? QStringLiteral("Çalışma kitabı oluşturulamadı.") : out.errorString());
+        *error = QStringLiteral("Excel dosyası yazılamadı:\n%1\nNeden: %2")
+                     .arg(file, bytes.isEmpty() ? QStringLiteral("çalışma kitabı oluşturulamadı") : reason);
     return false;
 }
 

@@ -132,12 +132,13 @@ bool DayTableModel::setData(const QModelIndex& index, const QVariant& value, int
 bool DayTableModel::writeField(const QModelIndex& index, const QVariant& value)
 {
     if (!QSqlTableModel::setData(index, value, Qt::EditRole)) {
-        const QString reason = lastError().text();
+        const StoreError error = StoreError::fromSql(lastError(), database().databaseName());
         // Show the stored value again rather than an edit that is not in the file.
         revertRow(index.row());
-        Q_EMIT writeFailed(QStringLiteral("Değişiklik veritabanına yazılamadı.\n%1").arg(reason));
+        Q_EMIT writeFailed(error);
         return false;
     }
+    Q_EMIT written();
     if (!m_programWrite)
         Q_EMIT cellEdited(index.row(), index.column());
     return true;

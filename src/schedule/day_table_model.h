@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/store_error.h"
+
 #include <QSqlTableModel>
 
 namespace vd {
@@ -46,7 +48,8 @@ public:
 
 Q_SIGNALS:
     void cellEdited(int row, int column); // an edit by the operator, after it has been stored
-    void writeFailed(const QString& message); // the store refused a write; the cell shows its stored value
+    void written(); // a cell is in the file (an edit or a program write)
+    void writeFailed(const vd::StoreError& error); // the store refused a write; the cell shows its stored value
 
 private:
     bool writeField(const QModelIndex& index, const QVariant& value);

@@ -3,6 +3,7 @@
 #include "store/schema.h"
 
 #include <QAtomicInt>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -66,6 +67,47 @@ void Database::close()
 bool Database::isOpen() const
 {
     return m_db.isOpen();
+}
+
+bool Database::isDamaged(const QString& file, QString* detail)
+{
+    auto damaged = [&](const QString& what) {
+        if (detail)
+            *detail = what;
+        return true;
+    };
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return false; // missing or unreadable: told elsewhere, in its own words
+    const QByteArray header = f.read(100);
+    if (header.isEmpty())
+        return damaged(QStringLiteral("dosya boş"));
+    if (!header.startsWith(QByteArray("SQLite format 3", 16)) || header.size() < 100)
+        return damaged(QStringLiteral("dosya bir SQLite veritabanı değil"));
+    f.close();
+
+    Database db;
+    if (!db.open(file))
+        return false;
+    QSqlQuery q(db.connection());
+    if (!q.exec(QStringLiteral("PRAGMA integrity_check"))) {
+        // SQLITE_CORRUPT and SQLITE_NOTADB are damage; a lock or missing rights are not.
+        const int code = q.lastError().nativeErrorCode().toInt() & 0xff;
+        if (code == 11 || code == 26)
+            return damaged(q.lastError().databaseText());
+        return false;
+    }
+    QStringList problems;
+    while (q.next() && problems.size() < 5)
+        problems << q.value(0).toString();
+    if (problems == QStringList { QStringLiteral("ok") })
+        return false;
+    return damaged(problems.isEmpty() ? QStringLiteral("bütünlük denetimi sonuç vermedi") : problems.join(u'\n'));
+}
+
+QString Database::damagedMessage(const QString& file)
+{
+    return QStringLiteral("%1 bozuk, bir veritabanı değil").arg(file);
 }
 
 QStringList Database::missingParts()
@@ -136,6 +178,15 @@ bool Database::installSchema(const QHash<QString, QString>& genelOverrides)
                 if (!q.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
                                 .arg(quoteIdent(table), quoteIdent(f.name), schema::sqlType(f.type))))
                     return fail(q);
+                // The settings record gets the field's initial value, as a new database has it: an empty
+                // OGRENCI_SES would read as volume 0 and every student bell would ring silently.
+                if (table == QLatin1String("GENEL") && f.type != FieldType::YesNo) {
+                    QSqlQuery set(m_db);
+                    set.prepare(QStringLiteral("UPDATE GENEL SET %1 = ?").arg(quoteIdent(f.name)));
+                    set.addBindValue(genelOverrides.value(f.name, f.initial));
+                    if (!set.exec())
+                        return fail(set);
+                }
             }
         }
     }

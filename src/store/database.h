@@ -25,10 +25,18 @@ public:
     QString file() const { return m_file; }
     QString lastError() const { return m_error; }
 
+    // Whether `file` is not a sound SQLite database: empty, another kind of file, cut short or with damaged
+    // pages (the integrity check). *detail then says what was found. A file that cannot be read for another
+    // reason (no rights, locked) is not called damaged.
+    static bool isDamaged(const QString& file, QString* detail = nullptr);
+    // "<file> bozuk, bir veritabanı değil"
+    static QString damagedMessage(const QString& file);
+
     // What the program needs of the file that is not there, in Turkish, one line each; empty when all is well.
     QStringList missingParts();
 
-    // Creates every table and field that is missing and the initial records (GENEL's one record,
+    // Creates every table and field that is missing (a field added to GENEL gets its initial value, as a new
+    // database has it) and the initial records (GENEL's one record,
     // 20 inactive rows per day table). Never changes a value that exists. Returns false with lastError() set.
     bool installSchema(const QHash<QString, QString>& genelOverrides = {});
 

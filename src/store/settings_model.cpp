@@ -80,9 +80,21 @@ bool SettingsModel::store()
     // One statement is one transaction in SQLite: the record is stored whole or not at all.
     if (!q.exec()) {
         m_error = q.lastError().text();
-        Q_EMIT storeFailed(m_error);
+        m_storeError = StoreError::fromSql(q.lastError(), m_db->file());
+        m_unsaved = true;
+        Q_EMIT storeFailed(m_storeError);
         return false;
     }
+    if (q.numRowsAffected() < 1) {
+        // No record to write into: nothing is kept, whatever SQLite says.
+        m_error = QStringLiteral("GENEL tablosunda ayar kaydı yok");
+        m_storeError = StoreError { m_db->file(), WriteProblem::Other, m_error };
+        m_unsaved = true;
+        Q_EMIT storeFailed(m_storeError);
+        return false;
+    }
+    m_unsaved = false;
+    m_storeError = {};
     Q_EMIT stored();
     return true;
 }
@@ -125,6 +137,8 @@ void SettingsModel::setText(const QString& field, const QString& value)
     if (m_values.value(field) == v)
         return;
     m_values.insert(field, v);
+    if (m_db)
+        m_unsaved = true;
     Q_EMIT changed(field);
     scheduleStore();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/store_error.h"
+
 #include <QHash>
 #include <QObject>
 #include <QString>
@@ -22,6 +24,10 @@ public:
     void scheduleStore(); // store soon (coalesces a burst of keystrokes)
     bool hasPendingStore() const { return m_storeTimer.isActive(); }
     QString lastError() const { return m_error; }
+    // An edit that is not in the file yet: made since the last successful store, or refused by the file
+    // (the next change, or the end of the program, tries again).
+    bool hasUnsavedChanges() const { return m_unsaved; }
+    StoreError lastStoreError() const { return m_storeError; }
 
     QStringList fields() const;
     bool hasField(const QString& field) const { return m_values.contains(field); }
@@ -37,7 +43,7 @@ public:
 Q_SIGNALS:
     void changed(const QString& field);
     void stored();
-    void storeFailed(const QString& error);
+    void storeFailed(const vd::StoreError& error);
 
 private:
     QHash<QString, QString> m_values; // yes/no fields hold "1" or "0"
@@ -45,6 +51,8 @@ private:
     Database* m_db = nullptr;
     QTimer m_storeTimer;
     QString m_error;
+    StoreError m_storeError;
+    bool m_unsaved = false;
 };
 
 } // namespace vd

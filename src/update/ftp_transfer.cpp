@@ -179,7 +179,8 @@ public:
 
         QSaveFile file(request.local);
         if (request.download) {
-            if (!file.open(QIODevice::WriteOnly))
+            // Unbuffered: a full disk shows at write(), which the commit of Qt 6.4 would not notice.
+            if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
                 return failure(CURLE_WRITE_ERROR, QStringLiteral("İndirilen dosya yazılamadı."));
             curl_easy_setopt(m_curl, CURLOPT_NOBODY, 0L);
             curl_easy_setopt(m_curl, CURLOPT_WRITEFUNCTION, &writeToFile);

@@ -1,8 +1,12 @@
 #include "update/installation_settings.h"
 
+#include "core/write_problem.h"
+
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QSettings>
+#include <filesystem>
 
 namespace vd {
 
@@ -17,14 +21,66 @@ QString InstallationSettings::value(const QString& key, const QString& fallback)
     return s.value(key, fallback).toString();
 }
 
-void InstallationSettings::setValue(const QString& key, const QString& value)
+namespace {
+// QSettings writes through a QSaveFile whose commit (Qt 6.4) does not look at the error of its last flush, so
+// on a full disk it would rename a short file over the good one. The values are therefore written under a
+// temporary name (created for the owner only, as the file holds the update password), read back and
+// compared, and only then renamed into place.
+bool writeIni(const QString& file, const QMap<QString, QString>& changes, QString* reason)
 {
-    {
-        QSettings s(m_file, QSettings::IniFormat);
-        s.setValue(key, value);
-        s.sync();
+    QMap<QString, QVariant> values;
+    if (QFileInfo::exists(file)) {
+        const QSettings old(file, QSettings::IniFormat);
+        for (const QString& key : old.allKeys())
+            values.insert(key, old.value(key));
     }
-    QFile::setPermissions(m_file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    for (auto it = changes.cbegin(); it != changes.cend(); ++it)
+        values.insert(it.key(), it.value());
+
+    const QString partial = file + QStringLiteral(".yaziliyor");
+    auto fail = [&] {
+        QFile::remove(partial);
+        if (reason)
+            *reason = writeFailureReason(WriteProblem::Other, file, QString());
+        return false;
+    };
+    QFile::remove(partial);
+    {
+        QFile create(partial);
+        if (!create.open(QIODevice::WriteOnly)
+            || !create.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+            return fail();
+    }
+    {
+        QSettings out(partial, QSettings::IniFormat);
+        for (auto it = values.cbegin(); it != values.cend(); ++it)
+            out.setValue(it.key(), it.value());
+        out.sync();
+        if (out.status() != QSettings::NoError)
+            return fail();
+    }
+    {
+        const QSettings back(partial, QSettings::IniFormat);
+        if (back.status() != QSettings::NoError || back.allKeys().size() != values.size())
+            return fail();
+        for (auto it = values.cbegin(); it != values.cend(); ++it)
+            if (back.value(it.key()).toString() != it.value().toString())
+                return fail();
+    }
+    if (!QFile::setPermissions(partial, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        return fail();
+    std::error_code error;
+    std::filesystem::rename(
+        std::filesystem::path(partial.toStdU16String()), std::filesystem::path(file.toStdU16String()), error);
+    if (error)
+        return fail();
+    return true;
+}
+} // namespace
+
+bool InstallationSettings::setValue(const QString& key, const QString& value, QString* reason)
+{
+    return writeIni(m_file, { { key, value } }, reason);
 }
 
 QString InstallationSettings::shutdownCommand() const
@@ -47,32 +103,27 @@ QString InstallationSettings::autostartFolder() const
     return value(QStringLiteral("System/AutostartFolder")).trimmed();
 }
 
-bool InstallationSettings::writeDefaults(const QString& iniFile)
+bool InstallationSettings::writeDefaults(const QString& iniFile, QString* reason)
 {
     if (QFileInfo::exists(iniFile))
         return true;
-    {
-        QSettings s(iniFile, QSettings::IniFormat);
-        s.setValue(QStringLiteral("System/ShutdownCommand"), QStringLiteral("systemctl poweroff"));
-        // Empty: the user's own autostart folder. A shared PC may name the all-users one, /etc/xdg/autostart.
-        s.setValue(QStringLiteral("System/AutostartFolder"), QString());
-        for (int i = 1; i <= 4; ++i)
-            s.setValue(QStringLiteral("Serial/Com%1").arg(i), QStringLiteral("/dev/ttyS%1").arg(i - 1));
-        // The maker's update server; filled in by whoever installs the program.
-        s.setValue(QStringLiteral("Update/Host"), QString());
-        s.setValue(QStringLiteral("Update/Port"), QStringLiteral("21"));
-        s.setValue(QStringLiteral("Update/User"), QString());
-        s.setValue(QStringLiteral("Update/Password"), QString());
-        // The maker's two web sites shown in the status band; a link without an address stays hidden.
-        for (int i = 1; i <= 2; ++i) {
-            s.setValue(QStringLiteral("WebLinks/Caption%1").arg(i), QString());
-            s.setValue(QStringLiteral("WebLinks/Address%1").arg(i), QString());
-        }
-        s.sync();
-        if (s.status() != QSettings::NoError)
-            return false;
+    QMap<QString, QString> values;
+    values.insert(QStringLiteral("System/ShutdownCommand"), QStringLiteral("systemctl poweroff"));
+    // Empty: the user's own autostart folder. A shared PC may name the all-users one, /etc/xdg/autostart.
+    values.insert(QStringLiteral("System/AutostartFolder"), QString());
+    for (int i = 1; i <= 4; ++i)
+        values.insert(QStringLiteral("Serial/Com%1").arg(i), QStringLiteral("/dev/ttyS%1").arg(i - 1));
+    // The maker's update server; filled in by whoever installs the program.
+    values.insert(QStringLiteral("Update/Host"), QString());
+    values.insert(QStringLiteral("Update/Port"), QStringLiteral("21"));
+    values.insert(QStringLiteral("Update/User"), QString());
+    values.insert(QStringLiteral("Update/Password"), QString());
+    // The maker's two web sites shown in the status band; a link without an address stays hidden.
+    for (int i = 1; i <= 2; ++i) {
+        values.insert(QStringLiteral("WebLinks/Caption%1").arg(i), QString());
+        values.insert(QStringLiteral("WebLinks/Address%1").arg(i), QString());
     }
-    return QFile::setPermissions(iniFile, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return writeIni(iniFile, values, reason);
 }
 
 } // namespace vd

@@ -11,7 +11,8 @@ public:
     explicit InstallationSettings(const QString& iniFile);
 
     QString value(const QString& key, const QString& fallback = {}) const;
-    void setValue(const QString& key, const QString& value);
+    // Replaces the file as a whole (a failed write leaves it as it was); false with *reason in Turkish words.
+    bool setValue(const QString& key, const QString& value, QString* reason = nullptr);
 
     QString shutdownCommand() const; // "systemctl poweroff" unless the ini names another
     QString serialDevice(int portNumber) const; // Com1..Com4 -> /dev/ttyS0..3 unless mapped
@@ -20,7 +21,7 @@ public:
     QString file() const { return m_file; }
 
     // Writes the file with its defaults where it does not exist yet, readable by the owner only.
-    static bool writeDefaults(const QString& iniFile);
+    static bool writeDefaults(const QString& iniFile, QString* reason = nullptr);
 
 private:
     QString m_file;

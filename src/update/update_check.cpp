@@ -1,5 +1,6 @@
 #include "update/update_check.h"
 
+#include "core/atomic_file.h"
 #include "core/windows1254.h"
 #include "os/os_shell.h"
 #include "update/installation_settings.h"
@@ -11,7 +12,6 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <sodium.h>
 
 #ifdef Q_OS_UNIX
@@ -304,11 +304,11 @@ UpdateCheck::Result UpdateCheck::run()
 
     // 12. C.INI anew, replaced in one step so the updater never reads half of it.
     const QByteArray ini = instructions(m_folder, m_program);
-    QSaveFile instructionsFile(local(InstructionsFile));
-    if (ini.isEmpty() || !instructionsFile.open(QIODevice::WriteOnly) || instructionsFile.write(ini) != ini.size()
-        || !instructionsFile.commit())
+    QString reason;
+    if (ini.isEmpty() || !writeFileAtomically(local(InstructionsFile), ini, &reason))
         return fail(FileAccessError,
-            QStringLiteral("Dosya yazılamadı: %1").arg(QDir::toNativeSeparators(local(InstructionsFile))));
+            QStringLiteral("Dosya yazılamadı: %1").arg(QDir::toNativeSeparators(local(InstructionsFile)))
+                + (reason.isEmpty() ? QString() : QStringLiteral("\nNeden: %1").arg(reason)));
 
     // 13. The updater waits for this process to end before it touches the program file.
     const QString updater = local(UpdaterProgram);

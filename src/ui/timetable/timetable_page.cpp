@@ -9,6 +9,7 @@
 #include "schedule/today_schedule.h"
 #include "store/database.h"
 #include "store/schema.h"
+#include "store/store_health.h"
 #include "ui/common/cut_text_tip.h"
 #include "ui/timetable/check_cell_delegate.h"
 #include "ui/timetable/time_cell_delegate.h"
@@ -24,6 +25,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QStyleOptionHeader>
 #include <QTableView>
 
@@ -189,9 +191,25 @@ TimetablePage::TimetablePage(QWidget* frame, AppContext& ctx, Actions actions)
         times, &TimeCellDelegate::refused, this,
         [this](const QString& typed) { tell(QStringLiteral("TimeRefused"), TimeEntry::refusedMessage(typed)); },
         Qt::QueuedConnection);
-    connect(
-        m_model, &DayTableModel::writeFailed, this,
-        [this](const QString& message) { tell(QStringLiteral("WriteFailed"), message); }, Qt::QueuedConnection);
+    connect(m_model, &DayTableModel::writeFailed, this, [this](const StoreError& error) {
+        if (m_pasting) {
+            if (!m_pasteError)
+                m_pasteError = error;
+            return;
+        }
+        if (m_ctx.storeHealth) {
+            m_ctx.storeHealth->failed(StoreHealth::Target::Timetable, error);
+            return;
+        }
+        // After the editor has closed, so the view is not left mid-edit.
+        const QString message = StoreHealth::alertText(StoreHealth::Target::Timetable, error);
+        QMetaObject::invokeMethod(
+            this, [this, message] { tell(QStringLiteral("WriteFailed"), message); }, Qt::QueuedConnection);
+    });
+    connect(m_model, &DayTableModel::written, this, [this] {
+        if (m_ctx.storeHealth)
+            m_ctx.storeHealth->succeeded(StoreHealth::Target::Timetable);
+    });
     connect(m_model, &DayTableModel::cellEdited, this, &TimetablePage::onCellEdited);
 }
 
@@ -347,14 +365,27 @@ void TimetablePage::pasteDay()
     QSqlDatabase db = m_ctx.db->connection();
     const bool inTransaction = db.transaction();
     bool ok = true;
+    m_pasting = true;
+    m_pasteError.reset();
     for (int r = 1; ok && r < copy->rowCount(); ++r)
         for (int c = 2; ok && c < copy->columnCount(); ++c)
             ok = m_model->setCellText(r - 1, c - 1, copy->text(r, c));
-    if (inTransaction)
-        ok = ok ? db.commit() : (db.rollback(), false);
+    if (inTransaction && ok && !db.commit()) {
+        ok = false;
+        m_pasteError = StoreError::fromSql(db.lastError(), db.databaseName());
+    }
+    if (inTransaction && !ok)
+        db.rollback();
+    m_pasting = false;
     if (!ok) {
         m_model->select();
-        tell(QStringLiteral("PasteFailed"), QStringLiteral("Yapıştırılan gün veritabanına yazılamadı."));
+        const StoreError error
+            = m_pasteError.value_or(StoreError { db.databaseName(), WriteProblem::Other, QString() });
+        if (m_ctx.storeHealth)
+            m_ctx.storeHealth->failed(StoreHealth::Target::Timetable, error, true);
+        tell(QStringLiteral("PasteFailed"),
+            error.message(QStringLiteral("Yapıştırılan gün veritabanına yazılamadı"))
+                + QStringLiteral("\nHiçbir şey yapıştırılmadı."));
         return;
     }
     // A paste onto today's table reloads today's bells as an edit does, so they ring the pasted times.

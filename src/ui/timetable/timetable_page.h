@@ -2,11 +2,13 @@
 
 #include "core/app_context.h"
 #include "export/cell_grid.h"
+#include "store/store_error.h"
 
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class QAbstractButton;
 class QComboBox;
@@ -77,6 +79,8 @@ private:
     QAbstractButton* m_calendar = nullptr; // "Takvim"
     QStringList m_specialNames;
     int m_shownDay = -1; // 0..6 the weekdays, 7.. the special days
+    bool m_pasting = false;
+    std::optional<StoreError> m_pasteError; // the first refused cell of a paste
 };
 
 } // namespace vd
