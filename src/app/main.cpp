@@ -152,6 +152,7 @@ int main(int argc, char* argv[])
 
     vd::SessionOptions sessionOptions;
     sessionOptions.folder = folder;
+    sessionOptions.storeProblem = checks.startProblem();
     vd::Session session(sessionOptions);
     auto* window = new vd::FrmDorvanta(session);
     window->show();

@@ -15,13 +15,17 @@
 #include "sound/qt_media_player.h"
 #include "sound/qt_serial_line.h"
 #include "sound/sound_state.h"
+#include "store/daily_backup.h"
 #include "store/database.h"
 #include "store/settings_model.h"
+#include "store/store_health.h"
 #include "update/ftp_transfer.h"
 #include "update/installation_settings.h"
 #include "update/update_check.h"
 
 #include <QProcess>
+#include <QTimer>
+#include <cstdio>
 
 namespace vd {
 
@@ -92,6 +96,14 @@ Session::Session(const SessionOptions& options, QObject* parent)
     m_ctx.scheduler = m_scheduler;
     m_ctx.today = m_today.get();
     m_ctx.installation = m_installation.get();
+    m_storeHealth = new StoreHealth(this);
+    m_ctx.storeHealth = m_storeHealth;
+    if (!options.storeProblem.isEmpty())
+        m_storeHealth->setStartProblem(options.storeProblem);
+    connect(m_settings, &SettingsModel::storeFailed, m_storeHealth,
+        [this](const StoreError& e) { m_storeHealth->failed(StoreHealth::Target::Settings, e); });
+    connect(m_settings, &SettingsModel::stored, m_storeHealth,
+        [this] { m_storeHealth->succeeded(StoreHealth::Target::Settings); });
 
     m_bellPlayer = std::make_unique<BellPlayer>(m_ctx.folder, m_settings, m_ctx.player, m_sound.get(), m_status);
     InstallationSettings* installation = m_installation.get();
@@ -101,6 +113,29 @@ Session::Session(const SessionOptions& options, QObject* parent)
 
     connect(m_scheduler, &Scheduler::tick, this, &Session::onTick);
     wireScheduler();
+
+    // The copy of the first start of a day is made before the session; the next one after midnight, whether
+    // the bells run or not.
+    m_backupDate = m_ctx.clock->now().date();
+    auto* backupTimer = new QTimer(this);
+    backupTimer->setInterval(60 * 1000);
+    connect(backupTimer, &QTimer::timeout, this, &Session::backupIfNewDay);
+    backupTimer->start();
+}
+
+void Session::backupIfNewDay()
+{
+    const QDate today = m_ctx.clock->now().date();
+    if (today == m_backupDate)
+        return;
+    m_backupDate = today; // once a date, also when it fails: the next try is the next midnight
+    DailyBackup backups(m_ctx.folder);
+    if (backups.ensure(today)) {
+        m_backupError.clear();
+        return;
+    }
+    m_backupError = backups.lastError();
+    std::fprintf(stderr, "%s\n", m_backupError.toUtf8().constData());
 }
 
 Session::~Session()
@@ -232,6 +267,13 @@ void Session::checkForUpdate()
     m_transfer.reset();
     if (ui.endRequested && m_ui)
         m_ui->endProgram();
+}
+
+QString Session::exitNote()
+{
+    if (m_settings->hasUnsavedChanges())
+        m_settings->store();
+    return m_storeHealth->exitNote();
 }
 
 bool Session::storeOnExit()

@@ -3,6 +3,7 @@
 #include "core/app_context.h"
 #include "core/bell_kind.h"
 
+#include <QDate>
 #include <QObject>
 #include <memory>
 
@@ -23,6 +24,7 @@ class Scheduler;
 class SessionUi;
 class SettingsModel;
 class StatusTexts;
+class StoreHealth;
 class TickRunner;
 class TodaySchedule;
 class Transfer;
@@ -34,6 +36,8 @@ struct SessionOptions {
     Clock* clock = nullptr;
     OsShell* shell = nullptr;
     MediaPlayer* player = nullptr; // WinMedPlay1
+    // Found before the session: why changes will most likely not be kept (the lock file could not be made).
+    QString storeProblem;
 };
 
 // The running program without its windows: the database and the settings record, the status texts,
@@ -69,6 +73,12 @@ public:
     AmplifierRelay& relay() const { return *m_relay; }
     // The school's holidays and special days; today's table is chosen through it.
     Calendar& calendar() const { return *m_calendar; }
+    // Whether edits are being kept: every store of the settings record and of a timetable cell reports here.
+    StoreHealth* storeHealth() const { return m_storeHealth; }
+
+    // The daily copy of Settings.mdb after midnight: checked once a minute, made once a date.
+    void backupIfNewDay();
+    QString lastBackupError() const { return m_backupError; }
 
     // Message boxes, questions and the end of the program go through the window that sets itself here.
     void setUi(SessionUi* ui) { m_ui = ui; }
@@ -97,6 +107,9 @@ public:
 
     // The orderly end: stores the settings record; true once it has been stored.
     bool storeOnExit();
+    // Before the exit question: an edit the file refused is tried once more; what is still not kept is said
+    // in the returned line (empty when everything is kept).
+    QString exitNote();
     bool settingsStoredOnExit() const { return m_storedOnExit; }
 
 Q_SIGNALS:
@@ -125,6 +138,9 @@ private:
     std::unique_ptr<AmplifierRelay> m_relay; // refers to m_serialLine, so it goes first
     std::unique_ptr<Transfer> m_transfer; // only while an update check runs
     SessionUi* m_ui = nullptr;
+    StoreHealth* m_storeHealth = nullptr;
+    QDate m_backupDate; // the date whose copy was made (at start, before the session)
+    QString m_backupError;
     bool m_instantInfo = true;
     bool m_storedOnExit = false;
 };

@@ -1,7 +1,7 @@
 #include "ui/control/frm_dorvanta.h"
 
 #include "core/clock.h"
-
+#include "core/twips.h"
 #include "schedule/scheduler.h"
 #include "schedule/today_schedule.h"
 #include "session/session.h"
@@ -9,6 +9,7 @@
 #include "sound/melody_library.h"
 #include "store/record_source.h"
 #include "store/settings_model.h"
+#include "store/store_health.h"
 #include "ui/board/board_windows.h"
 #include "ui/common/melody_chooser.h"
 #include "ui/common/menu_button.h"
@@ -62,6 +63,7 @@ FrmDorvanta::FrmDorvanta(Session& session, const FrmDorvantaOptions& options, QW
             [this] { openCalendar(); } });
     m_timetablePage->setSpecialDayNames(m_session.calendar().specialDayNames());
     startUp();
+    wireStoreHealth();
     connect(m_updateButton, &QAbstractButton::clicked, &m_session, [this] { m_session.checkForUpdate(); });
     // The digital board and its list editor, opened from the general settings page.
     auto* boards = new BoardWindows(m_ctx, this);
@@ -87,6 +89,32 @@ FrmDorvanta::~FrmDorvanta()
     delete m_timetablePage;
     for (const QPointer<QWidget>& w : m_secondary)
         delete w.data();
+}
+
+void FrmDorvanta::wireStoreHealth()
+{
+    StoreHealth* health = m_session.storeHealth();
+    // One box per failure, shown without holding up the bells.
+    connect(health, &StoreHealth::alert, this, [this](const QString& message) {
+        auto* box
+            = new QMessageBox(QMessageBox::Warning, QStringLiteral("VenrokDorvanta"), message, QMessageBox::Ok, this);
+        box->setObjectName(QStringLiteral("StoreFailed"));
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setWindowModality(Qt::NonModal);
+        box->show();
+    });
+    // While changes are not kept the status band says so.
+    m_storeWarning = new QLabel(m_statusBand);
+    m_storeWarning->setObjectName(QStringLiteral("StoreWarning"));
+    m_storeWarning->setStyleSheet(QStringLiteral("QLabel { color: #ffd24d; font-weight: bold; }"));
+    m_storeWarning->setGeometry(toPx(QRect(3360, 120, 6600, 375)));
+    auto show = [this](const QString& text) {
+        m_storeWarning->setText(text);
+        m_storeWarning->setAccessibleName(text);
+        m_storeWarning->setVisible(!text.isEmpty());
+    };
+    show(health->warning());
+    connect(health, &StoreHealth::warningChanged, this, show);
 }
 
 void FrmDorvanta::startUp()
@@ -263,8 +291,11 @@ void FrmDorvanta::endWithoutQuestion()
 void FrmDorvanta::closeEvent(QCloseEvent* event)
 {
     if (m_options.askBeforeExit && !m_closing) {
+        // The question says when the last change could not be kept.
+        const QString note = m_session.exitNote();
+        const QString question = note.isEmpty() ? ExitQuestion : note + QStringLiteral("\n\n") + ExitQuestion;
         QMessageBox box(
-            QMessageBox::Warning, QStringLiteral("Dikkat"), ExitQuestion, QMessageBox::Yes | QMessageBox::No, this);
+            QMessageBox::Warning, QStringLiteral("Dikkat"), question, QMessageBox::Yes | QMessageBox::No, this);
         box.setObjectName(QStringLiteral("ExitQuestion"));
         box.setDefaultButton(QMessageBox::No);
         if (box.exec() != QMessageBox::Yes) {

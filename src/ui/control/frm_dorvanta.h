@@ -98,6 +98,7 @@ private:
     void applyLayout(); // the resize rules on the window's outer size
     void createDisplayScreen();
     void startUp();
+    void wireStoreHealth(); // the store failure box and the status band warning
     void buildBellsPage();
     void addBellMelody(BellKind kind);
     void deleteBellMelody(BellKind kind);
@@ -129,6 +130,7 @@ private:
     QAbstractButton* m_startButton = nullptr; // ButtonOffice17
     QAbstractButton* m_stopButton = nullptr; // ButtonOffice18
     QLabel* m_playerStatus = nullptr; // Label27
+    QLabel* m_storeWarning = nullptr; // in the status band while edits are not kept
     GradientBand* m_statusBackground = nullptr; // dxBackground7
     QLabel* m_version = nullptr; // Label44
     QList<MenuButton*> m_menuButtons; // in the order the general theme styles them
