@@ -2,6 +2,7 @@
 
 #include "update/installation_settings.h"
 
+#include <QFile>
 #include <QSaveFile>
 #include <QUrl>
 #include <curl/curl.h>
@@ -16,6 +17,9 @@ FtpAccount FtpAccount::fromInstallation(const InstallationSettings& settings)
     a.port = settings.value(QStringLiteral("Update/Port"), QStringLiteral("21")).toInt();
     a.user = settings.value(QStringLiteral("Update/User"));
     a.password = settings.value(QStringLiteral("Update/Password"));
+    const QString plain = settings.value(QStringLiteral("Update/AllowPlain")).trimmed();
+    a.allowPlain = plain == QLatin1String("1") || plain.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+    a.caFile = settings.value(QStringLiteral("Update/CaFile")).trimmed();
     const int connect = settings.value(QStringLiteral("Update/ConnectTimeout")).toInt();
     if (connect > 0)
         a.connectTimeoutSeconds = connect;
@@ -66,10 +70,14 @@ Transfer::Outcome describe(CURLcode code, bool connected)
         return failure(code, QStringLiteral("Aktarım durduruldu."));
     case CURLE_URL_MALFORMAT:
         return failure(code, QStringLiteral("Sunucu adresi geçersiz."));
-    case CURLE_SSL_CONNECT_ERROR:
-    case CURLE_PEER_FAILED_VERIFICATION:
-    case CURLE_SSL_CACERT_BADFILE:
     case CURLE_USE_SSL_FAILED:
+        return failure(code,
+            QStringLiteral("Sunucu şifreli bağlantıyı (TLS) kabul etmedi; parola açık metin olarak gönderilmedi."));
+    case CURLE_PEER_FAILED_VERIFICATION:
+        return failure(code, QStringLiteral("Sunucunun güvenlik sertifikası doğrulanamadı."));
+    case CURLE_SSL_CACERT_BADFILE:
+        return failure(code, QStringLiteral("Sertifika dosyası okunamadı (VenrokDorvanta.ini, [Update] CaFile)."));
+    case CURLE_SSL_CONNECT_ERROR:
         return failure(code, QStringLiteral("Sunucuyla güvenli bağlantı kurulamadı."));
     default:
         // libcurl's own text for the code: fixed wording, never anything of the account.
@@ -166,7 +174,11 @@ public:
 #if LIBCURL_VERSION_NUM >= 0x075500
         curl_easy_setopt(m_curl, CURLOPT_PROTOCOLS_STR, "ftp");
 #endif
-        curl_easy_setopt(m_curl, CURLOPT_USE_SSL, long(CURLUSESSL_TRY));
+        // With a password nothing goes out before TLS is up: libcurl asks for it first and ends the
+        // request when the server refuses, before USER and PASS.
+        curl_easy_setopt(m_curl, CURLOPT_USE_SSL, long(m_account.requiresTls() ? CURLUSESSL_ALL : CURLUSESSL_TRY));
+        if (!m_account.caFile.isEmpty())
+            curl_easy_setopt(m_curl, CURLOPT_CAINFO, QFile::encodeName(m_account.caFile).constData());
         curl_easy_setopt(m_curl, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_SINGLECWD));
         curl_easy_setopt(m_curl, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(m_curl, CURLOPT_CONNECTTIMEOUT, long(m_account.connectTimeoutSeconds));

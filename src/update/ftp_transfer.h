@@ -16,10 +16,15 @@ struct FtpAccount {
     int port = 21;
     QString user;
     QString password; // handed to libcurl only; never put into a URL, a message or a log
+    bool allowPlain = false; // [Update] AllowPlain=1: the password may travel unencrypted
+    QString caFile; // certificates to trust besides the system's (a school's own server), PEM
     int connectTimeoutSeconds = 15;
     int stallSeconds = 60; // a transfer or an answer that makes no progress this long fails
 
     static FtpAccount fromInstallation(const InstallationSettings& settings);
+    // A password is never sent in clear text: with one, control and data connection must be TLS unless
+    // the installation explicitly allows a plain transfer. Without one TLS is used where the server has it.
+    bool requiresTls() const { return !password.isEmpty() && !allowPlain; }
 };
 
 // The transfer component on libcurl. Each request runs on a worker thread of its own and reports back by a

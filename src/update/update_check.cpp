@@ -33,13 +33,7 @@ constexpr int BadFile = 52;
 constexpr int PastEndOfFile = 62;
 constexpr int CannotStart = 53;
 
-QByteArray parseKey(const QString& hex)
-{
-    const QByteArray key = QByteArray::fromHex(hex.trimmed().toLatin1());
-    return key.size() == crypto_sign_PUBLICKEYBYTES && hex.trimmed().size() == 2 * crypto_sign_PUBLICKEYBYTES
-        ? key
-        : QByteArray();
-}
+constexpr int NotAVersionFile = 321;
 
 // Restores the normal pointer however the check ends.
 class BusyPointer {
@@ -81,12 +75,27 @@ void UpdateCheck::configure(const InstallationSettings& settings)
     m_remoteFolder = folder.isEmpty() ? DefaultRemoteFolder : folder;
     const QString key = settings.value(QStringLiteral("Update/PublicKey")).trimmed();
     // A key that is set but unreadable verifies nothing rather than falling back.
-    m_publicKey = key.isEmpty() ? builtInPublicKey() : parseKey(key);
+    m_publicKey = key.isEmpty() ? builtInPublicKey() : parsePublicKey(key);
+}
+
+QByteArray UpdateCheck::parsePublicKey(const QString& text)
+{
+    // Every character must be a hex digit: QByteArray::fromHex() skips anything else, and a key with a
+    // stray character would otherwise read as some other key.
+    const QString hex = text.trimmed();
+    if (hex.size() != 2 * crypto_sign_PUBLICKEYBYTES)
+        return {};
+    for (QChar c : hex) {
+        const char16_t u = c.unicode();
+        if (!((u >= '0' && u <= '9') || (u >= 'a' && u <= 'f') || (u >= 'A' && u <= 'F')))
+            return {};
+    }
+    return QByteArray::fromHex(hex.toLatin1());
 }
 
 QByteArray UpdateCheck::builtInPublicKey()
 {
-    return parseKey(QStringLiteral(VD_UPDATE_PUBLIC_KEY));
+    return parsePublicKey(QStringLiteral(VD_UPDATE_PUBLIC_KEY));
 }
 
 QString UpdateCheck::failureText(int number, const QString& description)
@@ -163,31 +172,62 @@ bool UpdateCheck::canReplace(const QString& programFile)
     return !installedByPackage(file.absoluteFilePath());
 }
 
-bool UpdateCheck::verify(const QString& file, const QString& signatureFile, const QByteArray& publicKey)
+UpdateCheck::Verification UpdateCheck::verification(
+    const QString& file, const QString& signatureFile, const QByteArray& publicKey)
 {
     if (sodium_init() < 0 || publicKey.size() != crypto_sign_PUBLICKEYBYTES)
-        return false;
-    QFile sig(signatureFile);
+        return Verification::NoKey;
     QFile release(file);
-    if (!sig.open(QIODevice::ReadOnly) || !release.open(QIODevice::ReadOnly))
-        return false;
+    if (!release.open(QIODevice::ReadOnly) || release.size() <= 0)
+        return Verification::NoRelease;
+    QFile sig(signatureFile);
+    if (!sig.open(QIODevice::ReadOnly))
+        return Verification::NoSignature;
     const QByteArray signature = sig.read(crypto_sign_BYTES + 1);
     if (signature.size() != crypto_sign_BYTES)
-        return false;
+        return Verification::NoSignature;
     const qint64 size = release.size();
-    if (size <= 0)
-        return false;
     const uchar* data = release.map(0, size);
     QByteArray content;
     if (!data) {
         content = release.readAll();
         if (content.size() != size)
-            return false;
+            return Verification::NoRelease;
         data = reinterpret_cast<const uchar*>(content.constData());
     }
     return crypto_sign_verify_detached(reinterpret_cast<const unsigned char*>(signature.constData()), data,
                static_cast<unsigned long long>(size), reinterpret_cast<const unsigned char*>(publicKey.constData()))
-        == 0;
+            == 0
+        ? Verification::Genuine
+        : Verification::WrongKey;
+}
+
+namespace {
+QString tooLarge(qint64 size)
+{
+    return QStringLiteral("Sunucudaki sürüm dosyası (%1) çok büyük: %2 bayt, en çok %3 bayt olabilir.")
+        .arg(UpdateCheck::VersionFile)
+        .arg(size)
+        .arg(UpdateCheck::MaxVersionFileBytes);
+}
+} // namespace
+
+QString UpdateCheck::versionFileFault(const QByteArray& content)
+{
+    if (content.size() > MaxVersionFileBytes)
+        return tooLarge(content.size());
+    const QString text = Windows1254::decode(content);
+    for (QChar c : text) {
+        const bool lineBreakOrTab = c == u'\r' || c == u'\n' || c == u'\t';
+        if ((c.category() == QChar::Other_Control && !lineBreakOrTab) || c == QChar::ReplacementCharacter)
+            return QStringLiteral("Sunucudaki sürüm dosyası (%1) metin değil.").arg(VersionFile);
+    }
+    const QString line = firstLine(content);
+    if (line.trimmed().isEmpty())
+        return QStringLiteral("Sunucudaki sürüm dosyasının (%1) ilk satırı boş.").arg(VersionFile);
+    if (line.size() > MaxVersionLineChars)
+        return QStringLiteral("Sunucudaki sürüm dosyasının (%1) ilk satırı çok uzun.").arg(VersionFile);
+    return {};
 }
 
 bool UpdateCheck::request(const QString& command)
@@ -254,10 +294,22 @@ UpdateCheck::Result UpdateCheck::run()
     if (!versionFile.open(QIODevice::ReadOnly)) {
         return fail(BadFile, QStringLiteral("Sürüm dosyası okunamadı: %1").arg(VersionFile));
     }
-    const QByteArray content = versionFile.read(64 * 1024); // only its first line counts
+    // Only its first line counts, but the whole of it must look like a version file before anything of
+    // it is shown; what does not is not kept either.
+    const qint64 size = versionFile.size();
+    const QByteArray content = versionFile.read(MaxVersionFileBytes + 1);
     versionFile.close();
+    if (size > MaxVersionFileBytes) {
+        QFile::remove(local(VersionFile));
+        return fail(NotAVersionFile, tooLarge(size));
+    }
     if (content.isEmpty()) {
+        QFile::remove(local(VersionFile));
         return fail(PastEndOfFile, QStringLiteral("Sürüm dosyası boş: %1").arg(VersionFile));
+    }
+    if (const QString fault = versionFileFault(content); !fault.isEmpty()) {
+        QFile::remove(local(VersionFile));
+        return fail(NotAVersionFile, fault);
     }
     const QString offered = firstLine(content);
 
@@ -289,12 +341,16 @@ UpdateCheck::Result UpdateCheck::run()
         return Result::Failed;
 
     // 9. Only a release signed by the maker is handed to the updater.
-    const bool genuine = verify(local(DownloadedRelease), local(DownloadedSignature), m_publicKey);
+    const Verification verified = verification(local(DownloadedRelease), local(DownloadedSignature), m_publicKey);
     QFile::remove(local(DownloadedSignature));
-    if (!genuine) {
+    if (verified != Verification::Genuine) {
         QFile::remove(local(DownloadedRelease));
         pointer.release();
-        m_ui.showMessage(NotVerifiedMessage, ProgramTitle);
+        const QString reason = verified == Verification::NoKey ? NoKeyReason
+            : verified == Verification::NoRelease              ? NoReleaseReason
+            : verified == Verification::NoSignature            ? NoSignatureReason
+                                                               : WrongKeyReason;
+        m_ui.showMessage(NotVerifiedMessage + u'\r' + reason, ProgramTitle);
         return Result::NotVerified;
     }
 

@@ -43,6 +43,18 @@ public:
     static inline const QString DownloadedTitle = QStringLiteral("İndirme Başaralı");
     static inline const QString NotVerifiedMessage
         = QStringLiteral("İndirilen dosya doğrulanamadı. Güncelleme yapılmadı.");
+    // The second line of that message: why the release was refused.
+    static inline const QString NoReleaseReason = QStringLiteral("Yeni sürüm sunucudan indirilemedi.");
+    static inline const QString NoSignatureReason
+        = QStringLiteral("Sürümün imza dosyası (VenrokDorvanta.exe.sig) indirilemedi veya bozuk.");
+    static inline const QString WrongKeyReason = QStringLiteral(
+        "Sürüm, bu kurulumun güvendiği anahtarla imzalanmamış (başka bir anahtarla imzalanmış veya değiştirilmiş).");
+    static inline const QString NoKeyReason
+        = QStringLiteral("Güncelleme anahtarı okunamadı (VenrokDorvanta.ini, [Update] PublicKey).");
+
+    // The version file is a short text: larger files, or bytes that are no text, are not shown.
+    static constexpr qint64 MaxVersionFileBytes = 4096;
+    static constexpr int MaxVersionLineChars = 200;
     static inline const QString ConnectionHint
         = QStringLiteral("İnternet Bağlantısında ve Sunucuya Erişimde Sorun Oldu.");
     static inline const QString SystemManagedMessage
@@ -63,7 +75,19 @@ public:
 
     // The maker's public key built into this program.
     static QByteArray builtInPublicKey();
-    static bool verify(const QString& file, const QString& signatureFile, const QByteArray& publicKey);
+    // A public key written as exactly 64 hex digits (blanks around allowed); empty for anything else.
+    static QByteArray parsePublicKey(const QString& text);
+
+    enum class Verification { Genuine, NoRelease, NoSignature, WrongKey, NoKey };
+    static Verification verification(const QString& file, const QString& signatureFile, const QByteArray& publicKey);
+    static bool verify(const QString& file, const QString& signatureFile, const QByteArray& publicKey)
+    {
+        return verification(file, signatureFile, publicKey) == Verification::Genuine;
+    }
+    // Why a version file's content is not shown, or empty when it is a version file: at most
+    // MaxVersionFileBytes of Windows-1254 text (no control characters but tab and line ends) whose first
+    // line is not blank and at most MaxVersionLineChars long.
+    static QString versionFileFault(const QByteArray& content);
     // C.INI: the download in this data folder, then the program file it replaces; two CRLF lines in
     // Windows-1254, empty when a path cannot be written in it.
     static QByteArray instructions(const DataFolder& folder, const QString& programFile);

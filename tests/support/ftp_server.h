@@ -4,10 +4,14 @@
 #include <QFile>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
 
 namespace vd::test {
 
 // A real FTP server on 127.0.0.1 (pyftpdlib), serving `root`; stopped by its PID when the object goes.
+// With `tls` it requires TLS on control and data connections, with a self-signed certificate for
+// 127.0.0.1 made anew at each start (certificateFile(), to be trusted by the client).
 class FtpServer {
 public:
     struct Options {
@@ -15,6 +19,8 @@ public:
         QString password = QStringLiteral("Gizli-Parola-7731");
         int sendLimit = 0; // bytes per second to the client, 0 = unlimited
         int stallAfter = -1; // bytes of a file sent before the data connection goes silent, -1 = never
+        bool tls = false; // not together with sendLimit or stallAfter
+        bool logCommands = false; // for receivedCommands()
     };
 
     explicit FtpServer(const QString& root)
@@ -36,6 +42,15 @@ public:
             args << QStringLiteral("--send-limit") << QString::number(m_options.sendLimit);
         if (m_options.stallAfter >= 0)
             args << QStringLiteral("--stall-after") << QString::number(m_options.stallAfter);
+        if (m_options.tls) {
+            // The certificate may be read by any user a test runs the client as; its key stays the owner's.
+            QFile::setPermissions(m_certificateDir.path(),
+                QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+                    | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther);
+            args << QStringLiteral("--tls") << certificateFile();
+        }
+        if (m_options.logCommands)
+            args << QStringLiteral("--log-commands");
         m_process.setProcessChannelMode(QProcess::SeparateChannels);
         m_process.start(QStringLiteral("/usr/bin/python3"), args);
         if (!m_process.waitForStarted(5000))
@@ -65,12 +80,38 @@ public:
 
     int port() const { return m_port; }
     const Options& options() const { return m_options; }
-    QString log() { return QString::fromUtf8(m_process.readAllStandardError()); }
+    QString log()
+    {
+        // What the server has written by now (it flushes each line), read until it pauses.
+        m_process.setReadChannel(QProcess::StandardError);
+        while (m_process.state() == QProcess::Running && m_process.waitForReadyRead(100))
+            m_errors += m_process.readAllStandardError();
+        m_process.setReadChannel(QProcess::StandardOutput);
+        m_errors += m_process.readAllStandardError();
+        return QString::fromUtf8(m_errors);
+    }
+    // The certificate (PEM) a client must trust; empty without TLS.
+    QString certificateFile() const
+    {
+        return m_options.tls ? m_certificateDir.filePath(QStringLiteral("server.pem")) : QString();
+    }
+    // With logCommands: every command line received so far, each as "<1 when the control connection was
+    // encrypted, else 0> <line>", e.g. "1 PASS secret".
+    QStringList receivedCommands()
+    {
+        QStringList commands;
+        for (const QString& line : log().split(u'\n'))
+            if (line.startsWith(QLatin1String("CMD ")))
+                commands << line.mid(4).trimmed();
+        return commands;
+    }
 
 private:
     QString m_root;
     Options m_options;
     QProcess m_process;
+    QTemporaryDir m_certificateDir;
+    QByteArray m_errors;
     int m_port = 0;
 };
 

@@ -8,6 +8,7 @@
 #include "store/settings_model.h"
 #include "ui/control/frm_dorvanta.h"
 #include "update/installation_settings.h"
+#include "update/update_check.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -143,6 +144,9 @@ void TestUpdateButton::startServer(const FtpServer::Options& options)
     ini.setValue(QStringLiteral("Update/User"), options.user);
     ini.setValue(QStringLiteral("Update/Password"), options.password);
     ini.setValue(QStringLiteral("Update/PublicKey"), QString::fromLatin1(m_publicKey.toHex()));
+    // A plain test server must be allowed as explicitly as an installation would; a TLS one is trusted.
+    ini.setValue(QStringLiteral("Update/AllowPlain"), options.tls ? QStringLiteral("0") : QStringLiteral("1"));
+    ini.setValue(QStringLiteral("Update/CaFile"), m_server->certificateFile());
 }
 
 void TestUpdateButton::serveRelease(const QByteArray& release, bool signedByMaker)
@@ -236,7 +240,8 @@ void TestUpdateButton::tickRunsDuringSlowDownload()
     const double cpuMs = 1000.0 * double(std::clock() - cpuBefore) / CLOCKS_PER_SEC;
 
     QCOMPARE(answers.names(), QStringList({ "UpdateQuestion", "UpdateMessage" }));
-    QCOMPARE(answers.seen[1].text, QStringLiteral("İndirilen dosya doğrulanamadı. Güncelleme yapılmadı."));
+    // The box shows the message's carriage return as a line break.
+    QCOMPARE(answers.seen[1].text, UpdateCheck::NotVerifiedMessage + u'\n' + UpdateCheck::NoSignatureReason);
     QVERIFY2(m_window->isVisible(), "the program keeps running");
     QVERIFY(m_shell.commands.isEmpty());
     QVERIFY2(wallMs > 2500, qPrintable(QStringLiteral("the download took %1 ms").arg(wallMs)));

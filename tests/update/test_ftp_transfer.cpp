@@ -3,10 +3,12 @@
 #include "ftp_server.h"
 #include "test_data.h"
 #include "update/ftp_transfer.h"
+#include "update/installation_settings.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -40,6 +42,9 @@ FtpAccount accountFor(const FtpServer& server)
     a.port = server.port();
     a.user = server.options().user;
     a.password = server.options().password;
+    // A plain test server is allowed explicitly, as an installation would have to; a TLS one is trusted.
+    a.allowPlain = !server.options().tls;
+    a.caFile = server.certificateFile();
     return a;
 }
 
@@ -67,6 +72,10 @@ private Q_SLOTS:
     void connectionFailures();
     void stalledDownloadEnds();
     void closedWhileDownloading();
+    void passwordOnlyOverTls_data();
+    void passwordOnlyOverTls();
+    void accountFromInstallation_data();
+    void accountFromInstallation();
 
 private:
     QTemporaryDir m_server;
@@ -224,6 +233,107 @@ void TestFtpTransfer::closedWhileDownloading()
     // The program ending mid-download neither hangs nor leaves a piece of the file.
     QVERIFY2(t.elapsed() < 3000, qPrintable(QString::number(t.elapsed())));
     QCOMPARE(filesIn(local.path()), QStringList());
+}
+
+void TestFtpTransfer::passwordOnlyOverTls_data()
+{
+    QTest::addColumn<bool>("tls"); // the server's
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<bool>("allowPlain");
+    QTest::addColumn<bool>("trusted"); // the client trusts the server's certificate
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("TLS server, password") << true << "Gizli-Parola-7731" << false << true << 0 << "";
+    QTest::newRow("server without TLS, password")
+        << false << "Gizli-Parola-7731" << false << true << 64
+        << "Sunucu şifreli bağlantıyı (TLS) kabul etmedi; parola açık metin olarak gönderilmedi.";
+    QTest::newRow("server without TLS, AllowPlain=1") << false << "Gizli-Parola-7731" << true << true << 0 << "";
+    QTest::newRow("server without TLS, no password") << false << "" << false << true << 0 << "";
+    QTest::newRow("TLS server, no password") << true << "" << false << true << 0 << "";
+    QTest::newRow("TLS server, AllowPlain=1 still uses TLS") << true << "Gizli-Parola-7731" << true << true << 0 << "";
+    QTest::newRow("untrusted certificate")
+        << true << "Gizli-Parola-7731" << false << false << 60 << "Sunucunun güvenlik sertifikası doğrulanamadı.";
+}
+
+void TestFtpTransfer::passwordOnlyOverTls()
+{
+    QFETCH(bool, tls);
+    QFETCH(QString, password);
+    QFETCH(bool, allowPlain);
+    QFETCH(bool, trusted);
+    QFETCH(int, error);
+    QFETCH(QString, message);
+
+    FtpServer::Options options;
+    options.password = password;
+    options.tls = tls;
+    options.logCommands = true;
+    FtpServer server(m_server.path(), options);
+    QVERIFY(server.start());
+    FtpAccount account = accountFor(server);
+    account.allowPlain = allowPlain;
+    if (!trusted)
+        account.caFile.clear();
+    QCOMPARE(account.requiresTls(), !password.isEmpty() && !allowPlain);
+    QTemporaryDir local;
+    const QString target = local.filePath(QStringLiteral("Y_VenrokDorvanta.exe"));
+    FtpTransfer transfer(account);
+
+    Transfer::Outcome o = runRequest(transfer, CdCommand);
+    if (o.ok())
+        o = runRequest(transfer, QStringLiteral("GET VenrokDorvanta.exe ") + target);
+    QCOMPARE(o.error, error);
+    if (error == 0)
+        QCOMPARE(readFile(target), m_release);
+    else
+        QCOMPARE(o.description, message);
+
+    const QStringList commands = server.receivedCommands();
+    QVERIFY2(!commands.isEmpty(), qPrintable(server.log()));
+    const QStringList logins = commands.filter(QRegularExpression(QStringLiteral("^[01] (USER|PASS)\\b")));
+    if (error != 0 && !tls) {
+        // Refused before the account is named: neither the user nor the password went out.
+        QVERIFY2(logins.isEmpty(), qPrintable(commands.join(u'|')));
+    }
+    for (const QString& line : logins) {
+        // Over a TLS server every login line travels encrypted.
+        if (tls)
+            QVERIFY2(line.startsWith(u'1'), qPrintable(line));
+    }
+    if (tls && error == 0)
+        QVERIFY2(commands.contains(QStringLiteral("1 PROT P")), qPrintable(commands.join(u'|')));
+    if (!password.isEmpty() && !tls)
+        QCOMPARE(commands.filter(QStringLiteral("PASS")).isEmpty(), !allowPlain);
+}
+
+void TestFtpTransfer::accountFromInstallation_data()
+{
+    QTest::addColumn<QString>("allowPlain"); // as written in the ini, "-" for not at all
+    QTest::addColumn<bool>("plainAllowed");
+    QTest::newRow("not set") << "-" << false;
+    QTest::newRow("1") << "1" << true;
+    QTest::newRow("0") << "0" << false;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("true") << "true" << true;
+    QTest::newRow("yes in Turkish is no switch") << "evet" << false;
+}
+
+void TestFtpTransfer::accountFromInstallation()
+{
+    QFETCH(QString, allowPlain);
+    QFETCH(bool, plainAllowed);
+    QTemporaryDir dir;
+    InstallationSettings ini(dir.filePath(QStringLiteral("VenrokDorvanta.ini")));
+    ini.setValue(QStringLiteral("Update/Host"), QStringLiteral("ftp.okul.example"));
+    ini.setValue(QStringLiteral("Update/Password"), QStringLiteral("Gizli"));
+    ini.setValue(QStringLiteral("Update/CaFile"), QStringLiteral(" /etc/okul/sunucu.pem "));
+    if (allowPlain != QLatin1String("-"))
+        ini.setValue(QStringLiteral("Update/AllowPlain"), allowPlain);
+    const FtpAccount a = FtpAccount::fromInstallation(ini);
+    QCOMPARE(a.allowPlain, plainAllowed);
+    QCOMPARE(a.requiresTls(), !plainAllowed);
+    QCOMPARE(a.caFile, QStringLiteral("/etc/okul/sunucu.pem"));
 }
 
 QTEST_GUILESS_MAIN(TestFtpTransfer)

@@ -98,6 +98,10 @@ private Q_SLOTS:
     void updaterMissing();
     void programThisUserCannotReplace_data();
     void programThisUserCannotReplace();
+    void publicKeyText_data();
+    void publicKeyText();
+    void versionFileForm_data();
+    void versionFileForm();
 
 private:
     UpdateCheck::Result runCheck();
@@ -131,13 +135,17 @@ void TestUpdateCheck::init()
     QVERIFY(QDir().mkpath(root));
     m_data = DataFolder(root);
     QVERIFY(writeFile(dataPath(UpdateCheck::UpdaterProgram), "updater"));
-    m_server = std::make_unique<FtpServer>(m_serverRoot->path());
+    // The server as an installation has it: with a password, over TLS, its certificate trusted.
+    FtpServer::Options tls;
+    tls.tls = true;
+    m_server = std::make_unique<FtpServer>(m_serverRoot->path(), tls);
     QVERIFY(m_server->start());
     InstallationSettings ini(m_data.iniFile());
     ini.setValue(QStringLiteral("Update/Host"), QStringLiteral("127.0.0.1"));
     ini.setValue(QStringLiteral("Update/Port"), QString::number(m_server->port()));
     ini.setValue(QStringLiteral("Update/User"), m_server->options().user);
     ini.setValue(QStringLiteral("Update/Password"), m_server->options().password);
+    ini.setValue(QStringLiteral("Update/CaFile"), m_server->certificateFile());
     ini.setValue(QStringLiteral("Update/PublicKey"), QString::fromLatin1(m_maker.publicKey.toHex()));
     m_ui = RecordingUi();
     m_shell = test::FakeShell();
@@ -259,14 +267,22 @@ void TestUpdateCheck::confirmedUpdate()
 void TestUpdateCheck::unverifiedRelease_data()
 {
     QTest::addColumn<QString>("fault");
-    for (const char* fault : { "no signature", "another key", "changed after signing", "short signature",
-             "no release on server", "unreadable key in ini", "empty release" })
-        QTest::newRow(fault) << QString::fromLatin1(fault);
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("no signature") << "no signature" << UpdateCheck::NoSignatureReason;
+    QTest::newRow("another key") << "another key" << UpdateCheck::WrongKeyReason;
+    QTest::newRow("built-in key, signed with another") << "built-in key" << UpdateCheck::WrongKeyReason;
+    QTest::newRow("changed after signing") << "changed after signing" << UpdateCheck::WrongKeyReason;
+    QTest::newRow("short signature") << "short signature" << UpdateCheck::NoSignatureReason;
+    QTest::newRow("no release on server") << "no release on server" << UpdateCheck::NoReleaseReason;
+    QTest::newRow("unreadable key in ini") << "unreadable key in ini" << UpdateCheck::NoKeyReason;
+    QTest::newRow("key in ini with one more digit") << "long key in ini" << UpdateCheck::NoKeyReason;
+    QTest::newRow("empty release") << "empty release" << UpdateCheck::NoReleaseReason;
 }
 
 void TestUpdateCheck::unverifiedRelease()
 {
     QFETCH(QString, fault);
+    QFETCH(QString, reason);
     QByteArray release = randomBytes(50 * 1024);
     QByteArray signature = m_maker.sign(release);
     if (fault == QLatin1String("another key"))
@@ -277,6 +293,15 @@ void TestUpdateCheck::unverifiedRelease()
         signature.chop(1);
     if (fault == QLatin1String("unreadable key in ini"))
         InstallationSettings(m_data.iniFile()).setValue(QStringLiteral("Update/PublicKey"), QStringLiteral("abc"));
+    if (fault == QLatin1String("long key in ini"))
+        InstallationSettings(m_data.iniFile())
+            .setValue(QStringLiteral("Update/PublicKey"), QString::fromLatin1(m_maker.publicKey.toHex()) + u'0');
+    if (fault == QLatin1String("built-in key")) {
+        // No key of the installation's own: the maker's key built into the program is the one trusted.
+        InstallationSettings(m_data.iniFile()).setValue(QStringLiteral("Update/PublicKey"), QString());
+        QCOMPARE(UpdateCheck::builtInPublicKey().size(), int(crypto_sign_PUBLICKEYBYTES));
+        QVERIFY(UpdateCheck::builtInPublicKey() != m_maker.publicKey);
+    }
     if (fault == QLatin1String("empty release")) {
         release.clear();
         signature = m_maker.sign(release);
@@ -292,7 +317,8 @@ void TestUpdateCheck::unverifiedRelease()
 
     QCOMPARE(m_ui.events.size(), 4);
     QCOMPARE(m_ui.events.mid(2),
-        QStringList({ "normal", "message|VenrokDorvanta|İndirilen dosya doğrulanamadı. Güncelleme yapılmadı." }));
+        QStringList(
+            { "normal", "message|VenrokDorvanta|İndirilen dosya doğrulanamadı. Güncelleme yapılmadı.\r" + reason }));
     QVERIFY(!QFileInfo::exists(dataPath(UpdateCheck::DownloadedRelease)));
     QVERIFY(!QFileInfo::exists(dataPath(UpdateCheck::DownloadedSignature)));
     QVERIFY(!QFileInfo::exists(dataPath(UpdateCheck::InstructionsFile)));
@@ -313,6 +339,14 @@ void TestUpdateCheck::failures_data()
                                                << " 52 - *";
     QTest::newRow("empty version file") << "empty version file"
                                         << " 62 - *";
+    QTest::newRow("server without TLS")
+        << "server without TLS"
+        << " 64 - Sunucu şifreli bağlantıyı (TLS) kabul etmedi; parola açık metin olarak gönderilmedi.";
+    QTest::newRow("1 MB of random bytes")
+        << "1 MB of random bytes"
+        << " 321 - Sunucudaki sürüm dosyası (Guncel_zil.ini) çok büyük: 1048576 bayt, en çok 4096 bayt olabilir.";
+    QTest::newRow("a few random bytes") << "a few random bytes"
+                                        << " 321 - Sunucudaki sürüm dosyası (Guncel_zil.ini) metin değil.";
 }
 
 void TestUpdateCheck::failures()
@@ -325,10 +359,21 @@ void TestUpdateCheck::failures()
         m_server->stop();
     if (fault == QLatin1String("wrong password"))
         ini.setValue(QStringLiteral("Update/Password"), password);
+    FtpServer plain(m_serverRoot->path());
+    if (fault == QLatin1String("server without TLS")) {
+        QVERIFY(plain.start());
+        ini.setValue(QStringLiteral("Update/Port"), QString::number(plain.port()));
+    }
     serve(UpdateCheck::ReleaseFile, "release");
+    QByteArray version("x\r\n");
+    if (fault == QLatin1String("empty version file"))
+        version.clear();
+    if (fault == QLatin1String("1 MB of random bytes"))
+        version = randomBytes(1024 * 1024);
+    if (fault == QLatin1String("a few random bytes"))
+        version = QByteArray("G\x00\x01\x7F\x90\r\n", 7);
     if (fault != QLatin1String("no version file"))
-        serve(UpdateCheck::VersionFile,
-            fault == QLatin1String("empty version file") ? QByteArray() : QByteArray("x\r\n"));
+        serve(UpdateCheck::VersionFile, version);
     QVERIFY(writeFile(dataPath(UpdateCheck::DownloadedRelease), "eski indirme"));
 
     g_log.clear();
@@ -351,6 +396,7 @@ void TestUpdateCheck::failures()
     QVERIFY(!shown.contains(password));
     QVERIFY(!g_log.join(u'\n').contains(password));
     QVERIFY(!QFileInfo::exists(dataPath(UpdateCheck::DownloadedRelease)));
+    QVERIFY2(!QFileInfo::exists(dataPath(UpdateCheck::VersionFile)), "nothing of a refused version file is kept");
     QVERIFY(m_shell.commands.isEmpty());
 }
 
@@ -437,6 +483,68 @@ void TestUpdateCheck::programThisUserCannotReplace()
         QVERIFY2(!QFileInfo::exists(dataPath(name)), qPrintable(name));
     QVERIFY(m_shell.commands.isEmpty());
     QVERIFY2(QFileInfo::exists(dataPath(UpdateCheck::VersionFile)), "the version file was fetched");
+}
+
+void TestUpdateCheck::publicKeyText_data()
+{
+    const QString key = QString::fromLatin1(KeyPair().publicKey.toHex());
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("64 hex digits") << key << true;
+    QTest::newRow("upper case, blanks around") << u' ' + key.toUpper() + QStringLiteral(" \t") << true;
+    QTest::newRow("one more digit") << key + u'0' << false;
+    QTest::newRow("a letter after") << key + u'g' << false;
+    QTest::newRow("a blank and more after") << key + QStringLiteral(" 00") << false;
+    QTest::newRow("two keys") << key + key << false;
+    QTest::newRow("a stray letter in place of a digit") << u'x' + key.mid(1) << false;
+    QTest::newRow("a blank inside") << key.left(30) + u' ' + key.mid(31) << false;
+    QTest::newRow("0x before") << QStringLiteral("0x") + key.mid(2) << false;
+    QTest::newRow("one digit short") << key.chopped(1) << false;
+    QTest::newRow("empty") << QString() << false;
+}
+
+void TestUpdateCheck::publicKeyText()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, accepted);
+    const QByteArray key = UpdateCheck::parsePublicKey(text);
+    QCOMPARE(!key.isEmpty(), accepted);
+    if (accepted)
+        QCOMPARE(key, QByteArray::fromHex(text.trimmed().toLatin1()));
+}
+
+void TestUpdateCheck::versionFileForm_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("fault"); // the start of the reason, empty when the file is a version file
+    const QByteArray line = Version1254 + "\r\n";
+    QTest::newRow("the version line") << line << QString();
+    QTest::newRow("Turkish letters, tab, more lines") << QByteArray("\xDD\xFE\t2024\r\nnot\r\n") << QString();
+    QTest::newRow("exactly the largest size") << line + QByteArray(4096 - line.size(), 'x') << QString();
+    QTest::newRow("a byte larger") << line + QByteArray(4097 - line.size(), 'x')
+                                   << QStringLiteral("Sunucudaki sürüm dosyası (Guncel_zil.ini) çok büyük: 4097");
+    QTest::newRow("NUL in a later line") << line + QByteArray("a\0b", 3)
+                                         << QStringLiteral("Sunucudaki sürüm dosyası (Guncel_zil.ini) metin değil.");
+    QTest::newRow("escape in the first line")
+        << QByteArray("G\x1B[2J\r\n") << QStringLiteral("Sunucudaki sürüm dosyası (Guncel_zil.ini) metin değil.");
+    QTest::newRow("byte the code page leaves undefined")
+        << QByteArray("G\x81\r\n") << QStringLiteral("Sunucudaki sürüm dosyası (Guncel_zil.ini) metin değil.");
+    QTest::newRow("blank first line") << QByteArray("   \r\n" + line)
+                                      << QStringLiteral("Sunucudaki sürüm dosyasının (Guncel_zil.ini) ilk satırı boş.");
+    QTest::newRow("longest first line") << QByteArray(200, 'a') + "\r\n" << QString();
+    QTest::newRow("first line too long") << QByteArray(201, 'a')
+            + "\r\n" << QStringLiteral("Sunucudaki sürüm dosyasının (Guncel_zil.ini) ilk satırı çok uzun.");
+}
+
+void TestUpdateCheck::versionFileForm()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, fault);
+    const QString found = UpdateCheck::versionFileFault(content);
+    if (fault.isEmpty())
+        QVERIFY2(found.isEmpty(), qPrintable(found));
+    else
+        QVERIFY2(found.startsWith(fault), qPrintable(found));
 }
 
 QTEST_GUILESS_MAIN(TestUpdateCheck)
