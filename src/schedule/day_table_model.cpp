@@ -54,7 +54,7 @@ QString DayTableModel::cellText(int row, int column) const
 {
     const QVariant v = QSqlTableModel::data(index(row, column), Qt::EditRole);
     if (isCheckColumn(column))
-        return v.toInt() != 0 ? QStringLiteral("1") : QStringLiteral("0");
+        return schema::yesNoValue(v) ? QStringLiteral("1") : QStringLiteral("0");
     return v.isNull() ? QString() : v.toString();
 }
 
@@ -92,7 +92,7 @@ QVariant DayTableModel::data(const QModelIndex& index, int role) const
     }
     if (isCheckColumn(column)) {
         if (role == Qt::CheckStateRole)
-            return QSqlTableModel::data(index, Qt::EditRole).toInt() != 0 ? Qt::Checked : Qt::Unchecked;
+            return schema::yesNoValue(QSqlTableModel::data(index, Qt::EditRole)) ? Qt::Checked : Qt::Unchecked;
         if (role == Qt::DisplayRole)
             return {};
     }

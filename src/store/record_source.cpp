@@ -100,15 +100,7 @@ QString RecordSource::text(const QString& field) const
 
 bool RecordSource::flag(const QString& field) const
 {
-    const QVariant v = value(field);
-    if (v.isNull())
-        return false;
-    bool ok = false;
-    const int n = v.toInt(&ok);
-    if (ok)
-        return n != 0;
-    const QString s = v.toString().trimmed().toLower();
-    return s == QLatin1String("true") || s == QLatin1String("yes") || s == QLatin1String("evet");
+    return schema::yesNoValue(value(field));
 }
 
 void RecordSource::setValue(const QString& field, const QVariant& value)

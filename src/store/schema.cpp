@@ -201,4 +201,19 @@ bool isYesNo(const QString& table, const QString& field)
     return false;
 }
 
+bool yesNoValue(const QVariant& stored)
+{
+    if (stored.isNull())
+        return false;
+    const QString s = stored.toString().trimmed();
+    bool ok = false;
+    const double n = s.toDouble(&ok);
+    if (ok)
+        return n != 0;
+    for (const char* yes : { "true", "yes", "evet" })
+        if (s.compare(QLatin1String(yes), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
 } // namespace vd::schema

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <QVector>
 
 namespace vd {
@@ -45,6 +46,9 @@ QStringList listTableNames(); // TBLAMENU .. TBLEMENU
 QStringList allTableNames();
 const TableDef* find(const QString& tableName); // nullptr when the program knows no such table
 bool isYesNo(const QString& table, const QString& field);
+// A stored yes/no value: any number but 0 is yes (-1 is the "yes" of older databases and other tools), as
+// are the texts "true", "yes" and "evet"; 0, NULL, an empty or any other text is no.
+bool yesNoValue(const QVariant& stored);
 
 constexpr int SlotCount = 20;
 

@@ -47,7 +47,7 @@ bool SettingsModel::load(Database& db)
         const QVariant v = rec.value(i);
         QString value;
         if (m_isFlag.value(f.name))
-            value = (!v.isNull() && v.toInt() != 0) ? QStringLiteral("1") : QStringLiteral("0");
+            value = schema::yesNoValue(v) ? QStringLiteral("1") : QStringLiteral("0");
         else
             value = v.isNull() ? QString() : v.toString();
         if (m_values.value(f.name) != value) {
@@ -131,9 +131,7 @@ void SettingsModel::setText(const QString& field, const QString& value)
         return;
     QString v = value;
     if (m_isFlag.value(field))
-        v = (value == QLatin1String("1") || value.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
-            ? QStringLiteral("1")
-            : QStringLiteral("0");
+        v = schema::yesNoValue(value) ? QStringLiteral("1") : QStringLiteral("0");
     if (m_values.value(field) == v)
         return;
     m_values.insert(field, v);

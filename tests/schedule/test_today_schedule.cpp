@@ -1,3 +1,5 @@
+#include "schedule/day_table_model.h"
+#include "schedule/scheduler_tick.h"
 #include "schedule/today_schedule.h"
 #include "store/database.h"
 #include "test_data.h"
@@ -13,6 +15,7 @@ class TestTodaySchedule : public QObject {
 private Q_SLOTS:
     void todaySlotsFromDayTable();
     void moreThanTwentyRecordsAreIgnored();
+    void yesStoredAsMinusOne();
     void weekdayMapsToDayTable_data();
     void weekdayMapsToDayTable();
 };
@@ -53,6 +56,30 @@ void TestTodaySchedule::moreThanTwentyRecordsAreIgnored()
     QCOMPARE(today.table(), QStringLiteral("PERSEMBE"));
     QVERIFY(today.slots()[20].active);
     QVERIFY(!today.slots()[20].student.isValid());
+}
+
+void TestTodaySchedule::yesStoredAsMinusOne()
+{
+    // Older databases and other tools store "yes" as -1: such a timetable rings, and its grid shows it.
+    test::TestDataFolder data;
+    QVERIFY(data.exec(QStringLiteral("UPDATE CUMA SET AKTIF = -1, OGRENCI = '08:30', MUZIK = -1 WHERE ID = 1")));
+    QVERIFY(data.exec(QStringLiteral("UPDATE CUMA SET AKTIF = '-1', OGRENCI = '09:30' WHERE ID = 2")));
+    Database db(data.folder().database());
+    TodaySchedule today;
+    QVERIFY(today.load(db, QDate(2027, 1, 1))); // a Friday
+    QVERIFY(today.slots()[1].active);
+    QVERIFY(today.slots()[1].breakMusic);
+    QVERIFY(today.slots()[2].active);
+    QVERIFY(!today.slots()[3].active);
+    QCOMPARE(bellsAt(today.slots(), QTime(8, 30)), QList<BellKind> { BellKind::Student });
+
+    DayTableModel grid(db.connection());
+    QVERIFY(grid.showTable(QStringLiteral("CUMA")));
+    QCOMPARE(grid.index(0, DayTableModel::Active).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    QCOMPARE(grid.index(0, DayTableModel::Music).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    QCOMPARE(grid.index(1, DayTableModel::Active).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    QCOMPARE(grid.index(2, DayTableModel::Active).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+    QCOMPARE(grid.cellText(0, DayTableModel::Active), QStringLiteral("1")); // as the day copy keeps it
 }
 
 void TestTodaySchedule::weekdayMapsToDayTable_data()

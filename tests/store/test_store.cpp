@@ -22,6 +22,8 @@ private Q_SLOTS:
     void installNeverOverwritesValues();
     void recordSourceReadsWritesAndDeletes();
     void themeQueryBindsTheName();
+    void yesNoAsStored_data();
+    void yesNoAsStored();
 };
 
 void TestStore::numericValueOfText_data()
@@ -169,6 +171,60 @@ void TestStore::themeQueryBindsTheName()
         data.query(QStringLiteral("SELECT COUNT(*) FROM TEMA WHERE TEMA_ADI = ?"), { QStringLiteral("Pano 'Saat'") })
             .toInt(),
         1);
+}
+
+void TestStore::yesNoAsStored_data()
+{
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("-1, the yes of older databases") << QVariant(-1) << true;
+    QTest::newRow("1") << QVariant(1) << true;
+    QTest::newRow("0") << QVariant(0) << false;
+    QTest::newRow("NULL") << QVariant() << false;
+    QTest::newRow("-1 as text") << QVariant(QStringLiteral("-1")) << true;
+    QTest::newRow("-1 as text, blanks") << QVariant(QStringLiteral(" -1 ")) << true;
+    QTest::newRow("-1 as real") << QVariant(-1.0) << true;
+    QTest::newRow("0 as text") << QVariant(QStringLiteral("0")) << false;
+    QTest::newRow("True") << QVariant(QStringLiteral("True")) << true;
+    QTest::newRow("Evet") << QVariant(QStringLiteral("Evet")) << true;
+    QTest::newRow("False") << QVariant(QStringLiteral("False")) << false;
+    QTest::newRow("empty text") << QVariant(QStringLiteral("")) << false;
+}
+
+// A yes/no field reads the same wherever it is read: the settings record, a record source, and a value
+// put into the settings record as text.
+void TestStore::yesNoAsStored()
+{
+    QFETCH(QVariant, stored);
+    QFETCH(bool, yes);
+    QCOMPARE(schema::yesNoValue(stored), yes);
+    if (stored.isNull())
+        return; // the program's own tables keep yes/no fields NOT NULL
+
+    test::TestDataFolder data;
+    QVERIFY(data.exec(QStringLiteral("UPDATE GENEL SET OGRENCI_ANONS = ?, MUZIK_TUMCAL = ?"), { stored, stored }));
+    QVERIFY(data.exec(QStringLiteral("UPDATE PAZARTESI SET AKTIF = ?, MUZIK = ? WHERE ID = 2"), { stored, stored }));
+    Database db(data.folder().database());
+
+    SettingsModel settings;
+    QVERIFY(settings.load(db));
+    QCOMPARE(settings.flag(QStringLiteral("OGRENCI_ANONS")), yes);
+    QCOMPARE(settings.flag(QStringLiteral("MUZIK_TUMCAL")), yes);
+    // Stored back in the program's own form, the meaning kept.
+    QVERIFY(settings.store());
+    QCOMPARE(data.query(QStringLiteral("SELECT OGRENCI_ANONS FROM GENEL")).toInt(), yes ? 1 : 0);
+
+    SettingsModel typed;
+    typed.setText(QStringLiteral("CIKIS_ANONS"), stored.toString());
+    QCOMPARE(typed.flag(QStringLiteral("CIKIS_ANONS")), yes);
+
+    RecordSource day(db);
+    QVERIFY(day.setTable(QStringLiteral("PAZARTESI")));
+    QVERIFY(day.refresh());
+    QVERIFY(!day.flag(QStringLiteral("AKTIF"))); // record 1 is untouched
+    day.moveNext();
+    QCOMPARE(day.flag(QStringLiteral("AKTIF")), yes);
+    QCOMPARE(day.flag(QStringLiteral("MUZIK")), yes);
 }
 
 QTEST_GUILESS_MAIN(TestStore)
