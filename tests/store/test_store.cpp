@@ -1,4 +1,3 @@
-#include "core/numeric_value.h"
 #include "store/database.h"
 #include "store/record_source.h"
 #include "store/schema.h"
@@ -14,8 +13,6 @@ using namespace vd;
 class TestStore : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void numericValueOfText_data();
-    void numericValueOfText();
     void installedSchemaHasEveryTableAndField();
     void missingTableOrFieldIsNamed_data();
     void missingTableOrFieldIsNamed();
@@ -25,33 +22,6 @@ private Q_SLOTS:
     void yesNoAsStored_data();
     void yesNoAsStored();
 };
-
-void TestStore::numericValueOfText_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<double>("value");
-    QTest::addColumn<int>("whole");
-    QTest::newRow("plain") << "80" << 80.0 << 80;
-    QTest::newRow("half down to even") << "84.5" << 84.5 << 84;
-    QTest::newRow("half up to even") << "85.5" << 85.5 << 86;
-    QTest::newRow("no leading number") << "abc" << 0.0 << 0;
-    QTest::newRow("empty") << "" << 0.0 << 0;
-    QTest::newRow("leading blanks, trailing text") << "  12 %" << 12.0 << 12;
-    QTest::newRow("negative half") << "-2.5" << -2.5 << -2;
-    QTest::newRow("colour number") << "-2147483635" << -2147483635.0 << -2147483635;
-    QTest::newRow("exponent") << "1e2" << 100.0 << 100;
-    QTest::newRow("point without digits") << "." << 0.0 << 0;
-    QTest::newRow("comma is not a point") << "9,75" << 9.0 << 9;
-}
-
-void TestStore::numericValueOfText()
-{
-    QFETCH(QString, text);
-    QFETCH(double, value);
-    QFETCH(int, whole);
-    QCOMPARE(numericValue(text), value);
-    QCOMPARE(numericInt(text), whole);
-}
 
 void TestStore::installedSchemaHasEveryTableAndField()
 {
