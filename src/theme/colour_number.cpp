@@ -31,8 +31,9 @@ std::optional<ColourNumber> ColourNumber::parse(const QString& text)
 {
     if (!startsWithNumber(text))
         return std::nullopt;
+    // The bounds hold for the rounded number: "16777215.3" is white, "16777215.5" rounds past it.
     const double v = numericValue(text);
-    if (!std::isfinite(v) || v < -2147483648.0 || v > 16777215.5)
+    if (!std::isfinite(v))
         return std::nullopt;
     const long long n = roundHalfEven(v);
     if (n < -2147483648LL || n > 16777215LL)

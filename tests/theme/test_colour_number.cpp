@@ -38,6 +38,14 @@ void TestColourNumber::decode_data()
     QTest::newRow("empty") << "" << false << 0 << QColor(0, 0, 0);
     QTest::newRow("above 24 bits") << "16777216" << false << 0 << QColor(0, 0, 0);
     QTest::newRow("below 32 bits") << "-2147483649" << false << 0 << QColor(0, 0, 0);
+    // The bounds are those of the rounded number.
+    QTest::newRow("fraction rounds down to white") << "16777215.3" << true << 16777215 << QColor(255, 255, 255);
+    QTest::newRow("fraction rounds up past white") << "16777215.5" << false << 0 << QColor(0, 0, 0);
+    QTest::newRow("fraction just past white") << "16777215.7" << false << 0 << QColor(0, 0, 0);
+    QTest::newRow("fraction rounds up to black") << "-0.4" << true << 0 << QColor(0, 0, 0);
+    QTest::newRow("lowest system number, fraction") << "-2147483648.4" << true << int(-2147483647 - 1) << QColor();
+    QTest::newRow("half below the lowest rounds to it") << "-2147483648.5" << true << int(-2147483647 - 1) << QColor();
+    QTest::newRow("below the lowest") << "-2147483648.6" << false << 0 << QColor(0, 0, 0);
 }
 
 void TestColourNumber::decode()
