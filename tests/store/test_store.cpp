@@ -19,6 +19,8 @@ private Q_SLOTS:
     void installNeverOverwritesValues();
     void recordSourceReadsWritesAndDeletes();
     void themeQueryBindsTheName();
+    void recordsComeInKeyOrder();
+    void removingKeepsACurrentRecord();
     void yesNoAsStored_data();
     void yesNoAsStored();
 };
@@ -141,6 +143,81 @@ void TestStore::themeQueryBindsTheName()
         data.query(QStringLiteral("SELECT COUNT(*) FROM TEMA WHERE TEMA_ADI = ?"), { QStringLiteral("Pano 'Saat'") })
             .toInt(),
         1);
+}
+
+void TestStore::recordsComeInKeyOrder()
+{
+    // A day table written by another tool: its key is no alias of SQLite's rowid, and the records were
+    // stored last slot first. The slots still come in key order; a list table keeps the order of writing.
+    test::TestDataFolder data;
+    QVERIFY(data.exec(QStringLiteral("DROP TABLE SALI")));
+    QVERIFY(data.exec(QStringLiteral("CREATE TABLE SALI (ID INT PRIMARY KEY, AKTIF INTEGER NOT NULL DEFAULT 0, "
+                                     "OGRENCI TEXT, OGRETMEN TEXT, CIKIS TEXT, MUZIK INTEGER NOT NULL DEFAULT 0, "
+                                     "OGRENCI_MESAJ TEXT, OGRETMEN_MESAJ TEXT, CIKIS_MESAJ TEXT)")));
+    for (int id = 20; id >= 1; --id)
+        QVERIFY(data.exec(QStringLiteral("INSERT INTO SALI (ID, OGRENCI) VALUES (?, ?)"),
+            { id, QStringLiteral("%1:00").arg(id, 2, 10, QLatin1Char('0')) }));
+    for (const char* line : { "üçüncü yazılan", "ilk yazılan", "ikinci yazılan" })
+        QVERIFY(data.exec(QStringLiteral("INSERT INTO TBLBMENU (ALAN) VALUES (?)"), { QString::fromUtf8(line) }));
+    Database db(data.folder().database());
+    QVERIFY(db.missingParts().isEmpty());
+
+    RecordSource days(db);
+    QVERIFY(days.setTable(QStringLiteral("SALI")));
+    QVERIFY(days.refresh());
+    QStringList times;
+    for (; !days.eof(); days.moveNext())
+        times << days.text(QStringLiteral("OGRENCI"));
+    QCOMPARE(times.size(), 20);
+    QCOMPARE(times.first(), QStringLiteral("01:00"));
+    QCOMPARE(times[9], QStringLiteral("10:00"));
+    QCOMPARE(times.last(), QStringLiteral("20:00"));
+
+    RecordSource list(db);
+    QVERIFY(list.setTable(QStringLiteral("TBLBMENU")));
+    QVERIFY(list.refresh());
+    QStringList lines;
+    for (; !list.eof(); list.moveNext())
+        lines << list.text(QStringLiteral("ALAN"));
+    QCOMPARE(lines, (QStringList { "üçüncü yazılan", "ilk yazılan", "ikinci yazılan" }));
+}
+
+void TestStore::removingKeepsACurrentRecord()
+{
+    test::TestDataFolder data;
+    for (const char* line : { "bir", "iki", "üç", "dört" })
+        QVERIFY(data.exec(QStringLiteral("INSERT INTO TBLCMENU (ALAN) VALUES (?)"), { QString::fromUtf8(line) }));
+    Database db(data.folder().database());
+    RecordSource list(db);
+    QVERIFY(list.setTable(QStringLiteral("TBLCMENU")));
+    QVERIFY(list.refresh());
+
+    // The last record: the new last one becomes current.
+    while (list.currentIndex() < list.recordCount() - 1)
+        list.moveNext();
+    QCOMPARE(list.text(QStringLiteral("ALAN")), QStringLiteral("dört"));
+    QVERIFY(list.remove());
+    QVERIFY(!list.eof());
+    QCOMPARE(list.currentIndex(), 2);
+    QCOMPARE(list.text(QStringLiteral("ALAN")), QStringLiteral("üç"));
+    // Its fields can be set and stored: it is a real current record.
+    list.setValue(QStringLiteral("ALAN"), QStringLiteral("üç (son)"));
+    QVERIFY(list.update());
+    QCOMPARE(data.query(QStringLiteral("SELECT ALAN FROM TBLCMENU ORDER BY rowid DESC LIMIT 1")).toString(),
+        QStringLiteral("üç (son)"));
+
+    // One in the middle: the one after it becomes current.
+    list.moveFirst();
+    QVERIFY(list.remove());
+    QCOMPARE(list.text(QStringLiteral("ALAN")), QStringLiteral("iki"));
+    QCOMPARE(data.query(QStringLiteral("SELECT COUNT(*) FROM TBLCMENU")).toInt(), 2);
+
+    // The only record left: none is current afterwards.
+    QVERIFY(list.remove());
+    QVERIFY(list.remove());
+    QVERIFY(list.eof());
+    QVERIFY(!list.remove());
+    QCOMPARE(data.query(QStringLiteral("SELECT COUNT(*) FROM TBLCMENU")).toInt(), 0);
 }
 
 void TestStore::yesNoAsStored_data()
