@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace vd {
@@ -14,6 +15,11 @@ public:
     using DeviceForPort = std::function<QString(int portNumber)>;
 
     AmplifierRelay(SerialLine& line, DeviceForPort deviceForPort);
+
+    // What the port chooser offers, in its order: the four ports and "Usb", which names none.
+    static inline const QStringList PortChoices { QStringLiteral("Com1"), QStringLiteral("Com2"),
+        QStringLiteral("Com3"), QStringLiteral("Com4"), QStringLiteral("Usb") };
+    static inline const QString NoPortChoice = QStringLiteral("Usb"); // the choice at start
 
     // "Com1".."Com4" -> 1..4, compared exactly; anything else (also "Usb") names no port: 0.
     static int portNumber(const QString& choice);

@@ -155,6 +155,8 @@ private Q_SLOTS:
     void initTestCase();
     void choices_data();
     void choices();
+    void everyPortOfTheChooser_data();
+    void everyPortOfTheChooser();
     void lineSettingsWhileOpen();
     void rtsIsNeverRaised();
     void missingDeviceLeavesItClosed();
@@ -190,6 +192,8 @@ void TestAmplifierRelay::choices_data()
     QTest::newRow("Kapat when closed") << QStringList { "Com1>Kapat" } << false << false;
     QTest::newRow("on, off, on again") << QStringList { "Com1>Aç", "Com1>Kapat", "Com2>Aç" } << false << true;
     QTest::newRow("lower case Kapat") << QStringList { "Com2>Aç", "com2>Kapat" } << false << true;
+    QTest::newRow("Aç then Com4 Kapat") << QStringList { "Com1>Aç", "Com4>Kapat" } << false << false;
+    QTest::newRow("Com5 is no port") << QStringList { "Com2>Aç", "Com5>Kapat" } << false << true;
 }
 
 void TestAmplifierRelay::choices()
@@ -217,6 +221,44 @@ void TestAmplifierRelay::choices()
     QCOMPARE(processHolds(pty.second()), port2Open);
     QCOMPARE(relay.isOn(), port1Open || port2Open);
     QCOMPARE(relay.openPortNumber(), port1Open ? 1 : port2Open ? 2 : 0);
+}
+
+void TestAmplifierRelay::everyPortOfTheChooser_data()
+{
+    QTest::addColumn<QString>("choice");
+    QTest::addColumn<int>("number");
+    // The chooser offers exactly these, "Usb" last and at start.
+    QCOMPARE(AmplifierRelay::PortChoices, QStringList({ "Com1", "Com2", "Com3", "Com4", "Usb" }));
+    QCOMPARE(AmplifierRelay::NoPortChoice, QStringLiteral("Usb"));
+    for (const QString& choice : AmplifierRelay::PortChoices)
+        QTest::newRow(qPrintable(choice)) << choice << (choice == QLatin1String("Usb") ? 0 : choice.mid(3).toInt());
+}
+
+// Each port of the chooser opens the device the installation maps to its number, and closes it again.
+void TestAmplifierRelay::everyPortOfTheChooser()
+{
+    QFETCH(QString, choice);
+    QFETCH(int, number);
+    QCOMPARE(AmplifierRelay::portNumber(choice), number);
+
+    PtyPair pty;
+    QVERIFY(pty.isValid());
+    InstallationSettings ini(m_dir.filePath(QStringLiteral("ports.ini")));
+    for (int n = 1; n <= 4; ++n)
+        ini.setValue(QStringLiteral("Serial/Com%1").arg(n), n == number ? pty.first() : m_dir.filePath("yok"));
+    QtSerialLine line;
+    QList<int> asked;
+    AmplifierRelay relay(line, [&](int n) {
+        asked << n;
+        return ini.serialDevice(n);
+    });
+    relay.switchOn(choice);
+    QCOMPARE(processHolds(pty.first()), number != 0);
+    QCOMPARE(relay.openPortNumber(), number);
+    QCOMPARE(asked, number ? QList<int> { number } : QList<int> {});
+    relay.switchOff(choice);
+    QVERIFY(!processHolds(pty.first()));
+    QVERIFY(!relay.isOn());
 }
 
 void TestAmplifierRelay::lineSettingsWhileOpen()

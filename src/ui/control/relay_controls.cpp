@@ -24,8 +24,8 @@ RelayControls::RelayControls(AmplifierRelay& relay, QWidget* page)
     m_choice->setObjectName(QStringLiteral("Combo7"));
     m_choice->setEditable(true);
     m_choice->setInsertPolicy(QComboBox::NoInsert); // a typed port name is a choice, never a new item
-    m_choice->addItems({ "Com1", "Com2", "Com3", "Com4", "Usb" });
-    m_choice->setCurrentText(QStringLiteral("Usb"));
+    m_choice->addItems(AmplifierRelay::PortChoices);
+    m_choice->setCurrentText(AmplifierRelay::NoPortChoice);
     m_choice->setAccessibleName(QStringLiteral("Bağlantı Portu"));
     m_choice->setGeometry(toPx(1560), 0, toPx(1200), toPx(375));
     caption->setBuddy(m_choice);
