@@ -78,6 +78,20 @@ void TestBoardLogic::layout_data()
         << flags(false, false, true, true, false, true) << QRectF(50, 720, 3255, 0) << QRectF(50, 770, 3255, 0)
         << QRectF(25495, 720, 3255, 7212.5) << QRectF(25495, 7982.5, 3255, 7212.5) << QRectF(25495, 15145, 3255, 1455)
         << QRectF(50, 13790, 3255, 1455) << QRectF(50, 720, 25385, 14475) << 3290.0;
+    // One right-hand list alone fills its column; the centre area stops 30 twips before the column
+    // (28800 - 50 - 80 - 3255 - 30 = 25385 wide from 50), so the list is never under the picture or video.
+    QTest::newRow("MENU3 alone") << flags(false, false, true, false, false, false) << QRectF(50, 720, 3255, 0)
+                                 << QRectF(50, 770, 3255, 0) << QRectF(25495, 720, 3255, 14425)
+                                 << QRectF(25495, 15195, 3255, 0) << QRectF(25495, 15145, 3255, 1455)
+                                 << QRectF(50, 15145, 3255, 1455) << QRectF(50, 720, 25385, 14475) << 3290.0;
+    QTest::newRow("MENU4 alone") << flags(false, false, false, true, false, false) << QRectF(50, 720, 3255, 0)
+                                 << QRectF(50, 770, 3255, 0) << QRectF(25495, 720, 3255, 0)
+                                 << QRectF(25495, 770, 3255, 14425) << QRectF(25495, 15145, 3255, 1455)
+                                 << QRectF(50, 15145, 3255, 1455) << QRectF(50, 720, 25385, 14475) << 3290.0;
+    QTest::newRow("MENU1 and MENU4, both exams")
+        << flags(true, false, false, true, true, true) << QRectF(50, 720, 3255, 12970) << QRectF(50, 13740, 3255, 0)
+        << QRectF(25495, 720, 3255, 0) << QRectF(25495, 770, 3255, 12970) << QRectF(25495, 13790, 3255, 1455)
+        << QRectF(50, 13790, 3255, 1455) << QRectF(3360, 720, 22075, 14475) << 12270.0;
     // Without lists 3 and 4 the centre area reaches 80 twips from the right edge.
     QTest::newRow("lists 3 and 4 off") << flags(true, true, false, false, true, true) << QRectF(50, 720, 3255, 6485)
                                        << QRectF(50, 7255, 3255, 6485) << QRectF(25495, 720, 3255, 0)
@@ -188,6 +202,16 @@ void TestBoardLogic::examCountdown_data()
     QTest::newRow("ISO date, blanks around") << true << " 2027-06-20 "
                                              << " 10:15 " << ten << "172"
                                              << "00:15:00";
+    // A two-digit year is this century's: "15.06.27" is 15 June 2027, 167 days ahead, not 1927.
+    QTest::newRow("two-digit year") << true << "15.06.27"
+                                    << "09:30" << ten << "166"
+                                    << "23:30:00";
+    QTest::newRow("two-digit year, slashes") << true << "02/01/27"
+                                             << "10:00" << ten << "3"
+                                             << "00:00:00";
+    QTest::newRow("two-digit year 00") << true << "1.1.00"
+                                       << "10:00" << ten << "-9860"
+                                       << "00:00:00";
     QTest::newRow("one-digit parts") << true << "1.1.2027"
                                      << "9:05" << ten << "1"
                                      << "23:05:00";
