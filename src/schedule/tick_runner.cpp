@@ -59,12 +59,20 @@ int TickRunner::leadFor(const QDateTime& second) const
 {
     // A new day: come early anyway; ringAhead() loads its timetable and rings what it has.
     if (second.date() != m_today->loadedFor())
-        return m_hooks.startLead ? m_hooks.startLead(BellKind::Student) : 0;
+        return m_hooks.startLead ? qMax(0, m_hooks.startLead(BellKind::Student)) : 0;
     const QList<BellKind> bells = bellsAt(m_today->slots(), second.time());
     if (bells.isEmpty())
         return -1;
-    // Each bell cuts off the one before: the last is the one heard.
-    return m_hooks.startLead ? m_hooks.startLead(bells.last()) : 0;
+    if (!m_hooks.startLead)
+        return 0;
+    // Each bell that rings cuts off the one before, so the last one that rings is heard: its lead counts
+    // (an exit bell on WAV and the next student bell on MP3 in one second start at the MP3's lead).
+    for (qsizetype i = bells.size() - 1; i >= 0; --i) {
+        const int lead = m_hooks.startLead(bells[i]);
+        if (lead >= 0)
+            return lead;
+    }
+    return -1; // none of them has a melody
 }
 
 void TickRunner::resume(const QDateTime& now)

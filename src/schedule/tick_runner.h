@@ -17,7 +17,8 @@ public:
     struct Hooks {
         std::function<void(const QDate&)> loadDay; // load that date's day table into the schedule
         std::function<void(BellKind)> ring;
-        std::function<int(BellKind)> startLead; // ms the player needs before the bell is heard
+        // ms the player needs before the bell is heard; negative for a bell that rings nothing
+        std::function<int(BellKind)> startLead;
     };
     TickRunner(const TodaySchedule* today, Hooks hooks);
 

@@ -55,7 +55,10 @@ bool isWav(const QString& melody)
 
 int BellPlayer::startLeadMs(BellKind kind) const
 {
-    if (isWav(m_settings->text(bell(kind).melodyField)))
+    const QString melody = m_settings->text(bell(kind).melodyField);
+    if (melody.trimmed().isEmpty())
+        return -1;
+    if (isWav(melody))
         return WavLeadMs + (m_wavPlayed ? 0 : FirstWavExtraMs);
     return CompressedLeadMs + (m_compressedPlayed ? 0 : FirstCompressedExtraMs);
 }

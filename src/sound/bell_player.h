@@ -36,7 +36,7 @@ public:
     // output, so the scheduler can start it that much before its second. Measured with GStreamer and
     // PulseAudio: about 180 ms for WAV, a little more for MP3; the very first sound of a fresh player
     // comes later (some 35 ms for WAV, 140 ms for MP3) while its decoders load, so the first bell of each
-    // kind of file is started that much earlier still.
+    // kind of file is started that much earlier still. -1 for a bell without a melody: it rings nothing.
     int startLeadMs(BellKind kind) const;
     static constexpr int WavLeadMs = 180;
     static constexpr int CompressedLeadMs = 185;
