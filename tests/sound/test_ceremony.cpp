@@ -51,6 +51,8 @@ private Q_SLOTS:
     void nextIndex();
     void nextFileInOrderWraps();
     void randomPicks();
+    void shuffleOnlyWithPlayAll_data();
+    void shuffleOnlyWithPlayAll();
 };
 
 void TestCeremony::startRow_data()
@@ -273,6 +275,46 @@ void TestCeremony::randomPicks()
         rig.ceremony.playNextMusic();
         QCOMPARE(rig.list.selected, i % 2);
     }
+}
+
+void TestCeremony::shuffleOnlyWithPlayAll_data()
+{
+    QTest::addColumn<bool>("playAllBefore"); // "Tümünü Çal", MUZIK_TUMCAL
+    QTest::addColumn<bool>("shuffleBefore"); // "Karışık Çal", MUZIK_KARISIK
+    QTest::addColumn<QString>("changed"); // the field the operator changes, to the opposite of its value
+    QTest::addColumn<bool>("playAllAfter");
+    QTest::addColumn<bool>("shuffleAfter");
+    QTest::addColumn<int>("messages");
+    QTest::newRow("Karışık ticked alone is refused") << false << false << "MUZIK_KARISIK" << false << false << 1;
+    QTest::newRow("Karışık ticked with Tümünü") << true << false << "MUZIK_KARISIK" << true << true << 0;
+    QTest::newRow("Tümünü unticked takes Karışık with it") << true << true << "MUZIK_TUMCAL" << false << false << 0;
+    QTest::newRow("Tümünü unticked alone") << true << false << "MUZIK_TUMCAL" << false << false << 0;
+    QTest::newRow("Tümünü ticked leaves Karışık unticked") << false << false << "MUZIK_TUMCAL" << true << false << 0;
+    QTest::newRow("Karışık unticked leaves Tümünü") << true << true << "MUZIK_KARISIK" << true << false << 0;
+}
+
+// The music row's rule on the settings record itself: "Karışık Çal" only together with "Tümünü Çal".
+void TestCeremony::shuffleOnlyWithPlayAll()
+{
+    QFETCH(bool, playAllBefore);
+    QFETCH(bool, shuffleBefore);
+    QFETCH(QString, changed);
+    Rig rig;
+    rig.settings.setFlag(QStringLiteral("MUZIK_TUMCAL"), playAllBefore);
+    rig.settings.setFlag(QStringLiteral("MUZIK_KARISIK"), shuffleBefore);
+    QCOMPARE(rig.settings.flag(QStringLiteral("MUZIK_TUMCAL")), playAllBefore);
+    QCOMPARE(rig.settings.flag(QStringLiteral("MUZIK_KARISIK")), shuffleBefore);
+
+    QStringList messages;
+    connect(&rig.ceremony, &Ceremony::musicOptionRefused, this, [&](const QString& m) { messages << m; });
+    rig.settings.setFlag(changed, !rig.settings.flag(changed));
+
+    QTEST(rig.settings.flag(QStringLiteral("MUZIK_TUMCAL")), "playAllAfter");
+    QTEST(rig.settings.flag(QStringLiteral("MUZIK_KARISIK")), "shuffleAfter");
+    QTEST(int(messages.size()), "messages");
+    for (const QString& m : messages)
+        QCOMPARE(m, QStringLiteral("Tümünü Çal Seçeneği Seçili Olmalıdır..!"));
+    QVERIFY(rig.player.calls.isEmpty()); // a rule plays nothing
 }
 
 QTEST_GUILESS_MAIN(TestCeremony)
