@@ -243,6 +243,21 @@ private Q_SLOTS:
                 reached << c->objectName();
         QCOMPARE(reached.join(u','), expected.join(u','));
 
+        // The control window: header, left column, the page, the player strip, the status band.
+        const QStringList all = namesOf(walk(w.window.get()));
+        auto at = [&all](const char* name) {
+            for (int i = 0; i < all.size(); ++i)
+                if (all[i].startsWith(QString::fromLatin1(name) + u' ') || all[i] == QLatin1String(name))
+                    return i;
+            return -1;
+        };
+        const char* regions[] = { "ButtonOffice55", "ButtonOffice53", "ButtonOffice1", "ButtonOffice51",
+            "ButtonOffice2", "VSFlexGrid1", "PlayerPlay", "ButtonOffice17", "ButtonOffice18" };
+        for (int i = 1; i < int(std::size(regions)); ++i)
+            QVERIFY2(at(regions[i - 1]) >= 0 && at(regions[i - 1]) < at(regions[i]),
+                qPrintable(QStringLiteral("%1 before %2 in %3")
+                               .arg(QLatin1String(regions[i - 1]), QLatin1String(regions[i]), all.join(u','))));
+
         auto* editor = w.open<FrmDorvantaTema>("ButtonOffice52");
         QVERIFY(editor);
         QStringList rows;
@@ -253,6 +268,39 @@ private Q_SLOTS:
         for (int i = 1; i <= 10; ++i)
             tenRows << QStringLiteral("ThemeButton%1").arg(i);
         QCOMPARE(rows, tenRows);
+    }
+
+    // The keyboard starts on the pressed page button, not beside the close button: Tab, Tab, Space
+    // from the start opens the display screen and leaves the window open.
+    void startsOnThePressedPageButton()
+    {
+        Window w;
+        QCOMPARE(nameOf(QApplication::focusWidget()), nameOf(w.find("ButtonOffice1")));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("ButtonOffice39"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QVERIFY(w.window->isVisible());
+        QVERIFY(w.window->displayScreen()->isVisible());
+        // Shift+Tab from the start reaches the header's buttons, closing last.
+        w.find("ButtonOffice1")->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("ButtonOffice53"));
+    }
+
+    // The general theme gives the focus mark its accent colour (the start colour of band 2).
+    void themeColoursTheFocusMark()
+    {
+        const QColor before = FocusMark::colour();
+        {
+            Window w;
+            QVERIFY(w.data.exec("UPDATE TEMA SET BAS_RENK_2='255' WHERE TEMA_ADI='Genel Tema'"));
+            QVERIFY(w.data.exec("INSERT INTO TEMA (TEMA_ADI, BAS_RENK_2) SELECT 'Genel Tema', '255' WHERE NOT EXISTS "
+                                "(SELECT 1 FROM TEMA WHERE TEMA_ADI='Genel Tema')"));
+            w.window->TEMA();
+            QCOMPARE(FocusMark::colour().name(), QStringLiteral("#ff0000"));
+        }
+        FocusMark::setColour(before);
     }
 
     // The timetable grid is one Tab stop: arrows move between the cells, Enter edits a cell (or ticks a

@@ -10,7 +10,7 @@ namespace vd {
 
 // The focus mark: a frame drawn around the control that has the keyboard focus, above everything else of
 // its window, whatever the control draws itself (the left column's buttons, buttons with a style sheet,
-// grids). A bright line in the theme's colour with a thin contrasting edge, so it reads on the dark left
+// grids). A line in the theme's colour between two thin contrasting edges, so it reads on the dark left
 // column as on the light pages. One mark per window, made when a control of it first gets the focus.
 class FocusMark : public QWidget {
     Q_OBJECT
@@ -25,7 +25,7 @@ public:
 
     QWidget* target() const { return m_target.data(); }
 
-    static constexpr int Margin = 3; // pixels between the control's edge and the outside of the mark
+    static constexpr int Margin = 4; // pixels between the control's edge and the outside of the mark
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -11,6 +11,7 @@
 #include "store/settings_model.h"
 #include "store/store_health.h"
 #include "ui/board/board_windows.h"
+#include "ui/common/keyboard_access.h"
 #include "ui/common/melody_chooser.h"
 #include "ui/common/menu_button.h"
 #include "ui/common/page_frame.h"
@@ -69,6 +70,11 @@ FrmDorvanta::FrmDorvanta(Session& session, const FrmDorvantaOptions& options, QW
     auto* boards = new BoardWindows(m_ctx, this);
     connect(boards, &BoardWindows::windowCreated, this, &FrmDorvanta::registerSecondaryWindow);
     boards->connectButtons(m_boardButton, m_generalPage->listEditButtons());
+    // Tab reads the window as it is laid out: header, left column, the page, the player strip, the status
+    // band. The keyboard starts on the pressed page button rather than next to the window's close button.
+    keyboard::applyReadingOrder(this);
+    if (!m_pageButtons.isEmpty())
+        m_pageButtons.first()->setFocus(Qt::OtherFocusReason);
 }
 
 AppContext& FrmDorvanta::context() const

@@ -9,7 +9,9 @@
 #include "store/database.h"
 #include "store/record_source.h"
 #include "store/settings_model.h"
+#include "theme/colour_number.h"
 #include "theme/theme_row.h"
+#include "ui/common/focus_mark.h"
 #include "ui/common/gradient_band.h"
 #include "ui/common/menu_button.h"
 #include "ui/common/page_frame.h"
@@ -411,7 +413,11 @@ void FrmDorvanta::TEMA()
     t.institutionName = m_institutionName;
     t.values = m_statusPage->values();
     t.rules = m_statusPage->rules();
-    applyControlTheme(themeRowFrom(*m_themeSource), t);
+    const ThemeRow row = themeRowFrom(*m_themeSource);
+    applyControlTheme(row, t);
+    // The focus mark takes the theme's accent, the start colour of the status page's heading bands.
+    if (const auto accent = ColourNumber::parse(row.bandStart2))
+        FocusMark::setColour(accent->resolve(palette()));
 }
 
 void FrmDorvanta::GosterimAyar()
