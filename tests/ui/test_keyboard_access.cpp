@@ -617,6 +617,11 @@ private Q_SLOTS:
         auto* box = editor->findChild<QLineEdit*>("BIT_RENK_2");
         box->setText(QStringLiteral("-2147483635"));
         QCOMPARE(colour_sample::shownColour(box), box->palette().color(QPalette::Highlight));
+        // The number is wider than the box beside its sample: the tool tip gives it whole.
+        QVERIFY(cut_text_tip::isCut(box));
+        QCOMPARE(box->toolTip(), QStringLiteral("-2147483635"));
+        box->setText(QStringLiteral("255"));
+        QCOMPARE(box->toolTip(), QString());
     }
 
     // Texts cut by their cell or box show whole as the tool tip; texts that fit add none.

@@ -120,7 +120,7 @@ void FocusMark::paintEvent(QPaintEvent*)
     QPainter p(this);
     const QColor edge = g_colour.lightnessF() > 0.5 ? QColor(0x10, 0x10, 0x20) : QColor(Qt::white);
     const QRect r = rect();
-    // Outside in: a 1 px edge, 2 px of the mark's colour, a 1 px edge, so it reads on any background.
+    // Outside in: a 1 px edge, 3 px of the mark's colour, a 1 px edge, so it reads on any background.
     auto frame = [&p](const QRect& box, int width, const QColor& c) {
         p.fillRect(box.left(), box.top(), box.width(), width, c);
         p.fillRect(box.left(), box.bottom() - width + 1, box.width(), width, c);
@@ -128,8 +128,8 @@ void FocusMark::paintEvent(QPaintEvent*)
         p.fillRect(box.right() - width + 1, box.top(), width, box.height(), c);
     };
     frame(r, 1, edge);
-    frame(r.adjusted(1, 1, -1, -1), 2, g_colour);
-    frame(r.adjusted(3, 3, -3, -3), 1, edge);
+    frame(r.adjusted(1, 1, -1, -1), 3, g_colour);
+    frame(r.adjusted(4, 4, -4, -4), 1, edge);
 }
 
 } // namespace vd

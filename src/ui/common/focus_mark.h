@@ -25,7 +25,7 @@ public:
 
     QWidget* target() const { return m_target.data(); }
 
-    static constexpr int Margin = 4; // pixels between the control's edge and the outside of the mark
+    static constexpr int Margin = 5; // pixels between the control's edge and the outside of the mark
 
 protected:
     void paintEvent(QPaintEvent* event) override;

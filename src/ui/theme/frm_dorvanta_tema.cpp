@@ -10,6 +10,7 @@
 #include "theme/theme_editor_rules.h"
 #include "theme/theme_row.h"
 #include "ui/common/colour_sample.h"
+#include "ui/common/cut_text_tip.h"
 #include "ui/common/gradient_band.h"
 #include "ui/common/keyboard_access.h"
 
@@ -217,6 +218,7 @@ QLineEdit* FrmDorvantaTema::addBox(QWidget* group, const QString& field, const Q
     box->setAccessibleName(caption);
     box->setGeometry(twipsRect(1770, top, width, 330));
     label->setBuddy(box);
+    cut_text_tip::attach(box); // "-2147483635" is wider than a colour box
     return box;
 }
 
