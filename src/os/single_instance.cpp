@@ -6,8 +6,34 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QSysInfo>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <csignal>
+#endif
 
 namespace vd {
+
+namespace {
+// A lock whose holder is gone but that could not be taken over: a crash left it in a folder that has become
+// read-only since. Qt reports it as held; it is not.
+bool heldByLiveProcess(const QLockFile& lock)
+{
+    qint64 pid = 0;
+    QString host;
+    QString application;
+    if (!lock.getLockInfo(&pid, &host, &application))
+        return true;
+    if (host != QSysInfo::machineHostName())
+        return true; // another PC on a shared folder: it cannot be asked
+#ifdef Q_OS_UNIX
+    return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
+#else
+    return true;
+#endif
+}
+} // namespace
 
 SingleInstance::SingleInstance(const QString& dataFolder, const QString& lockFile)
     : m_folder(dataFolder)
@@ -36,10 +62,10 @@ SingleInstance::Result SingleInstance::acquire()
     m_lock = std::make_unique<QLockFile>(m_file);
     if (m_lock->tryLock(0))
         return Result::Acquired;
-    if (m_lock->error() == QLockFile::LockFailedError)
+    const WriteProblem seen = probeWriteProblem(m_folder);
+    if (m_lock->error() == QLockFile::LockFailedError && (seen == WriteProblem::None || heldByLiveProcess(*m_lock)))
         return Result::AlreadyRunning;
     // PermissionError or UnknownError: the file could not be made or written, so nobody holds it.
-    const WriteProblem seen = probeWriteProblem(m_folder);
     m_problem = writeProblemText(seen == WriteProblem::None ? WriteProblem::Other : seen);
     m_lock = std::make_unique<QLockFile>(fallbackLockFile());
     if (m_lock->tryLock(0))

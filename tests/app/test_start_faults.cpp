@@ -1,6 +1,7 @@
 #include "app/start_checks.h"
 #include "fakes.h"
 #include "fault_mounts.h"
+#include "schedule/day_table_model.h"
 #include "schedule/today_schedule.h"
 #include "session/session.h"
 #include "store/daily_backup.h"
@@ -18,6 +19,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -86,6 +88,7 @@ private Q_SLOTS:
     void damagedDatabaseWithoutAnswerEndsAndKeepsTheFile();
     void installDataOnADamagedOrIncompleteDatabase();
     void folderMadeReadOnlyWhileRunning();
+    void backupAfterMidnight();
 };
 
 void TestStartFaults::readOnlyOrFullFolderStartsAndSaysWhy_data()
@@ -150,6 +153,8 @@ void TestStartFaults::terminationStoresAndReleasesTheLock()
     QVERIFY(
         test::waitFor([&] { return QFile::exists(DailyBackup(data.folder()).fileFor(QDate::currentDate())); }, 15000));
     QTest::qWait(1500);
+    // Changed behind the program's back: the orderly end stores the record as the program holds it.
+    QVERIFY(data.exec(QStringLiteral("UPDATE GENEL SET KURUMADI = 'başka bir program'")));
     ::kill(pid_t(app->processId()), signalNumber);
     // The exit question would keep it running: it ends in its orderly way without it.
     QVERIFY(app->waitForFinished(15000));
@@ -157,6 +162,7 @@ void TestStartFaults::terminationStoresAndReleasesTheLock()
     QCOMPARE(app->exitCode(), 0);
     QVERIFY(!QFile::exists(data.folder().lockFile()));
     QVERIFY(!Database::isDamaged(data.folder().database()));
+    QCOMPARE(data.query(QStringLiteral("SELECT KURUMADI FROM GENEL")).toString(), QString());
     const QString err = QString::fromUtf8(app->readAllStandardError());
     QVERIFY2(!err.contains(QStringLiteral("Proğramdan Çıkmak")), qPrintable(err));
 }
@@ -298,6 +304,21 @@ void TestStartFaults::folderMadeReadOnlyWhileRunning()
     QVERIFY2(warning->text().contains(QStringLiteral("klasör salt okunur")), qPrintable(warning->text()));
     boxes.first()->close();
 
+    // A timetable cell refused: told once too, and the cell shows what the file holds.
+    auto* grid = w.findChild<QTableView*>(QStringLiteral("VSFlexGrid1"));
+    QVERIFY(grid);
+    const QModelIndex cell = grid->model()->index(1, DayTableModel::Student);
+    QVERIFY(!grid->model()->setData(cell, QStringLiteral("09:10")));
+    QVERIFY(!grid->model()->setData(cell, QStringLiteral("09:20")));
+    QVERIFY(test::waitFor([] { return !boxesNamed(QStringLiteral("StoreFailed")).isEmpty(); }, 2000));
+    QTest::qWait(200);
+    const QList<QMessageBox*> cellBoxes = boxesNamed(QStringLiteral("StoreFailed"));
+    QCOMPARE(cellBoxes.size(), 1);
+    QVERIFY2(cellBoxes.first()->text().startsWith(QStringLiteral("Zil çizelgesi kaydedilemedi: ") + folder.database()),
+        qPrintable(cellBoxes.first()->text()));
+    cellBoxes.first()->close();
+    QCOMPARE(cell.data().toString(), QString());
+
     // The bells go on.
     clock.set(QDateTime(QDate(2026, 12, 30), QTime(8, 30)));
     QVERIFY(test::waitFor([&] { return !player.addresses.isEmpty(); }, 5000));
@@ -310,8 +331,9 @@ void TestStartFaults::folderMadeReadOnlyWhileRunning()
     QVERIFY(question.endsWith(FrmDorvanta::ExitQuestion));
     QVERIFY(w.isVisible());
 
-    // Writable again: the exit question retries the store and asks the plain question.
+    // Writable again: the cell is entered anew, the exit question retries the settings and asks the plain question.
     QVERIFY(mounts.makeWritable(root));
+    QVERIFY(grid->model()->setData(cell, QStringLiteral("09:20")));
     QCOMPARE(answerExitQuestion(w), FrmDorvanta::ExitQuestion);
     QVERIFY(warning->isHidden());
     QCOMPARE(session.settings()->hasUnsavedChanges(), false);
@@ -319,6 +341,27 @@ void TestStartFaults::folderMadeReadOnlyWhileRunning()
     QSqlQuery q(check.connection());
     QVERIFY(q.exec(QStringLiteral("SELECT KURUMADI FROM GENEL")) && q.next());
     QCOMPARE(q.value(0).toString(), QStringLiteral("Ank"));
+}
+
+void TestStartFaults::backupAfterMidnight()
+{
+    test::TestDataFolder data;
+    test::FakeClock clock(QDateTime(QDate(2026, 12, 30), QTime(23, 59, 30)));
+    test::FakePlayer player;
+    SessionOptions o;
+    o.folder = data.folder();
+    o.clock = &clock;
+    o.player = &player;
+    Session session(o);
+    const DailyBackup backups(data.folder());
+    session.backupIfNewDay();
+    QCOMPARE(backups.backups(), QStringList()); // the start's copy is made before the session
+    clock.set(QDateTime(QDate(2026, 12, 31), QTime(0, 0, 40)));
+    // The scheduler may stand still: the copy comes all the same.
+    session.stopAction();
+    session.backupIfNewDay();
+    QCOMPARE(backups.backups(), QStringList { backups.fileFor(QDate(2026, 12, 31)) });
+    QVERIFY(session.lastBackupError().isEmpty());
 }
 
 QTEST_MAIN(TestStartFaults)

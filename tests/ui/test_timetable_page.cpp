@@ -1,5 +1,6 @@
 #include "../export/xls_read_back.h"
 #include "fakes.h"
+#include "fault_mounts.h"
 #include "test_data.h"
 
 #include "core/status_texts.h"
@@ -26,6 +27,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -204,6 +206,7 @@ private Q_SLOTS:
     void brokenCopyLeavesTargetUnchanged();
     void exportWritesWorkbookAndOpensIt();
     void exportFailures();
+    void exportOnAFullDiskSaysTheWriteFailed();
     void specialDayTableIsEditedLikeAWeekday();
 };
 
@@ -635,6 +638,37 @@ void TestTimetablePage::exportFailures()
     QVERIFY(boxes.texts.last().startsWith(QStringLiteral("Excel dosyası yazılamadı")));
     QVERIFY(h.shell.urls.isEmpty());
     QCOMPARE(QDir(h.data.root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), folderBefore);
+}
+
+void TestTimetablePage::exportOnAFullDiskSaysTheWriteFailed()
+{
+    Harness h;
+    BoxAnswerer boxes;
+    QTemporaryDir dir;
+    FaultMounts mounts;
+    if (!mounts.isAvailable())
+        QSKIP(qPrintable(mounts.why()));
+    const QString disk = dir.filePath(QStringLiteral("disk"));
+    QVERIFY(mounts.mountTmpfs(disk, 256));
+    h.ctx.folder = DataFolder(disk);
+    h.page->selectDay(QStringLiteral("SALI"));
+    const QString file = h.ctx.folder.workbookFile();
+    h.page->exportDay();
+    QCOMPARE(boxes.names, QStringList());
+    QCOMPARE(h.shell.urls.size(), 1);
+    const QByteArray old = readFile(file);
+    QVERIFY(!old.isEmpty());
+
+    // Full: the write is told as a failed write, the last workbook stays whole and nothing is opened.
+    QVERIFY(mounts.fill(disk));
+    h.page->selectDay(QStringLiteral("CUMA"));
+    h.page->exportDay();
+    QCOMPARE(boxes.names, QStringList { QStringLiteral("ExportFailed") });
+    QVERIFY2(
+        boxes.texts[0].startsWith(QStringLiteral("Excel dosyası yazılamadı:\n") + file), qPrintable(boxes.texts[0]));
+    QVERIFY2(boxes.texts[0].contains(QStringLiteral("Neden: disk dolu")), qPrintable(boxes.texts[0]));
+    QCOMPARE(h.shell.urls.size(), 1);
+    QCOMPARE(readFile(file), old);
 }
 
 void TestTimetablePage::specialDayTableIsEditedLikeAWeekday()
