@@ -12,6 +12,10 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
 namespace vd {
 
 namespace {
@@ -83,6 +87,14 @@ bool DailyBackup::ensure(const QDate& date)
             return false;
         }
     }
+#ifdef Q_OS_UNIX
+    // On the disk before it takes the backup's name: a power loss leaves no backup rather than a short one.
+    {
+        QFile copy(partial);
+        if (copy.open(QIODevice::ReadWrite))
+            ::fsync(copy.handle());
+    }
+#endif
     if (!QFile::rename(partial, target)) {
         QFile::remove(partial);
         m_error = QStringLiteral("Yedek alınamadı: %1\nNeden: %2")
