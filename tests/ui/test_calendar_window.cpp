@@ -66,7 +66,7 @@ private:
     std::unique_ptr<test::TestDataFolder> m_data;
     std::unique_ptr<Database> m_db;
     std::unique_ptr<Calendar> m_calendar;
-    std::unique_ptr<FrmDorvantaTakvim> m_window;
+    std::unique_ptr<FrmDorvanta_Takvim> m_window;
 };
 
 void TestCalendarWindow::init()
@@ -76,7 +76,7 @@ void TestCalendarWindow::init()
     QVERIFY(Calendar::ensureTables(*m_db));
     m_calendar = std::make_unique<Calendar>();
     QVERIFY(m_calendar->load(*m_db));
-    m_window = std::make_unique<FrmDorvantaTakvim>(*m_db, *m_calendar);
+    m_window = std::make_unique<FrmDorvanta_Takvim>(*m_db, *m_calendar);
     m_window->setToday(QDate(2027, 9, 13));
     m_window->show();
 }
@@ -100,7 +100,7 @@ void TestCalendarWindow::fill(const QDate& start, const QDate& end, const QStrin
 
 void TestCalendarWindow::addChangeDelete()
 {
-    QSignalSpy changed(m_window.get(), &FrmDorvantaTakvim::changed);
+    QSignalSpy changed(m_window.get(), &FrmDorvanta_Takvim::changed);
     fill(QDate(2028, 1, 24), QDate(2028, 2, 4), QStringLiteral("Yarıyıl Tatili"));
     m_window->addButton()->click();
     fill(QDate(2027, 11, 3), QDate(2027, 11, 3), QStringLiteral("Ortak Sınav"), 1, 1);
@@ -162,7 +162,7 @@ void TestCalendarWindow::badInputIsRefused()
     QFETCH(QString, message);
     fill(QDate(2027, 10, 10), QDate(2027, 10, 11), QStringLiteral("Okul Gezisi"));
     m_window->addButton()->click();
-    QSignalSpy changed(m_window.get(), &FrmDorvantaTakvim::changed);
+    QSignalSpy changed(m_window.get(), &FrmDorvanta_Takvim::changed);
     Boxes boxes;
     fill(start, start, name);
     m_window->endEdit()->setDate(end); // typed after the start, so it is not moved along
@@ -180,7 +180,7 @@ void TestCalendarWindow::nationalHolidayUnticked()
         = fixed->findItems(QStringLiteral("29 Ekim Cumhuriyet Bayramı"), Qt::MatchExactly).value(0);
     QVERIFY(republic);
     QCOMPARE(republic->checkState(), Qt::Checked);
-    QSignalSpy changed(m_window.get(), &FrmDorvantaTakvim::changed);
+    QSignalSpy changed(m_window.get(), &FrmDorvanta_Takvim::changed);
     republic->setCheckState(Qt::Unchecked);
     QCOMPARE(changed.size(), 1);
     QCOMPARE(m_data->query(QStringLiteral("SELECT AKTIF FROM RESMI_TATIL WHERE AY = 10 AND GUN = 29")).toInt(), 0);
@@ -196,7 +196,7 @@ void TestCalendarWindow::specialDayNamedAndEdited()
     QCOMPARE(
         m_data->query(QStringLiteral("SELECT AD FROM OZEL_GUN WHERE ID = 2")).toString(), QStringLiteral("Sınav Günü"));
     QCOMPARE(m_window->specialDayChooser()->itemText(1), QStringLiteral("Sınav Günü"));
-    QSignalSpy edit(m_window.get(), &FrmDorvantaTakvim::editSpecialDay);
+    QSignalSpy edit(m_window.get(), &FrmDorvanta_Takvim::editSpecialDay);
     auto* button = m_window->findChild<QPushButton*>(QStringLiteral("OzelGunDuzenle2"));
     QVERIFY(button);
     button->click();

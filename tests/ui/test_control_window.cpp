@@ -459,7 +459,7 @@ void TestControlWindow::displayScreenButton()
 {
     Window w;
     auto* button = w.find<QAbstractButton>(QStringLiteral("ButtonOffice39"));
-    FrmDorvantaTamEkran* screen = w.window->displayScreen();
+    FrmDorvanta_TamEkran* screen = w.window->displayScreen();
     QVERIFY(screen); // created hidden at start
     QVERIFY(!screen->isVisible());
     QCOMPARE(button->text(), FrmDorvanta::DisplayOpenCaption);

@@ -74,7 +74,7 @@ void TestDisplayScreen::layout()
 void TestDisplayScreen::windowIsPlainAndInTheCorner()
 {
     StatusTexts status;
-    FrmDorvantaTamEkran w(&status);
+    FrmDorvanta_TamEkran w(&status);
     const Qt::WindowFlags f = w.windowFlags();
     QVERIFY(f & Qt::FramelessWindowHint);
     QVERIFY(!(f & Qt::WindowStaysOnTopHint));
@@ -97,7 +97,7 @@ void TestDisplayScreen::windowIsPlainAndInTheCorner()
 void TestDisplayScreen::fullScreenAndBackToTheCorner()
 {
     StatusTexts status;
-    FrmDorvantaTamEkran w(&status);
+    FrmDorvanta_TamEkran w(&status);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     const QPoint corner = w.pos();
@@ -160,7 +160,7 @@ void TestDisplayScreen::openTakesTheLookFromTheSettings()
     settings.setText(QStringLiteral("FONT"), font);
 
     StatusTexts status;
-    FrmDorvantaTamEkran w(&status);
+    FrmDorvanta_TamEkran w(&status);
     w.openWith(settings);
     QVERIFY(w.isVisible());
     QCOMPARE(w.palette().color(QPalette::Window), backColour);
@@ -179,7 +179,7 @@ void TestDisplayScreen::openTakesTheLookFromTheSettings()
 void TestDisplayScreen::textsArriveWhileHidden()
 {
     StatusTexts status;
-    FrmDorvantaTamEkran w(&status);
+    FrmDorvanta_TamEkran w(&status);
     status.setText(StatusTexts::DisplayHeading, QStringLiteral("Derse Giriş Ziline\rKalan Süre:"));
     status.setText(StatusTexts::DisplayTime, QStringLiteral("00:04:59"));
     status.setText(StatusTexts::DisplayInfo, QStringLiteral("1.Tenefüs"));
@@ -206,7 +206,7 @@ void TestDisplayScreen::longTextsFitTheSmallWindow()
     QFETCH(QString, heading);
     QFETCH(QString, info);
     StatusTexts status;
-    FrmDorvantaTamEkran w(&status);
+    FrmDorvanta_TamEkran w(&status);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     status.setText(StatusTexts::DisplayHeading, heading);

@@ -199,7 +199,7 @@ private Q_SLOTS:
         if (window == QLatin1String("control"))
             w.window->selectPage(FrmDorvanta::Page(page));
         else if (window == QLatin1String("theme"))
-            target = w.open<FrmDorvantaTema>("ButtonOffice52");
+            target = w.open<FrmDorvanta_Tema>("ButtonOffice52");
         else if (window == QLatin1String("list"))
             target = w.open<FrmDorvanta_Menu>("ButtonOffice45");
         else if (window == QLatin1String("board"))
@@ -258,7 +258,7 @@ private Q_SLOTS:
                 qPrintable(QStringLiteral("%1 before %2 in %3")
                                .arg(QLatin1String(regions[i - 1]), QLatin1String(regions[i]), all.join(u','))));
 
-        auto* editor = w.open<FrmDorvantaTema>("ButtonOffice52");
+        auto* editor = w.open<FrmDorvanta_Tema>("ButtonOffice52");
         QVERIFY(editor);
         QStringList rows;
         for (QWidget* c : walk(editor))
@@ -404,7 +404,7 @@ private Q_SLOTS:
         doDefaultAction(w.find("ButtonOffice6"));
         QCOMPARE(qobject_cast<DayTableModel*>(w.find<QTableView>("VSFlexGrid1")->model())->tableName(),
             QStringLiteral("CUMA"));
-        auto* editor = w.open<FrmDorvantaTema>("ButtonOffice52");
+        auto* editor = w.open<FrmDorvanta_Tema>("ButtonOffice52");
         QVERIFY(editor);
         doDefaultAction(editor->findChild<QWidget*>("ThemeButton3"));
         QCOMPARE(editor->selectedName(), QStringLiteral("Pano Saat"));
@@ -426,7 +426,7 @@ private Q_SLOTS:
     {
         Window w;
         QList<QWidget*> windows { w.window.get(), w.window->displayScreen() };
-        windows << w.open<FrmDorvantaTema>("ButtonOffice52") << w.open<FrmDorvanta_Menu>("ButtonOffice45")
+        windows << w.open<FrmDorvanta_Tema>("ButtonOffice52") << w.open<FrmDorvanta_Menu>("ButtonOffice45")
                 << w.open<FrmDorvanta_Pano>("ButtonOffice43");
         QStringList nameless;
         for (QWidget* window : windows) {
@@ -450,7 +450,7 @@ private Q_SLOTS:
     {
         Window w;
         w.click("ButtonOffice39");
-        FrmDorvantaTamEkran* screen = w.window->displayScreen();
+        FrmDorvanta_TamEkran* screen = w.window->displayScreen();
         QVERIFY(screen->isVisible());
         const QSize small = screen->size();
         screen->toggleButton()->click();
@@ -487,7 +487,7 @@ private Q_SLOTS:
         QTest::keyClick(list->grid(), Qt::Key_Escape);
         QVERIFY(waitFor([&list] { return !list || !list->isVisible(); }, 3000));
 
-        QPointer<FrmDorvantaTema> editor = w.open<FrmDorvantaTema>("ButtonOffice52");
+        QPointer<FrmDorvanta_Tema> editor = w.open<FrmDorvanta_Tema>("ButtonOffice52");
         QVERIFY(editor);
         auto* size = editor->findChild<QLineEdit*>("SIZE");
         QVERIFY(size);
@@ -597,7 +597,7 @@ private Q_SLOTS:
             box->setText(text);
             QCOMPARE(colour_sample::shownColour(box).name(), shown);
         }
-        auto* editor = w.open<FrmDorvantaTema>("ButtonOffice52");
+        auto* editor = w.open<FrmDorvanta_Tema>("ButtonOffice52");
         QVERIFY(editor);
         for (const char* field :
             { "YAZI_RENK", "BAS_RENK_1", "BIT_RENK_1", "BUTON_RENK", "BAS_RENK_2", "BIT_RENK_2" }) {
@@ -612,7 +612,7 @@ private Q_SLOTS:
     void systemColourSample()
     {
         Window w;
-        auto* editor = w.open<FrmDorvantaTema>("ButtonOffice52");
+        auto* editor = w.open<FrmDorvanta_Tema>("ButtonOffice52");
         QVERIFY(editor);
         auto* box = editor->findChild<QLineEdit*>("BIT_RENK_2");
         box->setText(QStringLiteral("-2147483635"));

@@ -75,7 +75,7 @@ private Q_SLOTS:
     void sizeText();
 
 private:
-    FrmDorvantaTema* open();
+    FrmDorvanta_Tema* open();
     template <typename T> T* find(const QString& name) const
     {
         T* w = m_editor->findChild<T*>(name);
@@ -92,7 +92,7 @@ private:
     std::unique_ptr<test::TestDataFolder> m_data;
     std::unique_ptr<SettingsModel> m_settings;
     std::unique_ptr<StatusTexts> m_status;
-    std::unique_ptr<FrmDorvantaTema> m_editor;
+    std::unique_ptr<FrmDorvanta_Tema> m_editor;
     int m_applied = 0;
 };
 
@@ -114,7 +114,7 @@ void TestThemeEditor::cleanup()
     m_data.reset();
 }
 
-FrmDorvantaTema* TestThemeEditor::open()
+FrmDorvanta_Tema* TestThemeEditor::open()
 {
     ThemeEditorLinks links;
     links.databaseFile = m_data->folder().database();
@@ -123,7 +123,7 @@ FrmDorvantaTema* TestThemeEditor::open()
     links.now = [] { return Now; };
     links.listCaption = [](int n) { return QStringLiteral("Liste %1 Görünsün").arg(n); };
     links.applyGeneralTheme = [this] { ++m_applied; };
-    m_editor = std::make_unique<FrmDorvantaTema>(links);
+    m_editor = std::make_unique<FrmDorvanta_Tema>(links);
     return m_editor.get();
 }
 

@@ -149,7 +149,7 @@ void TestWindowTools::themeEditorFromMenuButton()
     QVERIFY(!tools->themeEditor());
 
     QTest::mouseClick(find<QPushButton>(QStringLiteral("ButtonOffice52")), Qt::LeftButton);
-    QPointer<FrmDorvantaTema> editor = tools->themeEditor();
+    QPointer<FrmDorvanta_Tema> editor = tools->themeEditor();
     QVERIFY(editor);
     QVERIFY(editor->isVisible());
     QVERIFY(!QApplication::activeModalWidget());
@@ -181,7 +181,7 @@ void TestWindowTools::boardThemeLeavesControlWindowAlone()
 {
     openWindow();
     QTest::mouseClick(find<QPushButton>(QStringLiteral("ButtonOffice52")), Qt::LeftButton);
-    FrmDorvantaTema* editor = m_window->findChild<WindowTools*>()->themeEditor();
+    FrmDorvanta_Tema* editor = m_window->findChild<WindowTools*>()->themeEditor();
     QVERIFY(editor);
     editor->selectTheme(QStringLiteral("Pano Logo"));
     editor->findChild<QLineEdit*>(QStringLiteral("SIZE"))->setText(QStringLiteral("20"));

@@ -238,13 +238,13 @@ void FrmDorvanta::deleteBellMelody(BellKind kind)
 void FrmDorvanta::openCalendar()
 {
     if (!m_calendarWindow) {
-        m_calendarWindow = new FrmDorvantaTakvim(m_session.database(), m_session.calendar(), this);
+        m_calendarWindow = new FrmDorvanta_Takvim(m_session.database(), m_session.calendar(), this);
         registerSecondaryWindow(m_calendarWindow);
-        connect(m_calendarWindow, &FrmDorvantaTakvim::changed, this, [this] {
+        connect(m_calendarWindow, &FrmDorvanta_Takvim::changed, this, [this] {
             m_session.calendarChanged();
             m_timetablePage->setSpecialDayNames(m_session.calendar().specialDayNames());
         });
-        connect(m_calendarWindow, &FrmDorvantaTakvim::editSpecialDay, this, [this](int n) {
+        connect(m_calendarWindow, &FrmDorvanta_Takvim::editSpecialDay, this, [this](int n) {
             selectPage(Page::Saatler);
             m_timetablePage->selectSpecialDay(n);
             raise();
@@ -257,7 +257,7 @@ void FrmDorvanta::openCalendar()
     m_calendarWindow->activateWindow();
 }
 
-FrmDorvantaTakvim* FrmDorvanta::calendarWindow() const
+FrmDorvanta_Takvim* FrmDorvanta::calendarWindow() const
 {
     return m_calendarWindow;
 }

@@ -17,7 +17,7 @@ namespace vd {
 
 class BellsPage;
 class CeremonyPage;
-class FrmDorvantaTamEkran;
+class FrmDorvanta_TamEkran;
 class GeneralSettingsPage;
 class GradientBand;
 class MenuButton;
@@ -29,7 +29,7 @@ class SettingsModel;
 class StatusTexts;
 class StatusPage;
 class TimetablePage;
-class FrmDorvantaTakvim;
+class FrmDorvanta_Takvim;
 class UpdateDialogs;
 
 // How the window behaves apart from the session it shows.
@@ -58,7 +58,7 @@ public:
     void registerSecondaryWindow(QWidget* window);
     // "Takvim" of the timetable page: the school's holidays and special days, a secondary window.
     void openCalendar();
-    FrmDorvantaTakvim* calendarWindow() const;
+    FrmDorvanta_Takvim* calendarWindow() const;
 
     // The pages in the order of their menu buttons (ButtonOffice1, 7, 8, 37, 38; FrameXp1, 2, 3, 22, 5).
     enum class Page { Giris, Toren, Saatler, Ziller, GenelAyarlar };
@@ -77,7 +77,7 @@ public:
     void GosterimAyar();
     // The display screen's open/close button ButtonOffice39, acting by its caption.
     void displayScreenButtonClicked();
-    FrmDorvantaTamEkran* displayScreen() const; // created hidden at start-up
+    FrmDorvanta_TamEkran* displayScreen() const; // created hidden at start-up
     StatusPage* statusPage() const { return m_statusPage; }
     QWidget* statusBand() const { return m_statusBand; } // Picture1
     QAbstractButton* themeButton() const; // ButtonOffice52, "Tema Ayarları"
@@ -112,7 +112,7 @@ private:
     StatusTexts* m_status; // the session's
     std::unique_ptr<UpdateDialogs> m_dialogs; // the session's boxes and pointer
     TimetablePage* m_timetablePage = nullptr; // on FrameXp3
-    QPointer<FrmDorvantaTakvim> m_calendarWindow;
+    QPointer<FrmDorvanta_Takvim> m_calendarWindow;
     CeremonyPage* m_ceremonyPage = nullptr; // on FrameXp2
     BellsPage* m_bellsPage = nullptr; // on FrameXp22
 
@@ -140,7 +140,7 @@ private:
     MenuButton* m_updateButton = nullptr; // ButtonOffice51
     StatusPage* m_statusPage = nullptr; // on FrameXp1
     GeneralSettingsPage* m_generalPage = nullptr; // on FrameXp5
-    FrmDorvantaTamEkran* m_displayScreen = nullptr; // a secondary window
+    FrmDorvanta_TamEkran* m_displayScreen = nullptr; // a secondary window
     std::unique_ptr<RecordSource> m_themeSource; // serves TEMA only
     WindowDrag m_drag;
     QSize m_laidOutFor;

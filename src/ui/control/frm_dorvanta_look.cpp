@@ -447,11 +447,11 @@ void FrmDorvanta::createDisplayScreen()
     if (m_displayScreen)
         return;
     // An ordinary window without an owner; it lives hidden so the tick's texts always reach it.
-    m_displayScreen = new FrmDorvantaTamEkran(m_status);
+    m_displayScreen = new FrmDorvanta_TamEkran(m_status);
     registerSecondaryWindow(m_displayScreen);
 }
 
-FrmDorvantaTamEkran* FrmDorvanta::displayScreen() const
+FrmDorvanta_TamEkran* FrmDorvanta::displayScreen() const
 {
     return m_displayScreen;
 }

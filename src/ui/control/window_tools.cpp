@@ -35,7 +35,7 @@ WindowTools* WindowTools::install(FrmDorvanta& window)
     return tools;
 }
 
-FrmDorvantaTema* WindowTools::themeEditor() const
+FrmDorvanta_Tema* WindowTools::themeEditor() const
 {
     return m_themeEditor.data();
 }
@@ -58,7 +58,7 @@ void WindowTools::openThemeEditor()
             return GeneralSettingsPage::defaultListCaption(n);
         };
         links.applyGeneralTheme = [window] { window->TEMA(); };
-        m_themeEditor = new FrmDorvantaTema(links, &m_window);
+        m_themeEditor = new FrmDorvanta_Tema(links, &m_window);
         // Closed by its own button it is gone; the next opening loads it again with "Genel Tema".
         m_themeEditor->setAttribute(Qt::WA_DeleteOnClose);
         m_window.registerSecondaryWindow(m_themeEditor);

@@ -7,7 +7,7 @@ namespace vd {
 
 class AutostartBox;
 class FrmDorvanta;
-class FrmDorvantaTema;
+class FrmDorvanta_Tema;
 class RelayControls;
 class WebLinkBar;
 
@@ -21,7 +21,7 @@ public:
 
     RelayControls* relayControls() const { return m_relay; }
     WebLinkBar* webLinks() const { return m_links; }
-    FrmDorvantaTema* themeEditor() const;
+    FrmDorvanta_Tema* themeEditor() const;
 
     // "Tema Ayarları": the editor is made on first use and shown without blocking the control window.
     void openThemeEditor();
@@ -33,7 +33,7 @@ private:
     RelayControls* m_relay = nullptr;
     WebLinkBar* m_links = nullptr;
     AutostartBox* m_autostart = nullptr;
-    QPointer<FrmDorvantaTema> m_themeEditor;
+    QPointer<FrmDorvanta_Tema> m_themeEditor;
 };
 
 } // namespace vd

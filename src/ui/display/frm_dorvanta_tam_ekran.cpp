@@ -44,7 +44,7 @@ QString shown(const QString& text)
 
 } // namespace
 
-FrmDorvantaTamEkran::FrmDorvantaTamEkran(StatusTexts* status, QWidget* parent)
+FrmDorvanta_TamEkran::FrmDorvanta_TamEkran(StatusTexts* status, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint)
     , m_heading(line(this, QStringLiteral("Label1"), 12))
     , m_time(line(this, QStringLiteral("Label2"), 20.25))
@@ -66,7 +66,7 @@ FrmDorvantaTamEkran::FrmDorvantaTamEkran(StatusTexts* status, QWidget* parent)
     m_toggle->resize(toPx(DisplayButtonSize), toPx(DisplayButtonSize));
     m_toggle->setIconSize(QSize(18, 18));
     updateToggleIcon();
-    connect(m_toggle, &QToolButton::clicked, this, &FrmDorvantaTamEkran::toggleFullScreen);
+    connect(m_toggle, &QToolButton::clicked, this, &FrmDorvanta_TamEkran::toggleFullScreen);
 
     for (StatusTexts::Field f : { StatusTexts::DisplayHeading, StatusTexts::DisplayTime, StatusTexts::DisplayInfo })
         showText(f, status->text(f));
@@ -102,7 +102,7 @@ void fitToWidth(QLabel* label, const QWidget* button)
 }
 } // namespace
 
-void FrmDorvantaTamEkran::showText(int field, const QString& text)
+void FrmDorvanta_TamEkran::showText(int field, const QString& text)
 {
     switch (field) {
     case StatusTexts::DisplayHeading:
@@ -122,7 +122,7 @@ void FrmDorvantaTamEkran::showText(int field, const QString& text)
     }
 }
 
-void FrmDorvantaTamEkran::openWith(const SettingsModel& settings)
+void FrmDorvanta_TamEkran::openWith(const SettingsModel& settings)
 {
     if (isMinimized())
         showNormal();
@@ -152,7 +152,7 @@ void FrmDorvantaTamEkran::openWith(const SettingsModel& settings)
     }
 }
 
-void FrmDorvantaTamEkran::toggleFullScreen()
+void FrmDorvanta_TamEkran::toggleFullScreen()
 {
     if (isMaximized()) {
         showNormal();
@@ -163,7 +163,7 @@ void FrmDorvantaTamEkran::toggleFullScreen()
     }
 }
 
-void FrmDorvantaTamEkran::relayout()
+void FrmDorvanta_TamEkran::relayout()
 {
     const QRect frame = frameGeometry();
     const int W = toTwips(frame.width());
@@ -195,13 +195,13 @@ void FrmDorvantaTamEkran::relayout()
         fitToWidth(label, m_toggle);
 }
 
-void FrmDorvantaTamEkran::resizeEvent(QResizeEvent* event)
+void FrmDorvanta_TamEkran::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     relayout();
 }
 
-void FrmDorvantaTamEkran::changeEvent(QEvent* event)
+void FrmDorvanta_TamEkran::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange) {
@@ -210,13 +210,13 @@ void FrmDorvantaTamEkran::changeEvent(QEvent* event)
     }
 }
 
-void FrmDorvantaTamEkran::showEvent(QShowEvent* event)
+void FrmDorvanta_TamEkran::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     relayout();
 }
 
-void FrmDorvantaTamEkran::keyPressEvent(QKeyEvent* event)
+void FrmDorvanta_TamEkran::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && isMaximized()) {
         showNormal();
@@ -225,7 +225,7 @@ void FrmDorvantaTamEkran::keyPressEvent(QKeyEvent* event)
     QWidget::keyPressEvent(event);
 }
 
-void FrmDorvantaTamEkran::updateToggleIcon()
+void FrmDorvanta_TamEkran::updateToggleIcon()
 {
     const bool max = isMaximized();
     const QIcon themed = QIcon::fromTheme(max ? QStringLiteral("view-restore") : QStringLiteral("view-fullscreen"));

@@ -71,7 +71,7 @@ QColor rgb(int colourNumber)
 }
 } // namespace
 
-FrmDorvantaTema::FrmDorvantaTema(ThemeEditorLinks links, QWidget* parent)
+FrmDorvanta_Tema::FrmDorvanta_Tema(ThemeEditorLinks links, QWidget* parent)
     : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , m_links(std::move(links))
 {
@@ -87,12 +87,12 @@ FrmDorvantaTema::FrmDorvantaTema(ThemeEditorLinks links, QWidget* parent)
     selectTheme(theme::GeneralTheme);
 }
 
-FrmDorvantaTema::~FrmDorvantaTema()
+FrmDorvanta_Tema::~FrmDorvanta_Tema()
 {
     writeBack(false); // a failure was told when the window closed
 }
 
-void FrmDorvantaTema::buildWindow()
+void FrmDorvanta_Tema::buildWindow()
 {
     setFixedSize(toPx(9870), toPx(8340));
     QFont designFont(QStringLiteral("Verdana"));
@@ -112,7 +112,7 @@ void FrmDorvantaTema::buildWindow()
     m_testButton = new QPushButton(QStringLiteral("Test Et ve Uygula"), header);
     m_testButton->setObjectName(QStringLiteral("TestApplyButton"));
     m_testButton->setGeometry(twipsRect(9870 - 2520, 60, 2400, 495));
-    connect(m_testButton, &QAbstractButton::clicked, this, &FrmDorvantaTema::testAndApply);
+    connect(m_testButton, &QAbstractButton::clicked, this, &FrmDorvanta_Tema::testAndApply);
 
     auto* column = new QWidget(this);
     column->setObjectName(QStringLiteral("LeftColumn"));
@@ -148,7 +148,7 @@ void FrmDorvantaTema::buildWindow()
     fontPicker->setObjectName(QStringLiteral("Pick_FONT"));
     fontPicker->setAccessibleName(QStringLiteral("Yazı Font Seç"));
     fontPicker->setGeometry(twipsRect(3450, 300, 360, 330));
-    connect(fontPicker, &QAbstractButton::clicked, this, &FrmDorvantaTema::pickFont);
+    connect(fontPicker, &QAbstractButton::clicked, this, &FrmDorvanta_Tema::pickFont);
     m_size = addBox(m_fontGroup, Size, QStringLiteral("Yazı Font Size"), 705, 780);
     m_bold = new QCheckBox(QStringLiteral("Kalın"), m_fontGroup);
     m_bold->setObjectName(Bold);
@@ -209,7 +209,7 @@ void FrmDorvantaTema::buildWindow()
     m_sampleButton->setFlat(true);
 }
 
-QLineEdit* FrmDorvantaTema::addBox(QWidget* group, const QString& field, const QString& caption, int top, int width)
+QLineEdit* FrmDorvanta_Tema::addBox(QWidget* group, const QString& field, const QString& caption, int top, int width)
 {
     auto* label = new QLabel(caption, group);
     label->setGeometry(twipsRect(120, top + 30, 1620, 270));
@@ -222,7 +222,7 @@ QLineEdit* FrmDorvantaTema::addBox(QWidget* group, const QString& field, const Q
     return box;
 }
 
-void FrmDorvantaTema::addColourRow(QWidget* group, const QString& field, const QString& caption, int top)
+void FrmDorvanta_Tema::addColourRow(QWidget* group, const QString& field, const QString& caption, int top)
 {
     ColourRow row;
     row.field = field;
@@ -241,7 +241,7 @@ void FrmDorvantaTema::addColourRow(QWidget* group, const QString& field, const Q
     m_colours.insert(field, row);
 }
 
-void FrmDorvantaTema::selectTheme(const QString& name)
+void FrmDorvanta_Tema::selectTheme(const QString& name)
 {
     // The row shown so far is stored before another is shown; when it cannot be, it stays on screen.
     if (!writeBack()) {
@@ -257,7 +257,7 @@ void FrmDorvantaTema::selectTheme(const QString& name)
     TemaSec();
 }
 
-void FrmDorvantaTema::TemaSec()
+void FrmDorvanta_Tema::TemaSec()
 {
     // 1-3. The groups and samples that mean something for this name.
     const theme_editor::Visibility v = theme_editor::visibilityFor(m_selected);
@@ -283,7 +283,7 @@ void FrmDorvantaTema::TemaSec()
     testAndApply();
 }
 
-QFont FrmDorvantaTema::sampleFont() const
+QFont FrmDorvanta_Tema::sampleFont() const
 {
     QFont f = font();
     const QString family = m_font->text().trimmed();
@@ -297,7 +297,7 @@ QFont FrmDorvantaTema::sampleFont() const
     return f;
 }
 
-void FrmDorvantaTema::testAndApply()
+void FrmDorvanta_Tema::testAndApply()
 {
     auto colour = [this](const QString& field) {
         return ColourNumber::fromText(m_colours[field].box->text()).resolve(palette());
@@ -356,7 +356,7 @@ void FrmDorvantaTema::testAndApply()
         m_links.applyGeneralTheme();
 }
 
-void FrmDorvantaTema::loadBoxes()
+void FrmDorvanta_Tema::loadBoxes()
 {
     m_loaded.clear();
     const bool has = m_source && !m_source->eof();
@@ -377,7 +377,7 @@ void FrmDorvantaTema::loadBoxes()
     m_loaded.insert(Italic, italic ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
-bool FrmDorvantaTema::writeBack(bool tellFailure)
+bool FrmDorvanta_Tema::writeBack(bool tellFailure)
 {
     if (!m_source || m_source->eof() || m_loaded.isEmpty())
         return true; // nothing shown, nothing to store
@@ -411,7 +411,7 @@ bool FrmDorvantaTema::writeBack(bool tellFailure)
     return true;
 }
 
-void FrmDorvantaTema::tellSaveFailed(const QString& reason)
+void FrmDorvanta_Tema::tellSaveFailed(const QString& reason)
 {
     QMessageBox box(QMessageBox::Warning, QStringLiteral("VenrokDorvanta"),
         SaveFailedMessage.arg(m_selected.trimmed(), reason.trimmed().isEmpty() ? UnknownReason : reason.trimmed()),
@@ -422,7 +422,7 @@ void FrmDorvantaTema::tellSaveFailed(const QString& reason)
     box.exec();
 }
 
-bool FrmDorvantaTema::refreshSource()
+bool FrmDorvanta_Tema::refreshSource()
 {
     // A row that could not be stored is not read again: that would put the stored values over the edits.
     if (!writeBack())
@@ -430,7 +430,7 @@ bool FrmDorvantaTema::refreshSource()
     return m_source->refresh();
 }
 
-void FrmDorvantaTema::pickColour(QLineEdit* box)
+void FrmDorvanta_Tema::pickColour(QLineEdit* box)
 {
     const QColor initial = ColourNumber::fromText(box->text()).resolve(palette());
     const QColor chosen = QColorDialog::getColor(initial, this);
@@ -439,7 +439,7 @@ void FrmDorvantaTema::pickColour(QLineEdit* box)
         box->setText(ColourNumber::fromColor(chosen).toText());
 }
 
-void FrmDorvantaTema::pickFont()
+void FrmDorvanta_Tema::pickFont()
 {
     bool ok = false;
     const QFont chosen = QFontDialog::getFont(&ok, sampleFont(), this);
@@ -451,7 +451,7 @@ void FrmDorvantaTema::pickFont()
     m_italic->setChecked(chosen.italic());
 }
 
-void FrmDorvantaTema::keyPressEvent(QKeyEvent* event)
+void FrmDorvanta_Tema::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         close();
@@ -460,7 +460,7 @@ void FrmDorvantaTema::keyPressEvent(QKeyEvent* event)
     QWidget::keyPressEvent(event);
 }
 
-void FrmDorvantaTema::closeEvent(QCloseEvent* event)
+void FrmDorvanta_Tema::closeEvent(QCloseEvent* event)
 {
     writeBack();
     QWidget::closeEvent(event);

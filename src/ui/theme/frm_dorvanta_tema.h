@@ -34,11 +34,11 @@ struct ThemeEditorLinks {
 
 // The theme editor "Temalar": pick one of the ten TEMA rows, edit it in bound boxes, preview it on three
 // samples and, for the control window's own theme, apply it at once. Opening selects "Genel Tema".
-class FrmDorvantaTema : public QWidget {
+class FrmDorvanta_Tema : public QWidget {
     Q_OBJECT
 public:
-    explicit FrmDorvantaTema(ThemeEditorLinks links, QWidget* parent = nullptr);
-    ~FrmDorvantaTema() override;
+    explicit FrmDorvanta_Tema(ThemeEditorLinks links, QWidget* parent = nullptr);
+    ~FrmDorvanta_Tema() override;
 
     QString selectedName() const { return m_selected; }
 

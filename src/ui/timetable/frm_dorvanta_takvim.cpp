@@ -43,13 +43,13 @@ QDateEdit* dateEdit(const QString& objectName, const QString& accessibleName, QW
 }
 } // namespace
 
-FrmDorvantaTakvim::FrmDorvantaTakvim(Database& db, Calendar& calendar, QWidget* parent)
+FrmDorvanta_Takvim::FrmDorvanta_Takvim(Database& db, Calendar& calendar, QWidget* parent)
     : QWidget(parent, Qt::Window)
     , m_db(db)
     , m_calendar(calendar)
     , m_today(QDate::currentDate())
 {
-    setObjectName(QStringLiteral("FrmDorvantaTakvim"));
+    setObjectName(QStringLiteral("FrmDorvanta_Takvim"));
     setWindowTitle(Title);
     setAttribute(Qt::WA_DeleteOnClose, false);
     resize(1000, 580);
@@ -159,10 +159,10 @@ FrmDorvantaTakvim::FrmDorvantaTakvim(Database& db, Calendar& calendar, QWidget* 
         if (m_end->date() < d)
             m_end->setDate(d);
     });
-    connect(m_entries, &QTableWidget::itemSelectionChanged, this, &FrmDorvantaTakvim::showSelected);
+    connect(m_entries, &QTableWidget::itemSelectionChanged, this, &FrmDorvanta_Takvim::showSelected);
     connect(m_add, &QPushButton::clicked, this, [this] { store(true); });
     connect(m_change, &QPushButton::clicked, this, [this] { store(false); });
-    connect(m_delete, &QPushButton::clicked, this, &FrmDorvantaTakvim::removeSelected);
+    connect(m_delete, &QPushButton::clicked, this, &FrmDorvanta_Takvim::removeSelected);
     connect(m_fixed, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
         if (m_filling)
             return;
@@ -182,13 +182,13 @@ FrmDorvantaTakvim::FrmDorvantaTakvim(Database& db, Calendar& calendar, QWidget* 
     refresh();
 }
 
-void FrmDorvantaTakvim::setToday(const QDate& today)
+void FrmDorvanta_Takvim::setToday(const QDate& today)
 {
     m_today = today;
     refresh();
 }
 
-void FrmDorvantaTakvim::refresh()
+void FrmDorvanta_Takvim::refresh()
 {
     m_filling = true;
     const int keepId = m_entries->currentRow() >= 0 && m_entries->item(m_entries->currentRow(), 0)
@@ -237,7 +237,7 @@ void FrmDorvantaTakvim::refresh()
     m_filling = false;
 }
 
-void FrmDorvantaTakvim::showSelected()
+void FrmDorvanta_Takvim::showSelected()
 {
     const int r = m_entries->currentRow();
     m_change->setEnabled(r >= 0);
@@ -257,7 +257,7 @@ void FrmDorvantaTakvim::showSelected()
     }
 }
 
-CalendarEntry FrmDorvantaTakvim::entryFromForm() const
+CalendarEntry FrmDorvanta_Takvim::entryFromForm() const
 {
     CalendarEntry e;
     e.start = m_start->date();
@@ -268,7 +268,7 @@ CalendarEntry FrmDorvantaTakvim::entryFromForm() const
     return e;
 }
 
-void FrmDorvantaTakvim::store(bool asNew)
+void FrmDorvanta_Takvim::store(bool asNew)
 {
     CalendarEntry e = entryFromForm();
     if (!asNew) {
@@ -289,7 +289,7 @@ void FrmDorvantaTakvim::store(bool asNew)
     Q_EMIT changed();
 }
 
-void FrmDorvantaTakvim::removeSelected()
+void FrmDorvanta_Takvim::removeSelected()
 {
     const int r = m_entries->currentRow();
     if (r < 0 || !m_entries->item(r, 0))
@@ -313,14 +313,14 @@ void FrmDorvantaTakvim::removeSelected()
     Q_EMIT changed();
 }
 
-void FrmDorvantaTakvim::refuse(const QString& message)
+void FrmDorvanta_Takvim::refuse(const QString& message)
 {
     QMessageBox box(QMessageBox::Warning, QStringLiteral("VenrokDorvanta"), message, QMessageBox::Ok, this);
     box.setObjectName(QStringLiteral("TakvimHatasi"));
     box.exec();
 }
 
-void FrmDorvantaTakvim::keyPressEvent(QKeyEvent* event)
+void FrmDorvanta_Takvim::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape) {
         close();

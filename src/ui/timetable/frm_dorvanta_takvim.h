@@ -20,10 +20,10 @@ struct CalendarEntry;
 // "Takvim": the school's holidays and special days. Lists the coming entries with add, change and delete,
 // the national holidays of fixed date (each can be unticked) and the names of the special days. Every change
 // is stored at once; bad input is refused with a Turkish message and nothing is stored.
-class FrmDorvantaTakvim : public QWidget {
+class FrmDorvanta_Takvim : public QWidget {
     Q_OBJECT
 public:
-    FrmDorvantaTakvim(Database& db, Calendar& calendar, QWidget* parent = nullptr);
+    FrmDorvanta_Takvim(Database& db, Calendar& calendar, QWidget* parent = nullptr);
 
     // The entries shown start at this date (today, in the program).
     void setToday(const QDate& today);
