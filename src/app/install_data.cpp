@@ -1,4 +1,5 @@
 #include "app/install_data.h"
+#include "store/fields.h"
 
 #include "core/atomic_file.h"
 #include "core/data_folder.h"
@@ -70,11 +71,10 @@ bool InstallData::run(const QString& folder, const QString& programPath)
         }
         // A fresh installation rings with the default melodies, and its display screen is readable
         // (white Verdana on black) before anyone has picked colours.
-        const QHash<QString, QString> defaults { { QStringLiteral("OGRENCI_ZIL"), StudentMelody },
-            { QStringLiteral("OGRETMEN_ZIL"), TeacherMelody }, { QStringLiteral("CIKIS_ZIL"), ExitMelody },
-            { QStringLiteral("ZEMIN_RENK"), QStringLiteral("0") },
-            { QStringLiteral("UST_RENK"), QStringLiteral("16777215") },
-            { QStringLiteral("FONT"), QStringLiteral("Verdana") } };
+        const QHash<QString, QString> defaults { { field::OGRENCI_ZIL, StudentMelody },
+            { field::OGRETMEN_ZIL, TeacherMelody }, { field::CIKIS_ZIL, ExitMelody },
+            { field::ZEMIN_RENK, QStringLiteral("0") }, { field::UST_RENK, QStringLiteral("16777215") },
+            { field::FONT, QStringLiteral("Verdana") } };
         if (!db.installSchema(defaults)) {
             m_error = QStringLiteral("Veritabanı hazırlanamadı: %1 (%2)").arg(data.database(), db.lastError());
             return false;

@@ -1,4 +1,5 @@
 #include "schedule/calendar.h"
+#include "store/fields.h"
 
 #include "schedule/today_schedule.h"
 #include "store/database.h"
@@ -374,11 +375,11 @@ bool readDaySlots(Database& db, const QString& table, SlotArray& slots)
     int n = 1;
     for (; !source.eof() && n <= schema::SlotCount; source.moveNext(), ++n) {
         ScheduleSlot& slot = slots[n];
-        slot.active = source.flag(QStringLiteral("AKTIF"));
-        slot.student = TodaySchedule::parseTime(source.value(QStringLiteral("OGRENCI")));
-        slot.teacher = TodaySchedule::parseTime(source.value(QStringLiteral("OGRETMEN")));
-        slot.exit = TodaySchedule::parseTime(source.value(QStringLiteral("CIKIS")));
-        slot.breakMusic = source.flag(QStringLiteral("MUZIK"));
+        slot.active = source.flag(field::AKTIF);
+        slot.student = TodaySchedule::parseTime(source.value(field::OGRENCI));
+        slot.teacher = TodaySchedule::parseTime(source.value(field::OGRETMEN));
+        slot.exit = TodaySchedule::parseTime(source.value(field::CIKIS));
+        slot.breakMusic = source.flag(field::MUZIK);
     }
     return true;
 }

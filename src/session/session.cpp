@@ -1,4 +1,5 @@
 #include "session/session.h"
+#include "store/fields.h"
 
 #include "core/clock.h"
 #include "core/status_texts.h"
@@ -222,8 +223,8 @@ void Session::onTick()
 {
     TickSettings settings;
     settings.instantInfo = m_instantInfo;
-    settings.message = m_settings->text(QStringLiteral("MESAJ_METNI"));
-    settings.shutdownTime = m_settings->text(QStringLiteral("BILGISAYAR_KAPAT"));
+    settings.message = m_settings->text(field::MESAJ_METNI);
+    settings.shutdownTime = m_settings->text(field::BILGISAYAR_KAPAT);
     const TickResult r = m_tickRunner->tick(m_ctx.clock->now(), settings);
 
     if (r.breakMusic)

@@ -1,4 +1,5 @@
 #include "sound/bell_player.h"
+#include "store/fields.h"
 
 #include "core/status_texts.h"
 #include "sound/media_player.h"
@@ -21,16 +22,16 @@ BellPlayer::Bell BellPlayer::bell(BellKind kind)
 {
     switch (kind) {
     case BellKind::Student:
-        return { QStringLiteral("OGRENCI_ZIL"), QStringLiteral("OGRENCI_SES"), SoundState::StudentBellTag,
+        return { field::OGRENCI_ZIL, field::OGRENCI_SES, SoundState::StudentBellTag,
             QStringLiteral("Öğrenci Zili Çalıyor .."), true };
     case BellKind::Teacher:
-        return { QStringLiteral("OGRETMEN_ZIL"), QStringLiteral("OGRETMEN_SES"), SoundState::TeacherBellTag,
+        return { field::OGRETMEN_ZIL, field::OGRETMEN_SES, SoundState::TeacherBellTag,
             QStringLiteral("Öğretmen Zili Çalıyor .."), false };
     case BellKind::Exit:
         break;
     }
-    return { QStringLiteral("CIKIS_ZIL"), QStringLiteral("CIKIS_SES"), SoundState::ExitBellTag,
-        QStringLiteral("Çıkış Zili Çalıyor .."), false };
+    return { field::CIKIS_ZIL, field::CIKIS_SES, SoundState::ExitBellTag, QStringLiteral("Çıkış Zili Çalıyor .."),
+        false };
 }
 
 QString BellPlayer::folderFor(BellKind kind) const

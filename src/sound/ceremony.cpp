@@ -1,4 +1,5 @@
 #include "sound/ceremony.h"
+#include "store/fields.h"
 
 #include "sound/media_player.h"
 #include "sound/sound_state.h"
@@ -9,10 +10,10 @@
 namespace vd {
 
 namespace {
-const QString ReplayField = QStringLiteral("ANONS_BASLAT"); // Check10, shared with the announcement row
-const QString PlayAllField = QStringLiteral("MUZIK_TUMCAL"); // Check11
-const QString ShuffleField = QStringLiteral("MUZIK_KARISIK"); // Check12
-const QString MusicVolumeField = QStringLiteral("ANONS_SES"); // Text8, shared with the announcement row
+const QString ReplayField = field::ANONS_BASLAT; // Check10, shared with the announcement row
+const QString PlayAllField = field::MUZIK_TUMCAL; // Check11
+const QString ShuffleField = field::MUZIK_KARISIK; // Check12
+const QString MusicVolumeField = field::ANONS_SES; // Text8, shared with the announcement row
 } // namespace
 
 Ceremony::Ceremony(const DataFolder& folder, SettingsModel* settings, MediaPlayer* player, SoundState* sound,
@@ -33,13 +34,13 @@ Ceremony::RowInfo Ceremony::rowInfo(Row row)
 {
     switch (row) {
     case Row::Anthem:
-        return { QStringLiteral("MARS_ZIL"), QStringLiteral("MARS_SES"), SoundState::AnthemTag };
+        return { field::MARS_ZIL, field::MARS_SES, SoundState::AnthemTag };
     case Row::Silence:
-        return { QStringLiteral("SAYGI_ZIL"), QStringLiteral("SAYGI_SES"), SoundState::SilenceTag };
+        return { field::SAYGI_ZIL, field::SAYGI_SES, SoundState::SilenceTag };
     case Row::Announcement:
         break;
     }
-    return { QStringLiteral("ANONS_ZIL"), QStringLiteral("ANONS_SES"), SoundState::AnnouncementTag };
+    return { field::ANONS_ZIL, field::ANONS_SES, SoundState::AnnouncementTag };
 }
 
 QString Ceremony::rowFolder(Row row) const

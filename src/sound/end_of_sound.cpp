@@ -1,4 +1,5 @@
 #include "sound/end_of_sound.h"
+#include "store/fields.h"
 
 #include "core/status_texts.h"
 #include "sound/ceremony.h"
@@ -44,7 +45,7 @@ bool EndOfSound::addressIs(const QString& path) const
 void EndOfSound::playFixedAnnouncement(const QString& file)
 {
     // Every fixed announcement plays at the student bell's volume; the tag stays the bell's.
-    m_player->setVolume(m_settings->number(QStringLiteral("OGRENCI_SES")));
+    m_player->setVolume(m_settings->number(field::OGRENCI_SES));
     m_player->setAddress(m_folder.fixedFolder() + file);
 }
 
@@ -52,7 +53,7 @@ void EndOfSound::DurumaBak(QString& status)
 {
     const QString& tag = m_sound->nowPlaying;
     auto applies = [&status, &tag](const QString& t) { return status == MediaPlayer::Finished && tag == t; };
-    auto ticked = [this](const char* field) { return m_settings->flag(QString::fromLatin1(field)); };
+    auto ticked = [this](const QString& name) { return m_settings->flag(name); };
     auto start = [this] {
         if (m_actions.startScheduler)
             m_actions.startScheduler();
@@ -63,46 +64,45 @@ void EndOfSound::DurumaBak(QString& status)
         status = NoStatus;
     };
     // A ceremony sound that is itself the student bell's file rings no bell after it.
-    const bool studentBellPlayed
-        = addressIs(m_folder.studentFolder() + m_settings->text(QStringLiteral("OGRENCI_ZIL")));
+    const bool studentBellPlayed = addressIs(m_folder.studentFolder() + m_settings->text(field::OGRENCI_ZIL));
     const QString studentAnnouncement = QStringLiteral("Ogrenci.mp3");
     const QString teacherAnnouncement = QStringLiteral("Ogretmen.mp3");
     const QString exitAnnouncement = QStringLiteral("Cikis.mp3");
 
     // 1-3: restart the scheduler after a ceremony sound.
-    if (applies(SoundState::AnthemTag) && ticked("MARS_BASLAT"))
+    if (applies(SoundState::AnthemTag) && ticked(field::MARS_BASLAT))
         start();
-    if (applies(SoundState::SilenceTag) && ticked("SAYGI_BASLAT"))
+    if (applies(SoundState::SilenceTag) && ticked(field::SAYGI_BASLAT))
         start();
-    if (applies(SoundState::AnnouncementTag) && ticked("ANONS_BASLAT"))
+    if (applies(SoundState::AnnouncementTag) && ticked(field::ANONS_BASLAT))
         start();
     // 4-6: the student bell after a ceremony sound.
-    if (applies(SoundState::AnthemTag) && ticked("MARS_CAL") && !studentBellPlayed)
+    if (applies(SoundState::AnthemTag) && ticked(field::MARS_CAL) && !studentBellPlayed)
         studentBell();
-    if (applies(SoundState::SilenceTag) && ticked("SAYGI_CAL") && !studentBellPlayed)
+    if (applies(SoundState::SilenceTag) && ticked(field::SAYGI_CAL) && !studentBellPlayed)
         studentBell();
-    if (applies(SoundState::AnnouncementTag) && ticked("ANONS_CAL") && !studentBellPlayed)
+    if (applies(SoundState::AnnouncementTag) && ticked(field::ANONS_CAL) && !studentBellPlayed)
         studentBell();
     // 7-9: the fixed announcement after a bell, unless it was the announcement that ended.
-    if (applies(SoundState::StudentBellTag) && ticked("OGRENCI_ANONS")
+    if (applies(SoundState::StudentBellTag) && ticked(field::OGRENCI_ANONS)
         && !addressIs(m_folder.fixedFolder() + studentAnnouncement)) {
         playFixedAnnouncement(studentAnnouncement);
         status = NoStatus;
     }
-    if (applies(SoundState::TeacherBellTag) && ticked("OGRETMEN_ANONS")
+    if (applies(SoundState::TeacherBellTag) && ticked(field::OGRETMEN_ANONS)
         && !addressIs(m_folder.fixedFolder() + teacherAnnouncement)) {
         playFixedAnnouncement(teacherAnnouncement);
         status = NoStatus;
     }
-    if (applies(SoundState::ExitBellTag) && ticked("CIKIS_ANONS")
+    if (applies(SoundState::ExitBellTag) && ticked(field::CIKIS_ANONS)
         && !addressIs(m_folder.fixedFolder() + exitAnnouncement)) {
         playFixedAnnouncement(exitAnnouncement);
         status = NoStatus;
     }
     // 10-11: after a music file, restart the scheduler or play the next file.
-    if (applies(SoundState::MusicTag) && ticked("ANONS_BASLAT") && !ticked("MUZIK_TUMCAL"))
+    if (applies(SoundState::MusicTag) && ticked(field::ANONS_BASLAT) && !ticked(field::MUZIK_TUMCAL))
         start();
-    if (applies(SoundState::MusicTag) && ticked("MUZIK_TUMCAL")) {
+    if (applies(SoundState::MusicTag) && ticked(field::MUZIK_TUMCAL)) {
         if (m_music)
             m_music->playNextMusic();
         status = NoStatus;

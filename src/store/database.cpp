@@ -1,4 +1,5 @@
 #include "store/database.h"
+#include "store/fields.h"
 
 #include "store/schema.h"
 
@@ -164,7 +165,7 @@ bool Database::installSchema(const QHash<QString, QString>& genelOverrides)
             QStringList cols;
             for (const FieldDef& f : def.fields) {
                 QString col = quoteIdent(f.name) + u' ' + schema::sqlType(f.type);
-                if (table == QLatin1String("TEMA") && f.name == QLatin1String("TEMA_ADI"))
+                if (table == QLatin1String("TEMA") && f.name == field::TEMA_ADI)
                     col += QStringLiteral(" UNIQUE");
                 cols << col;
             }

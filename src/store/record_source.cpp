@@ -1,4 +1,5 @@
 #include "store/record_source.h"
+#include "store/fields.h"
 
 #include "store/database.h"
 #include "store/schema.h"
@@ -36,7 +37,7 @@ bool RecordSource::setTable(const QString& table)
 bool RecordSource::setThemeQuery(const QString& themeName)
 {
     setTable(QStringLiteral("TEMA"));
-    m_filterField = QStringLiteral("TEMA_ADI");
+    m_filterField = field::TEMA_ADI;
     m_filterValue = themeName;
     return true;
 }

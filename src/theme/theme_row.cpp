@@ -1,4 +1,5 @@
 #include "theme/theme_row.h"
+#include "store/fields.h"
 
 #include "store/record_source.h"
 
@@ -29,17 +30,17 @@ QStringList theme::names()
 ThemeRow themeRowFrom(const RecordSource& s)
 {
     ThemeRow r;
-    r.name = s.text(QStringLiteral("TEMA_ADI"));
-    r.font = s.text(QStringLiteral("FONT"));
-    r.size = s.text(QStringLiteral("SIZE"));
-    r.bold = s.flag(QStringLiteral("KALIN"));
-    r.italic = s.flag(QStringLiteral("ITALIK"));
-    r.textColour = s.text(QStringLiteral("YAZI_RENK"));
-    r.bandStart1 = s.text(QStringLiteral("BAS_RENK_1"));
-    r.bandEnd1 = s.text(QStringLiteral("BIT_RENK_1"));
-    r.bandStart2 = s.text(QStringLiteral("BAS_RENK_2"));
-    r.bandEnd2 = s.text(QStringLiteral("BIT_RENK_2"));
-    r.buttonColour = s.text(QStringLiteral("BUTON_RENK"));
+    r.name = s.text(field::TEMA_ADI);
+    r.font = s.text(field::FONT);
+    r.size = s.text(field::SIZE);
+    r.bold = s.flag(field::KALIN);
+    r.italic = s.flag(field::ITALIK);
+    r.textColour = s.text(field::YAZI_RENK);
+    r.bandStart1 = s.text(field::BAS_RENK_1);
+    r.bandEnd1 = s.text(field::BIT_RENK_1);
+    r.bandStart2 = s.text(field::BAS_RENK_2);
+    r.bandEnd2 = s.text(field::BIT_RENK_2);
+    r.buttonColour = s.text(field::BUTON_RENK);
     return r;
 }
 
@@ -56,15 +57,15 @@ bool addDefaultThemeRow(RecordSource& source)
 {
     if (!source.addNew())
         return false;
-    const ThemeRow d = ThemeRow::defaults(source.text(QStringLiteral("TEMA_ADI")));
-    source.setValue(QStringLiteral("FONT"), d.font);
-    source.setValue(QStringLiteral("SIZE"), d.size);
-    source.setValue(QStringLiteral("YAZI_RENK"), d.textColour);
-    source.setValue(QStringLiteral("BAS_RENK_1"), d.bandStart1);
-    source.setValue(QStringLiteral("BIT_RENK_1"), d.bandEnd1);
-    source.setValue(QStringLiteral("BAS_RENK_2"), d.bandStart2);
-    source.setValue(QStringLiteral("BIT_RENK_2"), d.bandEnd2);
-    source.setValue(QStringLiteral("BUTON_RENK"), d.buttonColour);
+    const ThemeRow d = ThemeRow::defaults(source.text(field::TEMA_ADI));
+    source.setValue(field::FONT, d.font);
+    source.setValue(field::SIZE, d.size);
+    source.setValue(field::YAZI_RENK, d.textColour);
+    source.setValue(field::BAS_RENK_1, d.bandStart1);
+    source.setValue(field::BIT_RENK_1, d.bandEnd1);
+    source.setValue(field::BAS_RENK_2, d.bandStart2);
+    source.setValue(field::BIT_RENK_2, d.bandEnd2);
+    source.setValue(field::BUTON_RENK, d.buttonColour);
     return source.update();
 }
 

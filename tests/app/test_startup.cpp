@@ -12,6 +12,7 @@
 
 #include "store/database.h"
 #include "ui/common/page_frame.h"
+#include "ui/control/control_names.h"
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
@@ -222,7 +223,7 @@ void TestStartup::startsOnTodaysTable()
     QCOMPARE(w.windowTitle(), Scheduler::RunningTitle);
     QVERIFY(w.context().scheduler->isRunning());
     QCOMPARE(w.currentPage(), FrmDorvanta::Page::Giris);
-    QVERIFY(w.findChild<QAbstractButton*>(QStringLiteral("ButtonOffice1"))->isChecked());
+    QVERIFY(w.findChild<QAbstractButton*>(control_names::ButtonOffice1)->isChecked());
     QVERIFY(!w.page(FrmDorvanta::Page::Giris)->isHidden());
     for (int i = 1; i < 5; ++i)
         QVERIFY(w.page(FrmDorvanta::Page(i))->isHidden());
@@ -240,13 +241,13 @@ void TestStartup::stopAndStart()
     Session session(o);
     FrmDorvanta w(session);
     QSignalSpy ticks(w.context().scheduler, &Scheduler::tick);
-    w.findChild<QAbstractButton*>(QStringLiteral("ButtonOffice18"))->click(); // Durdur
+    w.findChild<QAbstractButton*>(control_names::ButtonOffice18)->click(); // Durdur
     QCOMPARE(w.windowTitle(), QStringLiteral("Venrok Dorvanta - Sistem: Durduruldu"));
     QCOMPARE(w.context().status->text(StatusTexts::NextBellTime), QStringLiteral("Durduruldu .."));
     QVERIFY(!w.context().scheduler->isRunning());
     QTest::qWait(1300);
     QCOMPARE(ticks.count(), 0); // stopped: no tick
-    w.findChild<QAbstractButton*>(QStringLiteral("ButtonOffice17"))->click(); // Başlat
+    w.findChild<QAbstractButton*>(control_names::ButtonOffice17)->click(); // Başlat
     QCOMPARE(w.windowTitle(), QStringLiteral("Venrok Dorvanta - Sistem : Aktif"));
     QVERIFY(w.context().scheduler->isRunning());
     QVERIFY(ticks.wait(2500));

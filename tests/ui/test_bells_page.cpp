@@ -11,6 +11,7 @@
 #include "sound/media_player.h"
 #include "sound/sound_state.h"
 #include "store/settings_model.h"
+#include "ui/control/control_names.h"
 #include "ui/control/frm_dorvanta.h"
 
 #include <QAbstractButton>
@@ -53,7 +54,7 @@ struct Window {
         window->show();
         window->selectPage(FrmDorvanta::Page::Ziller);
     }
-    template <typename T> T* find(const char* name) const { return window->findChild<T*>(QString::fromLatin1(name)); }
+    template <typename T> T* find(const QString& name) const { return window->findChild<T*>(name); }
     AppContext& ctx() { return window->context(); }
     QString text(StatusTexts::Field f) { return ctx().status->text(f); }
     bool waitTick(int ms = 2500)
@@ -135,7 +136,7 @@ void TestBellsPage::bellByHandWhileStopped()
     w.session->stopAction();
     SinkRecorder rec;
     QVERIFY(rec.start());
-    auto* button = w.find<QAbstractButton>("ButtonOffice31");
+    auto* button = w.find<QAbstractButton>(control_names::ButtonOffice31);
     QVERIFY(button && button->isVisible());
     QTest::mouseClick(button, Qt::LeftButton);
     QCOMPARE(w.ctx().sound->nowPlaying, SoundState::ExitBellTag);
@@ -159,28 +160,28 @@ void TestBellsPage::pageControlsAreBound()
     QVERIFY(w.data.exec(QStringLiteral("UPDATE GENEL SET OGRENCI_ZIL = 'yok.wav', OGRETMEN_ZIL = '   ', "
                                        "OGRENCI_SURE = '45', CIKIS_ANONS = 1")));
     w.open(false);
-    auto* combo1 = w.find<QComboBox>("Combo1");
+    auto* combo1 = w.find<QComboBox>(control_names::Combo1);
     QVERIFY(combo1);
     QCOMPARE(combo1->count(), 2);
     QCOMPARE(combo1->itemText(0), QStringLiteral("A.wav"));
     QCOMPARE(combo1->currentText(), QStringLiteral("yok.wav")); // a stored choice survives the refill
-    QCOMPARE(w.find<QComboBox>("Combo2")->currentText(), QString()); // blanks do not
-    QCOMPARE(w.find<QLineEdit>("Text4")->text(), QStringLiteral("45"));
+    QCOMPARE(w.find<QComboBox>(control_names::Combo2)->currentText(), QString()); // blanks do not
+    QCOMPARE(w.find<QLineEdit>(control_names::Text4)->text(), QStringLiteral("45"));
     // The three rows are captioned as the bells are named everywhere else.
     QCOMPARE(w.find<QLabel>("BellCaption1")->text(), QStringLiteral("Öğrenci"));
     QCOMPARE(w.find<QLabel>("BellCaption2")->text(), QStringLiteral("Öğretmen"));
     QCOMPARE(w.find<QLabel>("BellCaption3")->text(), QStringLiteral("Çıkış"));
-    QVERIFY(w.find<QAbstractButton>("Check9")->isChecked());
+    QVERIFY(w.find<QAbstractButton>(control_names::Check9)->isChecked());
     // The Toren choosers of the ceremony page are filled by the same start-up step.
-    if (auto* combo4 = w.find<QComboBox>("Combo4"))
+    if (auto* combo4 = w.find<QComboBox>(control_names::Combo4))
         QCOMPARE(combo4->itemText(0), QStringLiteral("marş.mp3"));
 
     combo1->setCurrentIndex(1);
     QCOMPARE(w.ctx().settings->text(QStringLiteral("OGRENCI_ZIL")), QStringLiteral("b.wav"));
-    auto* volume = w.find<QLineEdit>("Text1");
+    auto* volume = w.find<QLineEdit>(control_names::Text1);
     volume->clear();
     QTest::keyClicks(volume, QStringLiteral("85.5"));
-    w.find<QAbstractButton>("ButtonOffice29")->click();
+    w.find<QAbstractButton>(control_names::ButtonOffice29)->click();
     QCOMPARE(w.fakePlayer->calls,
         (QStringList {
             "volume:86", QStringLiteral("address:") + w.data.path(QStringLiteral("Ogrenci/b.wav")), "play" }));
@@ -192,12 +193,12 @@ void TestBellsPage::choosersTakeNoTypedEntries_data()
     QTest::addColumn<QString>("chooser");
     QTest::addColumn<int>("page");
     QTest::addColumn<int>("entries"); // what the list offers before and after
-    for (const char* name : { "Combo1", "Combo2", "Combo3" })
-        QTest::newRow(name) << QString::fromLatin1(name) << 3 << 1;
-    for (const char* name : { "Combo4", "Combo5" })
-        QTest::newRow(name) << QString::fromLatin1(name) << 1 << 1;
-    QTest::newRow("Combo6") << QStringLiteral("Combo6") << 1 << 1;
-    QTest::newRow("Combo7") << QStringLiteral("Combo7") << 3 << 5;
+    for (const QString& name : { control_names::Combo1, control_names::Combo2, control_names::Combo3 })
+        QTest::newRow(qPrintable(name)) << name << 3 << 1;
+    for (const QString& name : { control_names::Combo4, control_names::Combo5 })
+        QTest::newRow(qPrintable(name)) << name << 1 << 1;
+    QTest::newRow("Combo6") << control_names::Combo6 << 1 << 1;
+    QTest::newRow("Combo7") << control_names::Combo7 << 3 << 5;
 }
 
 // A name typed into a chooser and confirmed with Enter is the choice; it never becomes an entry of the list.
@@ -231,8 +232,8 @@ void TestBellsPage::deleteFromThePage()
     QVERIFY(writeFile(w.data.path(QStringLiteral("Ogretmen/kalan.wav"))));
     QVERIFY(writeFile(w.data.path(QStringLiteral("x"))));
     w.open(false);
-    auto* combo = w.find<QComboBox>("Combo2");
-    auto* remove = w.find<QAbstractButton>("ButtonOffice15");
+    auto* combo = w.find<QComboBox>(control_names::Combo2);
+    auto* remove = w.find<QAbstractButton>(control_names::ButtonOffice15);
     QVERIFY(combo && remove);
 
     combo->setEditText(QStringLiteral("../x"));
@@ -280,7 +281,7 @@ void TestBellsPage::shutdownBoxRuleOnTheBox()
     Window w;
     QVERIFY(w.data.exec(QStringLiteral("UPDATE GENEL SET BILGISAYAR_KAPAT = '1a:305'")));
     w.open(false);
-    auto* box = w.find<QLineEdit>("Text25");
+    auto* box = w.find<QLineEdit>(control_names::Text25);
     QVERIFY(box);
     QCOMPARE(box->text(), QStringLiteral("10:30")); // the loaded text is put right too
     QCOMPARE(w.ctx().settings->text(QStringLiteral("BILGISAYAR_KAPAT")), QStringLiteral("10:30"));

@@ -6,6 +6,7 @@
 #include "test_data.h"
 #include "ui/board/frm_dorvanta_menu.h"
 #include "ui/board/frm_dorvanta_pano.h"
+#include "ui/control/control_names.h"
 #include "ui/control/frm_dorvanta.h"
 
 #include <QAbstractButton>
@@ -49,7 +50,7 @@ void TestBoardButtons::openAndCloseWithTheControlWindow()
     window->context().settings->setText("HIZI", "0");
     window->context().settings->setText("KURUMADI", "Cumhuriyet İlkokulu");
 
-    auto* show = window->findChild<QAbstractButton*>("ButtonOffice43");
+    auto* show = window->findChild<QAbstractButton*>(control_names::ButtonOffice43);
     QVERIFY(show);
     QTest::mouseClick(show, Qt::LeftButton);
     QPointer<FrmDorvanta_Pano> board = topLevel<FrmDorvanta_Pano>();
@@ -58,7 +59,7 @@ void TestBoardButtons::openAndCloseWithTheControlWindow()
     QVERIFY(!window->isHidden()); // the control window stays usable
     QCOMPARE(board->findChild<QLabel*>("Label1")->text(), QStringLiteral("Cumhuriyet İlkokulu"));
     // The default speed went into the settings page's box.
-    auto* text17 = window->findChild<QLineEdit*>("Text17");
+    auto* text17 = window->findChild<QLineEdit*>(control_names::Text17);
     QVERIFY(text17);
     QCOMPARE(text17->text(), QStringLiteral("300"));
     QCOMPARE(window->context().settings->text("HIZI"), QStringLiteral("300"));

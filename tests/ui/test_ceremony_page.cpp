@@ -7,6 +7,7 @@
 #include "session/session.h"
 #include "sound/sound_state.h"
 #include "store/settings_model.h"
+#include "ui/control/control_names.h"
 #include "ui/control/frm_dorvanta.h"
 
 #include <QAbstractButton>
@@ -53,15 +54,15 @@ struct Window {
         window->show();
         window->selectPage(FrmDorvanta::Page::Toren);
     }
-    template <typename T> T* find(const char* name) const
+    template <typename T> T* find(const QString& name) const
     {
-        T* w = window->findChild<T*>(QString::fromLatin1(name));
+        T* w = window->findChild<T*>(name);
         if (!w)
-            qWarning("no control %s", name);
+            qWarning("no control %s", qPrintable(name));
         return w;
     }
     SettingsModel& settings() { return *window->context().settings; }
-    void click(const char* name)
+    void click(const QString& name)
     {
         auto* b = find<QAbstractButton>(name);
         QVERIFY(b);
@@ -134,13 +135,16 @@ void TestCeremonyPage::controlsAreBound_data()
 {
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("field");
-    const char* const pairs[][2] = { { "Combo4", "MARS_ZIL" }, { "Combo5", "SAYGI_ZIL" }, { "Combo6", "ANONS_ZIL" },
-        { "Text12", "MARS_SES" }, { "Text11", "SAYGI_SES" }, { "Text10", "ANONS_SES" }, { "Text8", "ANONS_SES" },
-        { "Check1", "MARS_BASLAT" }, { "Check2", "SAYGI_BASLAT" }, { "Check3", "ANONS_BASLAT" },
-        { "Check4", "MARS_CAL" }, { "Check5", "SAYGI_CAL" }, { "Check6", "ANONS_CAL" }, { "Check10", "ANONS_BASLAT" },
-        { "Check11", "MUZIK_TUMCAL" } };
+    const QString pairs[][2] = { { control_names::Combo4, "MARS_ZIL" }, { control_names::Combo5, "SAYGI_ZIL" },
+        { control_names::Combo6, "ANONS_ZIL" }, { control_names::Text12, "MARS_SES" },
+        { control_names::Text11, "SAYGI_SES" }, { control_names::Text10, "ANONS_SES" },
+        { control_names::Text8, "ANONS_SES" }, { control_names::Check1, "MARS_BASLAT" },
+        { control_names::Check2, "SAYGI_BASLAT" }, { control_names::Check3, "ANONS_BASLAT" },
+        { control_names::Check4, "MARS_CAL" }, { control_names::Check5, "SAYGI_CAL" },
+        { control_names::Check6, "ANONS_CAL" }, { control_names::Check10, "ANONS_BASLAT" },
+        { control_names::Check11, "MUZIK_TUMCAL" } };
     for (const auto& p : pairs)
-        QTest::newRow(p[0]) << QString::fromLatin1(p[0]) << QString::fromLatin1(p[1]);
+        QTest::newRow(qPrintable(p[0])) << p[0] << p[1];
 }
 
 void TestCeremonyPage::controlsAreBound()
@@ -174,8 +178,8 @@ void TestCeremonyPage::controlsAreBound()
 void TestCeremonyPage::sharedFieldsShowOneValue()
 {
     Window w;
-    auto* text10 = w.find<QLineEdit>("Text10");
-    auto* text8 = w.find<QLineEdit>("Text8");
+    auto* text10 = w.find<QLineEdit>(control_names::Text10);
+    auto* text8 = w.find<QLineEdit>(control_names::Text8);
     text8->selectAll();
     QTest::keyClicks(text8, QStringLiteral("35"));
     QCOMPARE(text10->text(), QStringLiteral("35"));
@@ -185,10 +189,10 @@ void TestCeremonyPage::sharedFieldsShowOneValue()
     QTest::keyClick(text10, Qt::Key_Return); // a finished edit is stored
     QCOMPARE(w.data.query(QStringLiteral("SELECT ANONS_SES FROM GENEL")).toString(), QStringLiteral("48"));
 
-    w.click("Check3");
-    QVERIFY(w.find<QCheckBox>("Check10")->isChecked());
-    w.click("Check10");
-    QVERIFY(!w.find<QCheckBox>("Check3")->isChecked());
+    w.click(control_names::Check3);
+    QVERIFY(w.find<QCheckBox>(control_names::Check10)->isChecked());
+    w.click(control_names::Check10);
+    QVERIFY(!w.find<QCheckBox>(control_names::Check3)->isChecked());
 }
 
 // Boxes ticked before (Check10, Check11, Check12), the box clicked, the boxes ticked after, messages.
@@ -198,30 +202,14 @@ void TestCeremonyPage::musicOptions_data()
     QTest::addColumn<QString>("click");
     QTest::addColumn<QString>("after");
     QTest::addColumn<int>("messages");
-    QTest::newRow("replay ticked clears play all and shuffle") << "011"
-                                                               << "Check10"
-                                                               << "100" << 0;
-    QTest::newRow("play all unticked clears shuffle") << "011"
-                                                      << "Check11"
-                                                      << "000" << 0;
-    QTest::newRow("play all ticked clears replay") << "100"
-                                                   << "Check11"
-                                                   << "010" << 0;
-    QTest::newRow("shuffle with play all") << "010"
-                                           << "Check12"
-                                           << "011" << 0;
-    QTest::newRow("shuffle alone is refused once") << "000"
-                                                   << "Check12"
-                                                   << "000" << 1;
-    QTest::newRow("shuffle alone, replay ticked") << "100"
-                                                  << "Check12"
-                                                  << "100" << 1;
-    QTest::newRow("shuffle unticked") << "011"
-                                      << "Check12"
-                                      << "010" << 0;
-    QTest::newRow("announcement's replay box counts too") << "011"
-                                                          << "Check3"
-                                                          << "100" << 0;
+    QTest::newRow("replay ticked clears play all and shuffle") << "011" << control_names::Check10 << "100" << 0;
+    QTest::newRow("play all unticked clears shuffle") << "011" << control_names::Check11 << "000" << 0;
+    QTest::newRow("play all ticked clears replay") << "100" << control_names::Check11 << "010" << 0;
+    QTest::newRow("shuffle with play all") << "010" << control_names::Check12 << "011" << 0;
+    QTest::newRow("shuffle alone is refused once") << "000" << control_names::Check12 << "000" << 1;
+    QTest::newRow("shuffle alone, replay ticked") << "100" << control_names::Check12 << "100" << 1;
+    QTest::newRow("shuffle unticked") << "011" << control_names::Check12 << "010" << 0;
+    QTest::newRow("announcement's replay box counts too") << "011" << control_names::Check3 << "100" << 0;
 }
 
 void TestCeremonyPage::musicOptions()
@@ -231,7 +219,7 @@ void TestCeremonyPage::musicOptions()
     QFETCH(QString, after);
     QFETCH(int, messages);
     Window w;
-    const char* const names[] = { "Check10", "Check11", "Check12" };
+    const QString names[] = { control_names::Check10, control_names::Check11, control_names::Check12 };
     const char* const fields[] = { "ANONS_BASLAT", "MUZIK_TUMCAL", "MUZIK_KARISIK" };
     // Set in this order the rules allow every starting state of the table.
     for (int i = 0; i < 3; ++i)
@@ -263,18 +251,18 @@ void TestCeremonyPage::ceremonyButtonStopsAndEndRestarts()
     w.settings().setText(QStringLiteral("MARS_ZIL"), QStringLiteral("Marş.mp3"));
     w.settings().setText(QStringLiteral("MARS_SES"), QStringLiteral("75"));
     w.settings().setText(QStringLiteral("OGRENCI_ZIL"), QStringLiteral("zil.wav"));
-    w.click("Check1");
-    w.click("Check4");
+    w.click(control_names::Check1);
+    w.click(control_names::Check4);
     Scheduler* scheduler = w.window->context().scheduler;
     QVERIFY(scheduler->isRunning());
-    w.click("ButtonOffice32");
+    w.click(control_names::ButtonOffice32);
     QCOMPARE(w.player.address(), w.data.path(QStringLiteral("Toren/Marş.mp3")));
     QCOMPARE(w.player.volume(), 75);
     QVERIFY(!scheduler->isRunning());
     QCOMPARE(w.window->windowTitle(), QStringLiteral("Venrok Dorvanta - Sistem: Durduruldu"));
     QCOMPARE(w.window->context().sound->nowPlaying, QStringLiteral("TÖREN-1"));
 
-    auto* statusLine = w.find<QLabel>("Label27");
+    auto* statusLine = w.find<QLabel>(control_names::Label27);
     QCOMPARE(statusLine->text(), QStringLiteral("Çalıyor"));
     w.player.finish();
     QVERIFY(scheduler->isRunning());
@@ -294,8 +282,8 @@ void TestCeremonyPage::blankChooserLeavesTheSchedulerRunning()
 {
     Window w;
     w.settings().setText(QStringLiteral("SAYGI_ZIL"), QStringLiteral("  "));
-    w.click("ButtonOffice33");
-    w.click("ButtonOffice34"); // ANONS_ZIL is empty after installation
+    w.click(control_names::ButtonOffice33);
+    w.click(control_names::ButtonOffice34); // ANONS_ZIL is empty after installation
     QCOMPARE(w.player.addresses, QStringList());
     QVERIFY(w.window->context().scheduler->isRunning());
 }
@@ -306,14 +294,14 @@ void TestCeremonyPage::musicList()
 {
     Window w({ QStringLiteral("zeybek.mp3"), QStringLiteral("Çanakkale.mp3"), QStringLiteral("ana.wav"),
         QStringLiteral(".gizli.mp3") });
-    auto* list = w.find<QListWidget>("File2");
+    auto* list = w.find<QListWidget>(control_names::File2);
     QStringList shown;
     for (int i = 0; i < list->count(); ++i)
         shown << list->item(i)->text();
     QCOMPARE(shown, (QStringList { "ana.wav", "Çanakkale.mp3", "zeybek.mp3" }));
     w.settings().setText(QStringLiteral("ANONS_SES"), QStringLiteral("44"));
 
-    w.click("ButtonOffice27");
+    w.click(control_names::ButtonOffice27);
     QCOMPARE(w.player.address(), w.data.path(QStringLiteral("Muzik/ana.wav")));
     QCOMPARE(list->currentRow(), 0);
     QVERIFY(list->currentItem()->isSelected());
@@ -327,7 +315,7 @@ void TestCeremonyPage::musicList()
     QCOMPARE(w.player.address(), w.data.path(QStringLiteral("Muzik/zeybek.mp3")));
 
     // "Tümünü Çal": the last entry is followed by the first, without end.
-    w.click("Check11");
+    w.click(control_names::Check11);
     w.player.finish();
     QCOMPARE(w.player.address(), w.data.path(QStringLiteral("Muzik/ana.wav")));
     QCOMPARE(list->currentRow(), 0);
@@ -355,13 +343,13 @@ void TestCeremonyPage::libraryButtons()
         QVERIFY(f.open(QIODevice::WriteOnly));
     }
     w.window->TorenYukle();
-    auto* anthem = w.find<QComboBox>("Combo4");
-    auto* silence = w.find<QComboBox>("Combo5");
+    auto* anthem = w.find<QComboBox>(control_names::Combo4);
+    auto* silence = w.find<QComboBox>(control_names::Combo5);
     anthem->setEditText(QStringLiteral("mars.mp3"));
     silence->setEditText(QStringLiteral("saygi.mp3"));
 
     MessageWatcher watcher;
-    w.click("ButtonOffice23");
+    w.click(control_names::ButtonOffice23);
     QCOMPARE(watcher.seen.size(), 1);
     QCOMPARE(watcher.seen[0].text, QStringLiteral("mars.mp3 - Dosyasını Silmek İstediğinizden Eminmisiniz ?"));
     QCOMPARE(watcher.seen[0].title, QStringLiteral("Dikkat"));
@@ -379,20 +367,20 @@ void TestCeremonyPage::libraryButtons()
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.close();
     watcher.file = source;
-    w.click("ButtonOffice22");
+    w.click(control_names::ButtonOffice22);
     QCOMPARE(watcher.dialogs,
         QStringList { QStringLiteral("Anonslar İçin Melodi Seç|")
             + QDir(w.data.path(QStringLiteral("Anonslar"))).absolutePath() });
     QVERIFY(QFile::exists(w.data.path(QStringLiteral("Anonslar/Tören Duyurusu.mp3"))));
-    QCOMPARE(entries(w.find<QComboBox>("Combo6")), QStringList { "Tören Duyurusu.mp3" });
-    QCOMPARE(w.find<QComboBox>("Combo6")->currentText(), QString());
+    QCOMPARE(entries(w.find<QComboBox>(control_names::Combo6)), QStringList { "Tören Duyurusu.mp3" });
+    QCOMPARE(w.find<QComboBox>(control_names::Combo6)->currentText(), QString());
 
     // Delete the selected music file; the list re-reads its folder. Nothing selected: nothing asked.
-    auto* list = w.find<QListWidget>("File2");
-    w.click("ButtonOffice26");
+    auto* list = w.find<QListWidget>(control_names::File2);
+    w.click(control_names::ButtonOffice26);
     QCOMPARE(watcher.seen.size(), 1);
     list->setCurrentRow(1);
-    w.click("ButtonOffice26");
+    w.click(control_names::ButtonOffice26);
     QCOMPARE(watcher.seen.size(), 2);
     QCOMPARE(watcher.seen[1].text, QStringLiteral("b.mp3 - Dosyasını Silmek İstediğinizden Eminmisiniz ?"));
     QVERIFY(!QFile::exists(w.data.path(QStringLiteral("Muzik/b.mp3"))));

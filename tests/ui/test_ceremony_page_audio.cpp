@@ -9,6 +9,7 @@
 #include "session/session.h"
 #include "sound/media_player.h"
 #include "sound/sound_state.h"
+#include "ui/control/control_names.h"
 #include "ui/control/frm_dorvanta.h"
 
 #include <QAbstractButton>
@@ -78,11 +79,11 @@ private:
     // after the last end, when nothing may play.
     void hear(const Timeline& t, const QStringList& addresses);
     QString path(const QString& rel) const { return m_dir.filePath(QStringLiteral("data/") + rel); }
-    void click(const char* name)
+    void click(const QString& name)
     {
-        auto* b = m_window->findChild<QAbstractButton*>(QString::fromLatin1(name));
-        QVERIFY2(b, name);
-        QVERIFY2(b->isVisible(), name);
+        auto* b = m_window->findChild<QAbstractButton*>(name);
+        QVERIFY2(b, qPrintable(name));
+        QVERIFY2(b->isVisible(), qPrintable(name));
         b->click();
     }
 
@@ -154,9 +155,9 @@ void TestCeremonyPageAudio::studentBellThenItsAnnouncement()
 {
     Timeline t(m_window->context().player);
     m_window->selectPage(FrmDorvanta::Page::Ziller);
-    click("Check7");
+    click(control_names::Check7);
     QVERIFY(m_rec->start());
-    click("ButtonOffice29");
+    click(control_names::ButtonOffice29);
     QVERIFY2(
         waitFor(
             [&] { return t.ends().size() >= 2 && m_window->context().player->statusText() == MediaPlayer::Stopped; },
@@ -174,7 +175,7 @@ void TestCeremonyPageAudio::exitBellThenBreakMusic()
     m_window->context().sound->breakMusic = true; // as the tick leaves it before such a slot's exit bell
     m_window->selectPage(FrmDorvanta::Page::Ziller);
     QVERIFY(m_rec->start());
-    click("ButtonOffice31");
+    click(control_names::ButtonOffice31);
     QVERIFY2(
         waitFor(
             [&] { return t.ends().size() >= 2 && m_window->context().player->statusText() == MediaPlayer::Stopped; },
@@ -193,14 +194,14 @@ void TestCeremonyPageAudio::anthemRestartsTheScheduler()
 {
     Timeline t(m_window->context().player);
     m_window->selectPage(FrmDorvanta::Page::Toren);
-    auto* chooser = m_window->findChild<QComboBox*>(QStringLiteral("Combo4"));
+    auto* chooser = m_window->findChild<QComboBox*>(control_names::Combo4);
     QVERIFY(chooser);
     QCOMPARE(chooser->findText(QStringLiteral("Marş.wav")), 0); // offered by the start-up refill
     chooser->setCurrentIndex(0);
-    click("Check1");
+    click(control_names::Check1);
     Scheduler* scheduler = m_window->context().scheduler;
     QVERIFY(m_rec->start());
-    click("ButtonOffice32");
+    click(control_names::ButtonOffice32);
     QVERIFY(!scheduler->isRunning());
     QVERIFY2(waitFor([&] { return !t.ends().isEmpty(); }, 20000), t.describe().toUtf8().constData());
     QVERIFY(scheduler->isRunning());

@@ -12,6 +12,7 @@
 #include "ui/common/menu_button.h"
 #include "ui/common/page_frame.h"
 #include "ui/common/rule_line.h"
+#include "ui/control/control_names.h"
 #include "ui/control/frm_dorvanta.h"
 #include "ui/display/frm_dorvanta_tam_ekran.h"
 
@@ -62,8 +63,10 @@ struct Window {
     SettingsModel& settings() { return *window->context().settings; }
 };
 
-const QStringList pageButtons { "ButtonOffice1", "ButtonOffice7", "ButtonOffice8", "ButtonOffice37", "ButtonOffice38" };
-const QStringList pageFrames { "FrameXp1", "FrameXp2", "FrameXp3", "FrameXp22", "FrameXp5" };
+const QStringList pageButtons { control_names::ButtonOffice1, control_names::ButtonOffice7,
+    control_names::ButtonOffice8, control_names::ButtonOffice37, control_names::ButtonOffice38 };
+const QStringList pageFrames { control_names::FrameXp1, control_names::FrameXp2, control_names::FrameXp3,
+    control_names::FrameXp22, control_names::FrameXp5 };
 
 // Closes the next dialog of type T from a timer, with `accept` and after `prepare`.
 template <typename T> void answerDialog(bool accept, std::function<void(T*)> prepare = {})
@@ -126,12 +129,14 @@ void TestControlWindow::initTestCase()
 void TestControlWindow::menuColumnInOrder()
 {
     Window w;
-    const QStringList order { "ButtonOffice1", "ButtonOffice7", "ButtonOffice39", "ButtonOffice43", "LabelAyarlar",
-        "ButtonOffice8", "ButtonOffice37", "ButtonOffice38", "ButtonOffice52", "ButtonOffice51", "Label44" };
+    const QStringList order { control_names::ButtonOffice1, control_names::ButtonOffice7, control_names::ButtonOffice39,
+        control_names::ButtonOffice43, control_names::LabelAyarlar, control_names::ButtonOffice8,
+        control_names::ButtonOffice37, control_names::ButtonOffice38, control_names::ButtonOffice52,
+        control_names::ButtonOffice51, control_names::Label44 };
     const QStringList captions { "Giriş", "Tören / Müzik", "Gösterim Ekranı Aç", "Lcd Pano Göster", " Ayarlar",
         "Saat Ayarları", "Zil Ayarları", "Genel Ayarlar", "Tema Ayarları", "Yeni Sürüm varmı?",
         QString::fromUtf8(VD_VERSION_TEXT) };
-    QWidget* column = w.find(QStringLiteral("dxBackground1"));
+    QWidget* column = w.find(control_names::dxBackground1);
     QVERIFY(column);
     int lastBottom = -1;
     for (int i = 0; i < order.size(); ++i) {
@@ -164,25 +169,25 @@ void TestControlWindow::pageButtonsShowOnePage()
     // The pressed one clicked again stays pressed, its page shown.
     QTest::mouseClick(w.find(pageButtons[0]), Qt::LeftButton);
     check(0);
-    QCOMPARE(w.find<PageFrame>(QStringLiteral("FrameXp1"))->caption(), QStringLiteral(" Giriş"));
-    QCOMPARE(w.find<PageFrame>(QStringLiteral("FrameXp5"))->caption(), QStringLiteral("Genel Ayarlar"));
+    QCOMPARE(w.find<PageFrame>(control_names::FrameXp1)->caption(), QStringLiteral(" Giriş"));
+    QCOMPARE(w.find<PageFrame>(control_names::FrameXp5)->caption(), QStringLiteral("Genel Ayarlar"));
 }
 
 void TestControlWindow::windowButtons()
 {
     Window w;
-    QCOMPARE(w.find<QAbstractButton>(QStringLiteral("ButtonOffice53"))->text(), QStringLiteral("X"));
-    QTest::mouseClick(w.find(QStringLiteral("ButtonOffice54")), Qt::LeftButton);
+    QCOMPARE(w.find<QAbstractButton>(control_names::ButtonOffice53)->text(), QStringLiteral("X"));
+    QTest::mouseClick(w.find(control_names::ButtonOffice54), Qt::LeftButton);
     QTRY_VERIFY(w.window->isMaximized());
-    QTest::mouseClick(w.find(QStringLiteral("ButtonOffice54")), Qt::LeftButton);
+    QTest::mouseClick(w.find(control_names::ButtonOffice54), Qt::LeftButton);
     QTRY_VERIFY(!w.window->isMaximized());
-    QTest::mouseClick(w.find(QStringLiteral("ButtonOffice55")), Qt::LeftButton);
+    QTest::mouseClick(w.find(control_names::ButtonOffice55), Qt::LeftButton);
     QTRY_VERIFY(w.window->isMinimized());
     // From minimised the maximise button maximises.
-    QMetaObject::invokeMethod(w.find<QAbstractButton>(QStringLiteral("ButtonOffice54")), "click");
+    QMetaObject::invokeMethod(w.find<QAbstractButton>(control_names::ButtonOffice54), "click");
     QTRY_VERIFY(w.window->isMaximized());
     w.window->showNormal();
-    QTest::mouseClick(w.find(QStringLiteral("ButtonOffice53")), Qt::LeftButton);
+    QTest::mouseClick(w.find(control_names::ButtonOffice53), Qt::LeftButton);
     QTRY_VERIFY(!w.window->isVisible());
 }
 
@@ -192,26 +197,26 @@ void TestControlWindow::designLayoutOnTheWindow()
     // The rules work on the outer size, the window system's frame included.
     const QSize frame = w.window->frameGeometry().size() - w.window->size();
     w.window->resize(QSize(toPx(15000), toPx(10245)) - frame);
-    QCOMPARE(w.find(QStringLiteral("ButtonOffice53"))->x(), toPx(14085));
-    QCOMPARE(w.find(QStringLiteral("ButtonOffice54"))->x(), toPx(13470));
-    QCOMPARE(w.find(QStringLiteral("ButtonOffice55"))->x(), toPx(12855));
-    QCOMPARE(w.find(QStringLiteral("Picture1"))->y(), toPx(9130));
-    QCOMPARE(w.find(QStringLiteral("Label11"))->width(), toPx(9975));
-    QWidget* status = w.find(QStringLiteral("FrameXp1"));
+    QCOMPARE(w.find(control_names::ButtonOffice53)->x(), toPx(14085));
+    QCOMPARE(w.find(control_names::ButtonOffice54)->x(), toPx(13470));
+    QCOMPARE(w.find(control_names::ButtonOffice55)->x(), toPx(12855));
+    QCOMPARE(w.find(control_names::Picture1)->y(), toPx(9130));
+    QCOMPARE(w.find(control_names::Label11)->width(), toPx(9975));
+    QWidget* status = w.find(control_names::FrameXp1);
     QCOMPARE(status->geometry(), toPx(QRect(2760, 720, 11890, 7570)));
     // The status page's band 1 is the page's background.
-    QCOMPARE(w.find(QStringLiteral("dxBackground2"))->height(), toPx(7570 - 300));
+    QCOMPARE(w.find(control_names::dxBackground2)->height(), toPx(7570 - 300));
 
     // Grown: everything stretches; shrunk too far: sizes stay.
     w.window->resize(QSize(1400, 900) - frame);
-    QCOMPARE(w.find(QStringLiteral("ButtonOffice53"))->x(), toPx(1400 * 15 - 615 - 300));
+    QCOMPARE(w.find(control_names::ButtonOffice53)->x(), toPx(1400 * 15 - 615 - 300));
     QCOMPARE(status->width(), toPx(1400 * 15 - 2760 - 350));
-    const QRect period = w.find(QStringLiteral("Label32"))->geometry();
+    const QRect period = w.find(control_names::Label32)->geometry();
     QVERIFY(qAbs(period.x() + period.width() / 2 - status->width() / 2) <= 1); // centred
     const QSize before = status->size();
     w.window->resize(150, 90);
     QCOMPARE(status->size(), before);
-    QCOMPARE(w.find(QStringLiteral("Picture1"))->width(), w.window->frameGeometry().width());
+    QCOMPARE(w.find(control_names::Picture1)->width(), w.window->frameGeometry().width());
 }
 
 void TestControlWindow::otherPagesFollowTheWindow()
@@ -219,13 +224,13 @@ void TestControlWindow::otherPagesFollowTheWindow()
     Window w;
     const QSize frame = w.window->frameGeometry().size() - w.window->size();
     w.window->resize(QSize(1600, 1000) - frame);
-    QWidget* page = w.find(QStringLiteral("FrameXp1"));
+    QWidget* page = w.find(control_names::FrameXp1);
     const int pageWidth = toTwips(page->width());
     const int pageHeight = toTwips(page->height());
-    QWidget* grid = w.find(QStringLiteral("VSFlexGrid1"));
-    QWidget* musicBox = w.find(QStringLiteral("Shape3"));
-    QWidget* musicList = w.find(QStringLiteral("File2"));
-    QWidget* play = w.find(QStringLiteral("ButtonOffice27"));
+    QWidget* grid = w.find(control_names::VSFlexGrid1);
+    QWidget* musicBox = w.find(control_names::Shape3);
+    QWidget* musicList = w.find(control_names::File2);
+    QWidget* play = w.find(control_names::ButtonOffice27);
     QVERIFY(grid && musicBox && musicList && play);
     // Page-sized elements are within a pixel of the rules (twips are converted once per element).
     QVERIFY2(qAbs(grid->width() - toPx(pageWidth - 2 * toTwips(grid->x()))) <= 1,
@@ -246,10 +251,10 @@ void TestControlWindow::dragByHeader_data()
     QTest::addColumn<QString>("control");
     QTest::addColumn<int>("buttons");
     QTest::addColumn<QPoint>("moved");
-    for (const char* c : { "dxBackground6", "Label10", "Label11" }) {
-        QTest::addRow("left on %s", c) << c << int(Qt::LeftButton) << QPoint(40, 25);
-        QTest::addRow("right on %s", c) << c << int(Qt::RightButton) << QPoint();
-        QTest::addRow("both on %s", c) << c << int(Qt::LeftButton | Qt::RightButton) << QPoint();
+    for (const QString& c : { control_names::dxBackground6, control_names::Label10, control_names::Label11 }) {
+        QTest::addRow("left on %s", qPrintable(c)) << c << int(Qt::LeftButton) << QPoint(40, 25);
+        QTest::addRow("right on %s", qPrintable(c)) << c << int(Qt::RightButton) << QPoint();
+        QTest::addRow("both on %s", qPrintable(c)) << c << int(Qt::LeftButton | Qt::RightButton) << QPoint();
     }
 }
 
@@ -311,8 +316,10 @@ void TestControlWindow::listTitleCaptions()
     QFETCH(QString, title);
     QFETCH(QString, caption1);
     Window w;
-    const QStringList titles { "Text20", "Text21", "Text22", "Text23", "Text24" };
-    const QStringList checks { "Check18", "Check15", "Check16", "Check19", "Check20" };
+    const QStringList titles { control_names::Text20, control_names::Text21, control_names::Text22,
+        control_names::Text23, control_names::Text24 };
+    const QStringList checks { control_names::Check18, control_names::Check15, control_names::Check16,
+        control_names::Check19, control_names::Check20 };
     for (int i = 0; i < 5; ++i) {
         auto* box = w.find<QLineEdit>(titles[i]);
         box->setText(QStringLiteral("x"));
@@ -322,14 +329,14 @@ void TestControlWindow::listTitleCaptions()
         QCOMPARE(w.find<QCheckBox>(checks[i])->text(), expected);
     }
     // The hidden fifth row exists but is not offered.
-    for (const char* n : { "Check20", "ButtonOffice49", "Text24" })
-        QVERIFY(w.find(QString::fromLatin1(n))->isHidden());
-    for (const char* n : { "Check19", "ButtonOffice48", "Text23" })
-        QVERIFY(!w.find(QString::fromLatin1(n))->isHidden());
+    for (const QString& n : { control_names::Check20, control_names::ButtonOffice49, control_names::Text24 })
+        QVERIFY(w.find(n)->isHidden());
+    for (const QString& n : { control_names::Check19, control_names::ButtonOffice48, control_names::Text23 })
+        QVERIFY(!w.find(n)->isHidden());
     // The captions follow the stored titles at start.
     w.settings().store();
     Window again({ QStringLiteral("UPDATE GENEL SET MENU2_BASLIK = '  Duyurular '") });
-    QCOMPARE(again.find<QCheckBox>(QStringLiteral("Check15"))->text(), QStringLiteral("Duyurular Görünsün"));
+    QCOMPARE(again.find<QCheckBox>(control_names::Check15)->text(), QStringLiteral("Duyurular Görünsün"));
 }
 
 void TestControlWindow::slidesAndVideoExcludeEachOther_data()
@@ -337,10 +344,14 @@ void TestControlWindow::slidesAndVideoExcludeEachOther_data()
     QTest::addColumn<QStringList>("clicks");
     QTest::addColumn<bool>("slides");
     QTest::addColumn<bool>("video");
-    QTest::newRow("video unticks slides") << QStringList { "Check17", "Check21" } << false << true;
-    QTest::newRow("slides again unticks video") << QStringList { "Check17", "Check21", "Check17" } << true << false;
-    QTest::newRow("unticking leaves the other") << QStringList { "Check17", "Check17" } << false << false;
-    QTest::newRow("web is independent") << QStringList { "Check25", "Check21" } << false << true;
+    QTest::newRow("video unticks slides")
+        << QStringList { control_names::Check17, control_names::Check21 } << false << true;
+    QTest::newRow("slides again unticks video")
+        << QStringList { control_names::Check17, control_names::Check21, control_names::Check17 } << true << false;
+    QTest::newRow("unticking leaves the other")
+        << QStringList { control_names::Check17, control_names::Check17 } << false << false;
+    QTest::newRow("web is independent") << QStringList { control_names::Check25, control_names::Check21 } << false
+                                        << true;
 }
 
 void TestControlWindow::slidesAndVideoExcludeEachOther()
@@ -352,8 +363,8 @@ void TestControlWindow::slidesAndVideoExcludeEachOther()
         QTest::mouseClick(w.find(c), Qt::LeftButton, {}, QPoint(6, w.find(c)->height() / 2));
     QTEST(w.settings().flag(QStringLiteral("SLAYT")), "slides");
     QTEST(w.settings().flag(QStringLiteral("VIDEO")), "video");
-    QTEST(w.find<QCheckBox>(QStringLiteral("Check17"))->isChecked(), "slides");
-    if (clicks.first() == QLatin1String("Check25"))
+    QTEST(w.find<QCheckBox>(control_names::Check17)->isChecked(), "slides");
+    if (clicks.first() == control_names::Check25)
         QVERIFY(w.settings().flag(QStringLiteral("WEB")));
 }
 
@@ -361,8 +372,8 @@ void TestControlWindow::institutionNameFollowsEachKeystroke()
 {
     Window w;
     w.window->selectPage(FrmDorvanta::Page::GenelAyarlar);
-    auto* box = w.find<QLineEdit>(QStringLiteral("Text7"));
-    auto* header = w.find<QLabel>(QStringLiteral("Label11"));
+    auto* box = w.find<QLineEdit>(control_names::Text7);
+    auto* header = w.find<QLabel>(control_names::Label11);
     box->setFocus();
     const QString typed = QStringLiteral(" Atatürk İlkokulu ");
     QString sofar;
@@ -382,16 +393,15 @@ void TestControlWindow::instantInfoTickedAtEveryStart()
 {
     {
         Window w;
-        auto* c = w.find<QCheckBox>(QStringLiteral("Check14"));
+        auto* c = w.find<QCheckBox>(control_names::Check14);
         QCOMPARE(c->text(), QStringLiteral("Anlık Bilgi "));
         QVERIFY(c->isChecked());
         c->setChecked(false);
-        QCOMPARE(
-            w.find<QCheckBox>(QStringLiteral("Check28"))->text(), QStringLiteral("Windows Açılışta Başlangıca Ekle"));
+        QCOMPARE(w.find<QCheckBox>(control_names::Check28)->text(), QStringLiteral("Windows Açılışta Başlangıca Ekle"));
     }
     Window w;
-    QVERIFY(w.find<QCheckBox>(QStringLiteral("Check14"))->isChecked());
-    QCOMPARE(w.find<QLineEdit>(QStringLiteral("Text25"))->palette().color(QPalette::Text), QColor(Qt::red));
+    QVERIFY(w.find<QCheckBox>(control_names::Check14)->isChecked());
+    QCOMPARE(w.find<QLineEdit>(control_names::Text25)->palette().color(QPalette::Text), QColor(Qt::red));
 }
 
 void TestControlWindow::cancelledPickersWriteNothing()
@@ -402,10 +412,10 @@ void TestControlWindow::cancelledPickersWriteNothing()
     w.settings().setText(QStringLiteral("FONT"), QStringLiteral("Arial"));
     w.settings().setText(QStringLiteral("FONT_SIZE"), QStringLiteral("12"));
     answerDialog<QColorDialog>(false, [](QColorDialog* d) { d->setCurrentColor(Qt::green); });
-    QTest::mouseClick(w.find(QStringLiteral("ButtonOffice40")), Qt::LeftButton);
+    QTest::mouseClick(w.find(control_names::ButtonOffice40), Qt::LeftButton);
     QCOMPARE(w.settings().text(QStringLiteral("ZEMIN_RENK")), QStringLiteral("255"));
     answerDialog<QFontDialog>(false);
-    QTest::mouseClick(w.find(QStringLiteral("ButtonOffice42")), Qt::LeftButton);
+    QTest::mouseClick(w.find(control_names::ButtonOffice42), Qt::LeftButton);
     QCOMPARE(w.settings().text(QStringLiteral("FONT")), QStringLiteral("Arial"));
     QCOMPARE(w.settings().text(QStringLiteral("FONT_SIZE")), QStringLiteral("12"));
 }
@@ -415,21 +425,21 @@ void TestControlWindow::pickersWrite()
     Window w;
     w.window->selectPage(FrmDorvanta::Page::GenelAyarlar);
     answerDialog<QColorDialog>(true, [](QColorDialog* d) { d->setCurrentColor(QColor(0x57, 0xD9, 0xF0)); });
-    QTest::mouseClick(w.find(QStringLiteral("ButtonOffice41")), Qt::LeftButton);
-    QCOMPARE(w.find<QLineEdit>(QStringLiteral("Text15"))->text(), QStringLiteral("15784279"));
+    QTest::mouseClick(w.find(control_names::ButtonOffice41), Qt::LeftButton);
+    QCOMPARE(w.find<QLineEdit>(control_names::Text15)->text(), QStringLiteral("15784279"));
     // The colour pickers do not refresh the preview.
-    QVERIFY(w.find<QLineEdit>(QStringLiteral("Text9"))->palette().color(QPalette::Text) != QColor(0x57, 0xD9, 0xF0));
+    QVERIFY(w.find<QLineEdit>(control_names::Text9)->palette().color(QPalette::Text) != QColor(0x57, 0xD9, 0xF0));
 
     answerDialog<QFontDialog>(true, [](QFontDialog* d) {
         QFont f(QStringLiteral("DejaVu Serif"));
         f.setPointSize(11); // the dialog offers whole sizes
         d->setCurrentFont(f);
     });
-    QTest::mouseClick(w.find(QStringLiteral("ButtonOffice42")), Qt::LeftButton);
+    QTest::mouseClick(w.find(control_names::ButtonOffice42), Qt::LeftButton);
     QCOMPARE(w.settings().text(QStringLiteral("FONT")), QStringLiteral("DejaVu Serif"));
     QCOMPARE(w.settings().text(QStringLiteral("FONT_SIZE")), QStringLiteral("11"));
     // ... and the font picker runs the preview, with the colours picked before.
-    auto* preview = w.find<QLineEdit>(QStringLiteral("Text9"));
+    auto* preview = w.find<QLineEdit>(control_names::Text9);
     QCOMPARE(preview->font().family(), QStringLiteral("DejaVu Serif"));
     QCOMPARE(preview->palette().color(QPalette::Text), QColor(0x57, 0xD9, 0xF0));
 }
@@ -437,7 +447,7 @@ void TestControlWindow::pickersWrite()
 void TestControlWindow::displayPreviewOnText9()
 {
     Window w;
-    auto* preview = w.find<QLineEdit>(QStringLiteral("Text9"));
+    auto* preview = w.find<QLineEdit>(control_names::Text9);
     const qreal designSize = preview->font().pointSizeF();
     w.settings().setText(QStringLiteral("FONT"), QStringLiteral(" DejaVu Serif "));
     w.settings().setText(QStringLiteral("FONT_SIZE"), QStringLiteral("0"));
@@ -445,7 +455,7 @@ void TestControlWindow::displayPreviewOnText9()
     w.settings().setText(QStringLiteral("UST_RENK"), QStringLiteral("kırmızı"));
     const QColor text = preview->palette().color(QPalette::Text);
     QCOMPARE(preview->font().family() == QLatin1String("DejaVu Serif"), false); // only when the page opens
-    QTest::mouseClick(w.find(QStringLiteral("ButtonOffice38")), Qt::LeftButton);
+    QTest::mouseClick(w.find(control_names::ButtonOffice38), Qt::LeftButton);
     QCOMPARE(preview->font().family(), QStringLiteral("DejaVu Serif"));
     QCOMPARE(preview->font().pointSizeF(), designSize); // a size of 0 leaves it
     QCOMPARE(preview->palette().color(QPalette::Base), QColor(0, 0, 255));
@@ -458,7 +468,7 @@ void TestControlWindow::displayPreviewOnText9()
 void TestControlWindow::displayScreenButton()
 {
     Window w;
-    auto* button = w.find<QAbstractButton>(QStringLiteral("ButtonOffice39"));
+    auto* button = w.find<QAbstractButton>(control_names::ButtonOffice39);
     FrmDorvanta_TamEkran* screen = w.window->displayScreen();
     QVERIFY(screen); // created hidden at start
     QVERIFY(!screen->isVisible());
@@ -485,7 +495,7 @@ void TestControlWindow::displayScreenOpensAtStartWhenSet()
 {
     Window w({ QStringLiteral("UPDATE GENEL SET TAM_EKRAN = 1, ZEMIN_RENK = '255'") });
     QVERIFY(w.window->displayScreen()->isVisible());
-    QCOMPARE(w.find<QAbstractButton>(QStringLiteral("ButtonOffice39"))->text(), FrmDorvanta::DisplayCloseCaption);
+    QCOMPARE(w.find<QAbstractButton>(control_names::ButtonOffice39)->text(), FrmDorvanta::DisplayCloseCaption);
     QCOMPARE(w.window->displayScreen()->palette().color(QPalette::Window), QColor(255, 0, 0));
 }
 
@@ -495,19 +505,20 @@ void TestControlWindow::statusPageFollowsStatusTexts()
     StatusTexts* s = w.window->context().status;
     const struct {
         StatusTexts::Field field;
-        const char* label;
-    } map[] = { { StatusTexts::Clock, "Label13" }, { StatusTexts::Date, "Label12" }, { StatusTexts::Period, "Label32" },
-        { StatusTexts::NextBellTime, "Label25" }, { StatusTexts::NextBellKind, "Label41" },
-        { StatusTexts::TimeLeft, "Label26" }, { StatusTexts::NowPlaying, "Label42" } };
+        QString label;
+    } map[] = { { StatusTexts::Clock, control_names::Label13 }, { StatusTexts::Date, control_names::Label12 },
+        { StatusTexts::Period, control_names::Label32 }, { StatusTexts::NextBellTime, control_names::Label25 },
+        { StatusTexts::NextBellKind, control_names::Label41 }, { StatusTexts::TimeLeft, control_names::Label26 },
+        { StatusTexts::NowPlaying, control_names::Label42 } };
     for (const auto& m : map) {
-        const QString text = QStringLiteral("%1 metni").arg(QLatin1String(m.label));
+        const QString text = QStringLiteral("%1 metni").arg(m.label);
         s->setText(m.field, text);
-        auto* label = w.find<QLabel>(QString::fromLatin1(m.label));
+        auto* label = w.find<QLabel>(m.label);
         QCOMPARE(label->text(), text);
-        QVERIFY(w.find(QStringLiteral("FrameXp1"))->isAncestorOf(label));
+        QVERIFY(w.find(control_names::FrameXp1)->isAncestorOf(label));
     }
-    QCOMPARE(w.find<QLabel>(QStringLiteral("Label24"))->text(), QStringLiteral("Sonraki Zil"));
-    QCOMPARE(w.find<QLabel>(QStringLiteral("Label28"))->text(), QStringLiteral("Kalan Süre"));
+    QCOMPARE(w.find<QLabel>(control_names::Label24)->text(), QStringLiteral("Sonraki Zil"));
+    QCOMPARE(w.find<QLabel>(control_names::Label28)->text(), QStringLiteral("Kalan Süre"));
 }
 
 namespace {
@@ -525,14 +536,14 @@ struct Look {
 Look lookOf(Window& w)
 {
     Look l;
-    auto* first = w.find<MenuButton>(QStringLiteral("ButtonOffice1"));
+    auto* first = w.find<MenuButton>(control_names::ButtonOffice1);
     l.family = first->font().family();
     l.size = first->font().pointSizeF();
-    l.lastTwoSize = w.find<MenuButton>(QStringLiteral("ButtonOffice43"))->font().pointSizeF();
+    l.lastTwoSize = w.find<MenuButton>(control_names::ButtonOffice43)->font().pointSizeF();
     l.bold = first->font().bold();
     l.menuText = first->textColour();
-    l.values = w.find<QLabel>(QStringLiteral("Label26"))->palette().color(QPalette::WindowText);
-    auto* band1 = w.find<GradientBand>(QStringLiteral("dxBackground2"));
+    l.values = w.find<QLabel>(control_names::Label26)->palette().color(QPalette::WindowText);
+    auto* band1 = w.find<GradientBand>(control_names::dxBackground2);
     l.band1Start = band1->resolvedStart();
     l.band1End = band1->resolvedEnd();
     return l;
@@ -546,12 +557,13 @@ void TestControlWindow::themeWithoutRowKeepsDesignLook()
     QCOMPARE(l.family, QStringLiteral("Verdana"));
     QCOMPARE(l.size, 9.75);
     QCOMPARE(l.lastTwoSize, 9.0);
-    QCOMPARE(w.find<MenuButton>(QStringLiteral("ButtonOffice39"))->font().pointSizeF(), 9.0);
+    QCOMPARE(w.find<MenuButton>(control_names::ButtonOffice39)->font().pointSizeF(), 9.0);
     QCOMPARE(l.menuText, QColor(Qt::white));
     QCOMPARE(l.band1Start, QColor(0, 0, 255));
     QCOMPARE(l.band1End, QColor(0, 0, 0));
-    for (const char* n : { "dxBackground3", "dxBackground4", "dxBackground5" }) {
-        auto* b = w.find<GradientBand>(QString::fromLatin1(n));
+    for (const QString& n :
+        { control_names::dxBackground3, control_names::dxBackground4, control_names::dxBackground5 }) {
+        auto* b = w.find<GradientBand>(n);
         QCOMPARE(b->resolvedStart(), QColor(0x57, 0xD9, 0xF0));
         QCOMPARE(b->resolvedEnd(), b->palette().color(QPalette::Active, QPalette::Highlight));
     }
@@ -603,24 +615,27 @@ void TestControlWindow::themeApplied()
     // Applied twice: the same look.
     for (int round = 0; round < 2; ++round) {
         w.window->TEMA();
-        for (const char* n : { "ButtonOffice1", "ButtonOffice7", "ButtonOffice8", "ButtonOffice37", "ButtonOffice38",
-                 "ButtonOffice52", "ButtonOffice39", "ButtonOffice43" }) {
-            auto* b = w.find<MenuButton>(QString::fromLatin1(n));
+        for (const QString& n : { control_names::ButtonOffice1, control_names::ButtonOffice7,
+                 control_names::ButtonOffice8, control_names::ButtonOffice37, control_names::ButtonOffice38,
+                 control_names::ButtonOffice52, control_names::ButtonOffice39, control_names::ButtonOffice43 }) {
+            auto* b = w.find<MenuButton>(n);
             QCOMPARE(b->font().family(), family);
             QCOMPARE(b->font().pointSizeF(), points);
             QCOMPARE(b->font().bold(), bool(bold));
             QCOMPARE(b->textColour(), text);
             QCOMPARE(b->faceColour(), QColor(0x23, 0x26, 0x45)); // never the button colour
         }
-        QCOMPARE(w.find<QLabel>(QStringLiteral("Label11"))->palette().color(QPalette::WindowText), text);
-        for (const char* n : { "Label13", "Label25", "Label26", "Label32", "Label41", "Label42" })
-            QCOMPARE(w.find<QLabel>(QString::fromLatin1(n))->palette().color(QPalette::WindowText), values);
-        for (const char* n : { "Line3", "Line4", "Line5", "Line6", "Line7", "Line8" })
-            QCOMPARE(w.find<RuleLine>(QString::fromLatin1(n))->colour(), values);
+        QCOMPARE(w.find<QLabel>(control_names::Label11)->palette().color(QPalette::WindowText), text);
+        for (const QString& n : { control_names::Label13, control_names::Label25, control_names::Label26,
+                 control_names::Label32, control_names::Label41, control_names::Label42 })
+            QCOMPARE(w.find<QLabel>(n)->palette().color(QPalette::WindowText), values);
+        for (const QString& n : { control_names::Line3, control_names::Line4, control_names::Line5,
+                 control_names::Line6, control_names::Line7, control_names::Line8 })
+            QCOMPARE(w.find<RuleLine>(n)->colour(), values);
         const Look l = lookOf(w);
         QCOMPARE(l.band1Start, QColor(0, 0, 255));
         QCOMPARE(l.band1End, QColor(0, 0, 0));
-        auto* band2 = w.find<GradientBand>(QStringLiteral("dxBackground4"));
+        auto* band2 = w.find<GradientBand>(control_names::dxBackground4);
         QCOMPARE(band2->startColour().value(), 0x00F0D957);
         QCOMPARE(band2->endColour().value(), ColourNumber::SystemHighlight);
     }
@@ -642,7 +657,7 @@ void TestControlWindow::themeSkipsFieldsWithoutNumbers()
     QCOMPARE(l.values, QColor(Qt::white));
     QCOMPARE(l.band1Start, QColor(0, 255, 0)); // the fields that hold numbers still apply
     QCOMPARE(l.band1End, QColor(0, 0, 0));
-    auto* band2 = w.find<GradientBand>(QStringLiteral("dxBackground3"));
+    auto* band2 = w.find<GradientBand>(control_names::dxBackground3);
     QCOMPARE(band2->resolvedStart(), QColor(255, 0, 0));
     QCOMPARE(band2->endColour().value(), ColourNumber::SystemHighlight);
 }

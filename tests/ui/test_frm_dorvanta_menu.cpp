@@ -4,6 +4,7 @@
 #include "test_data.h"
 #include "ui/board/board_windows.h"
 #include "ui/board/frm_dorvanta_menu.h"
+#include "ui/control/control_names.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -75,7 +76,7 @@ void TestFrmDorvantaMenu::addDeleteAndEdit()
     QCOMPARE(grid->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("ALAN"));
 
     // "Satır Ekle" twice: two stored empty rows after the existing one.
-    auto* add = editor.findChild<QAbstractButton*>("ButtonOffice1");
+    auto* add = editor.findChild<QAbstractButton*>(control_names::ButtonOffice1);
     QCOMPARE(add->text(), QStringLiteral("Satır Ekle"));
     QTest::mouseClick(add, Qt::LeftButton);
     QTest::mouseClick(add, Qt::LeftButton);
@@ -98,7 +99,7 @@ void TestFrmDorvantaMenu::addDeleteAndEdit()
     QVERIFY(grid->columnWidth(0) >= grid->fontMetrics().horizontalAdvance(QStringLiteral("Türkçe")));
 
     // "Satır Sil" answered No: the row stays. Yes: the current row goes, and only it.
-    auto* del = editor.findChild<QAbstractButton*>("ButtonOffice2");
+    auto* del = editor.findChild<QAbstractButton*>(control_names::ButtonOffice2);
     grid->setCurrentIndex(grid->model()->index(1, 0));
     Answer no;
     no.arm(QMessageBox::No);
@@ -119,7 +120,7 @@ void TestFrmDorvantaMenu::addDeleteAndEdit()
     QCOMPARE(grid->model()->rowCount(), 2);
 
     // "Venrok'den Al" does nothing.
-    auto* third = editor.findChild<QAbstractButton*>("ButtonOffice3");
+    auto* third = editor.findChild<QAbstractButton*>(control_names::ButtonOffice3);
     QCOMPARE(third->text(), QStringLiteral("Venrok'den Al"));
     QTest::mouseClick(third, Qt::LeftButton);
     QCOMPARE(count(td, "TBLCMENU"), 2);

@@ -13,6 +13,7 @@
 #include "schedule/today_schedule.h"
 #include "store/database.h"
 #include "store/schema.h"
+#include "ui/control/control_names.h"
 #include "ui/timetable/timetable_page.h"
 
 #include <QAbstractButton>
@@ -219,8 +220,9 @@ void TestTimetablePage::dayButtonsAndGridColumns()
 {
     Harness h;
     QVERIFY(h.page->shownTable().isEmpty());
-    const QStringList names { "ButtonOffice2", "ButtonOffice3", "ButtonOffice4", "ButtonOffice5", "ButtonOffice6",
-        "ButtonOffice9", "ButtonOffice10" };
+    const QStringList names { control_names::ButtonOffice2, control_names::ButtonOffice3, control_names::ButtonOffice4,
+        control_names::ButtonOffice5, control_names::ButtonOffice6, control_names::ButtonOffice9,
+        control_names::ButtonOffice10 };
     const QStringList captions { "Pazartesi", "Salı", "Çarşamba", "Perşembe", "Cuma", "Cumartesi", "Pazar" };
     int previousRight = 0;
     for (int i = 0; i < 7; ++i) {
@@ -242,7 +244,7 @@ void TestTimetablePage::dayButtonsAndGridColumns()
         QCOMPARE(h.page->shownTable(), schema::dayTableNames()[pick]);
     }
 
-    QTableView* grid = h.frame.findChild<QTableView*>(QStringLiteral("VSFlexGrid1"));
+    QTableView* grid = h.frame.findChild<QTableView*>(control_names::VSFlexGrid1);
     QCOMPARE(grid, h.grid());
     QCOMPARE(grid->geometry(), QRect(toPx(240), toPx(1440), toPx(11655), toPx(5775)));
     QCOMPARE(h.model()->rowCount(), 20);
@@ -432,9 +434,9 @@ void TestTimetablePage::copyAndPaste()
     h.data.exec(QStringLiteral("UPDATE CUMA SET ID = ID + 200"));
     const QStringList tuesdayBefore = h.rows(QStringLiteral("SALI"));
 
-    auto* label = h.frame.findChild<QLabel*>(QStringLiteral("Label47"));
-    auto* copy = h.frame.findChild<QAbstractButton*>(QStringLiteral("ButtonOffice35"));
-    auto* paste = h.frame.findChild<QAbstractButton*>(QStringLiteral("ButtonOffice36"));
+    auto* label = h.frame.findChild<QLabel*>(control_names::Label47);
+    auto* copy = h.frame.findChild<QAbstractButton*>(control_names::ButtonOffice35);
+    auto* paste = h.frame.findChild<QAbstractButton*>(control_names::ButtonOffice36);
     QVERIFY(label && copy && paste);
     QVERIFY(label->text().isEmpty());
     QVERIFY(!paste->isVisible());
@@ -451,7 +453,7 @@ void TestTimetablePage::copyAndPaste()
     QCOMPARE(file->text(0, 3), QStringLiteral("Öğrenci"));
 
     // "No" changes nothing.
-    QTest::mouseClick(h.frame.findChild<QAbstractButton*>(QStringLiteral("ButtonOffice3")), Qt::LeftButton);
+    QTest::mouseClick(h.frame.findChild<QAbstractButton*>(control_names::ButtonOffice3), Qt::LeftButton);
     boxes.setAnswer(QMessageBox::No);
     QTest::mouseClick(paste, Qt::LeftButton);
     QCOMPARE(h.rows(QStringLiteral("SALI")), tuesdayBefore);
@@ -559,7 +561,7 @@ void TestTimetablePage::brokenCopyLeavesTargetUnchanged()
     }
     const QStringList before = h.rows(QStringLiteral("SALI"));
     h.page->selectDay(QStringLiteral("SALI"));
-    QTest::mouseClick(h.frame.findChild<QAbstractButton*>(QStringLiteral("ButtonOffice36")), Qt::LeftButton);
+    QTest::mouseClick(h.frame.findChild<QAbstractButton*>(control_names::ButtonOffice36), Qt::LeftButton);
     QCOMPARE(boxes.names, QStringList({ QStringLiteral("PasteQuestion"), QStringLiteral("PasteFailed") }));
     QVERIFY2(boxes.texts[1].startsWith(message), qPrintable(boxes.texts[1]));
     QCOMPARE(h.rows(QStringLiteral("SALI")), before);
@@ -571,7 +573,7 @@ void TestTimetablePage::exportWritesWorkbookAndOpensIt()
     Harness h;
     h.fill(QStringLiteral("CUMARTESI"), 9);
     h.page->selectDay(QStringLiteral("CUMARTESI"));
-    QTest::mouseClick(h.frame.findChild<QAbstractButton*>(QStringLiteral("ButtonOffice28")), Qt::LeftButton);
+    QTest::mouseClick(h.frame.findChild<QAbstractButton*>(control_names::ButtonOffice28), Qt::LeftButton);
     const QString file = h.data.folder().workbookFile();
     QCOMPARE(h.shell.urls, QStringList { file });
 

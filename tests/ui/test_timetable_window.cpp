@@ -9,6 +9,7 @@
 #include "schedule/today_schedule.h"
 #include "session/session.h"
 #include "ui/common/page_frame.h"
+#include "ui/control/control_names.h"
 #include "ui/control/frm_dorvanta.h"
 
 #include <QAbstractButton>
@@ -46,14 +47,10 @@ void TestTimetableWindow::startUpSelectsToday_data()
     QTest::addColumn<QDate>("date");
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("table");
-    QTest::newRow("Monday") << QDate(2026, 12, 28) << "ButtonOffice2"
-                            << "PAZARTESI";
-    QTest::newRow("Wednesday") << QDate(2026, 12, 30) << "ButtonOffice4"
-                               << "CARSAMBA";
-    QTest::newRow("Saturday") << QDate(2027, 1, 2) << "ButtonOffice9"
-                              << "CUMARTESI";
-    QTest::newRow("Sunday") << QDate(2027, 1, 3) << "ButtonOffice10"
-                            << "PAZAR";
+    QTest::newRow("Monday") << QDate(2026, 12, 28) << control_names::ButtonOffice2 << "PAZARTESI";
+    QTest::newRow("Wednesday") << QDate(2026, 12, 30) << control_names::ButtonOffice4 << "CARSAMBA";
+    QTest::newRow("Saturday") << QDate(2027, 1, 2) << control_names::ButtonOffice9 << "CUMARTESI";
+    QTest::newRow("Sunday") << QDate(2027, 1, 3) << control_names::ButtonOffice10 << "PAZAR";
 }
 
 void TestTimetableWindow::startUpSelectsToday()
@@ -72,18 +69,19 @@ void TestTimetableWindow::startUpSelectsToday()
     Session session(options(data, clock, shell, player));
     FrmDorvanta window(session, FrmDorvantaOptions { false });
     PageFrame* page = window.page(FrmDorvanta::Page::Saatler);
-    QCOMPARE(page->objectName(), QStringLiteral("FrameXp3"));
-    for (const char* name : { "ButtonOffice2", "ButtonOffice3", "ButtonOffice4", "ButtonOffice5", "ButtonOffice6",
-             "ButtonOffice9", "ButtonOffice10" }) {
-        auto* b = page->findChild<QAbstractButton*>(QString::fromLatin1(name));
+    QCOMPARE(page->objectName(), control_names::FrameXp3);
+    for (const QString& name : { control_names::ButtonOffice2, control_names::ButtonOffice3,
+             control_names::ButtonOffice4, control_names::ButtonOffice5, control_names::ButtonOffice6,
+             control_names::ButtonOffice9, control_names::ButtonOffice10 }) {
+        auto* b = page->findChild<QAbstractButton*>(name);
         QVERIFY(b);
-        QCOMPARE(b->isChecked(), button == QLatin1String(name));
+        QCOMPARE(b->isChecked(), button == name);
     }
-    auto* grid = page->findChild<QTableView*>(QStringLiteral("VSFlexGrid1"));
+    auto* grid = page->findChild<QTableView*>(control_names::VSFlexGrid1);
     QVERIFY(grid);
     QCOMPARE(grid->model()->index(0, DayTableModel::StudentMessage).data().toString(), QStringLiteral("bugün"));
-    QVERIFY(page->findChild<QLabel*>(QStringLiteral("Label47"))->text().isEmpty());
-    QVERIFY(page->findChild<QAbstractButton*>(QStringLiteral("ButtonOffice36"))->isHidden());
+    QVERIFY(page->findChild<QLabel*>(control_names::Label47)->text().isEmpty());
+    QVERIFY(page->findChild<QAbstractButton*>(control_names::ButtonOffice36)->isHidden());
 }
 
 void TestTimetableWindow::editOfTodayRunsTheWindowsActions()
@@ -102,7 +100,7 @@ void TestTimetableWindow::editOfTodayRunsTheWindowsActions()
     QStringList titles;
     connect(&window, &QWidget::windowTitleChanged, [&](const QString& t) { titles << t; });
 
-    auto* grid = window.page(FrmDorvanta::Page::Saatler)->findChild<QTableView*>(QStringLiteral("VSFlexGrid1"));
+    auto* grid = window.page(FrmDorvanta::Page::Saatler)->findChild<QTableView*>(control_names::VSFlexGrid1);
     const QModelIndex idx = grid->model()->index(1, DayTableModel::Student);
     grid->setCurrentIndex(idx);
     grid->edit(idx);

@@ -6,6 +6,7 @@
 
 #include "session/session.h"
 #include "store/settings_model.h"
+#include "ui/control/control_names.h"
 #include "ui/control/frm_dorvanta.h"
 #include "update/installation_settings.h"
 #include "update/update_check.h"
@@ -99,7 +100,7 @@ private:
     void makeWindow();
     QAbstractButton* updateButton() const
     {
-        return m_window->findChild<QAbstractButton*>(QStringLiteral("ButtonOffice51"));
+        return m_window->findChild<QAbstractButton*>(control_names::ButtonOffice51);
     }
 
     std::unique_ptr<TestDataFolder> m_data;

@@ -4,6 +4,7 @@
 #include "test_data.h"
 #include "ui/common/menu_button.h"
 #include "ui/common/page_frame.h"
+#include "ui/control/control_names.h"
 #include "ui/control/frm_dorvanta.h"
 #include "ui/control/window_tools.h"
 #include "ui/theme/frm_dorvanta_tema.h"
@@ -95,7 +96,7 @@ private:
             qFatal("no control %s", qPrintable(name));
         return w;
     }
-    QCheckBox* autostartBox() const { return find<QCheckBox>(QStringLiteral("Check28")); }
+    QCheckBox* autostartBox() const { return find<QCheckBox>(control_names::Check28); }
     QString autostartEntry() const { return m_autostart->filePath(QStringLiteral("VenrokDorvanta.desktop")); }
 
     std::unique_ptr<test::TestDataFolder> m_data;
@@ -142,13 +143,13 @@ FrmDorvanta* TestWindowTools::openWindow()
 void TestWindowTools::themeEditorFromMenuButton()
 {
     openWindow();
-    auto* first = find<MenuButton>(QStringLiteral("ButtonOffice1"));
+    auto* first = find<MenuButton>(control_names::ButtonOffice1);
     QCOMPARE(first->font().pointSizeF(), 9.75); // no "Genel Tema" row: the design look
     auto* tools = m_window->findChild<WindowTools*>(QStringLiteral("WindowTools"));
     QVERIFY(tools);
     QVERIFY(!tools->themeEditor());
 
-    QTest::mouseClick(find<QPushButton>(QStringLiteral("ButtonOffice52")), Qt::LeftButton);
+    QTest::mouseClick(find<QPushButton>(control_names::ButtonOffice52), Qt::LeftButton);
     QPointer<FrmDorvanta_Tema> editor = tools->themeEditor();
     QVERIFY(editor);
     QVERIFY(editor->isVisible());
@@ -156,19 +157,20 @@ void TestWindowTools::themeEditorFromMenuButton()
     QCOMPARE(m_data->query(QStringLiteral("SELECT FONT FROM TEMA WHERE TEMA_ADI = 'Genel Tema'")).toString(),
         QStringLiteral("Verdana"));
     // The new row was applied to the control window at once: Verdana 8 pt white captions.
-    for (const char* name : { "ButtonOffice1", "ButtonOffice38", "ButtonOffice52", "ButtonOffice43" }) {
-        auto* b = find<MenuButton>(QString::fromLatin1(name));
+    for (const QString& name : { control_names::ButtonOffice1, control_names::ButtonOffice38,
+             control_names::ButtonOffice52, control_names::ButtonOffice43 }) {
+        auto* b = find<MenuButton>(name);
         QCOMPARE(b->font().family(), QStringLiteral("Verdana"));
         QCOMPARE(b->font().pointSizeF(), 8.0);
         QCOMPARE(b->textColour(), QColor(Qt::white));
     }
 
     // A second click shows the same editor; closing it ends it, and the next click loads a new one.
-    QTest::mouseClick(find<QPushButton>(QStringLiteral("ButtonOffice52")), Qt::LeftButton);
+    QTest::mouseClick(find<QPushButton>(control_names::ButtonOffice52), Qt::LeftButton);
     QCOMPARE(tools->themeEditor(), editor.data());
     editor->close();
     QVERIFY(test::waitFor([&] { return editor.isNull(); }, 2000));
-    QTest::mouseClick(find<QPushButton>(QStringLiteral("ButtonOffice52")), Qt::LeftButton);
+    QTest::mouseClick(find<QPushButton>(control_names::ButtonOffice52), Qt::LeftButton);
     editor = tools->themeEditor();
     QVERIFY(editor && editor->isVisible());
     QCOMPARE(editor->selectedName(), QStringLiteral("Genel Tema"));
@@ -180,7 +182,7 @@ void TestWindowTools::themeEditorFromMenuButton()
 void TestWindowTools::boardThemeLeavesControlWindowAlone()
 {
     openWindow();
-    QTest::mouseClick(find<QPushButton>(QStringLiteral("ButtonOffice52")), Qt::LeftButton);
+    QTest::mouseClick(find<QPushButton>(control_names::ButtonOffice52), Qt::LeftButton);
     FrmDorvanta_Tema* editor = m_window->findChild<WindowTools*>()->themeEditor();
     QVERIFY(editor);
     editor->selectTheme(QStringLiteral("Pano Logo"));
@@ -189,7 +191,7 @@ void TestWindowTools::boardThemeLeavesControlWindowAlone()
     QTest::mouseClick(editor->findChild<QPushButton*>(QStringLiteral("TestApplyButton")), Qt::LeftButton);
     QCOMPARE(m_data->query(QStringLiteral("SELECT SIZE FROM TEMA WHERE TEMA_ADI = 'Pano Logo'")).toString(),
         QStringLiteral("20"));
-    auto* b = find<MenuButton>(QStringLiteral("ButtonOffice1"));
+    auto* b = find<MenuButton>(control_names::ButtonOffice1);
     QCOMPARE(b->font().pointSizeF(), 8.0);
     QCOMPARE(b->textColour(), QColor(Qt::white));
 }
@@ -210,7 +212,7 @@ void TestWindowTools::relayStripOnBellsPage()
     ini().setValue(QStringLiteral("Serial/Com2"), pty);
 
     openWindow();
-    auto* choice = find<QComboBox>(QStringLiteral("Combo7"));
+    auto* choice = find<QComboBox>(control_names::Combo7);
     QVERIFY(m_window->page(FrmDorvanta::Page::Ziller)->isAncestorOf(choice));
     QVERIFY(choice->isEditable());
     QStringList items;
@@ -218,11 +220,11 @@ void TestWindowTools::relayStripOnBellsPage()
         items << choice->itemText(i);
     QCOMPARE(items, QStringList({ "Com1", "Com2", "Com3", "Com4", "Usb" }));
     QCOMPARE(choice->currentText(), QStringLiteral("Usb"));
-    auto* on = find<QPushButton>(QStringLiteral("ButtonOffice56"));
-    auto* off = find<QPushButton>(QStringLiteral("ButtonOffice57"));
+    auto* on = find<QPushButton>(control_names::ButtonOffice56);
+    auto* off = find<QPushButton>(control_names::ButtonOffice57);
     QCOMPARE(on->text(), QStringLiteral("Aç"));
     QCOMPARE(off->text(), QStringLiteral("Kapat"));
-    QCOMPARE(find<QCheckBox>(QStringLiteral("Check27"))->text(), QStringLiteral("Otomatik Anfi Aç/Kapa"));
+    QCOMPARE(find<QCheckBox>(control_names::Check27)->text(), QStringLiteral("Otomatik Anfi Aç/Kapa"));
 
     QTest::mouseClick(on, Qt::LeftButton);
     QVERIFY(!processHolds(pty));
@@ -242,7 +244,7 @@ void TestWindowTools::relayStripOnBellsPage()
     m_session.reset();
     QVERIFY(!processHolds(pty)); // the port closes with the program (its window and session)
     openWindow();
-    QCOMPARE(find<QComboBox>(QStringLiteral("Combo7"))->currentText(), QStringLiteral("Usb"));
+    QCOMPARE(find<QComboBox>(control_names::Combo7)->currentText(), QStringLiteral("Usb"));
     socat.terminate();
     socat.waitForFinished(3000);
 }
@@ -362,9 +364,9 @@ void TestWindowTools::webLinksOpenTheirAddress()
     MessageWatch messages;
     openWindow();
     m_window->show();
-    auto* first = find<QPushButton>(QStringLiteral("Label29"));
-    auto* second = find<QPushButton>(QStringLiteral("Label30"));
-    QVERIFY(find<QWidget>(QStringLiteral("Picture1"))->isAncestorOf(first));
+    auto* first = find<QPushButton>(control_names::Label29);
+    auto* second = find<QPushButton>(control_names::Label30);
+    QVERIFY(find<QWidget>(control_names::Picture1)->isAncestorOf(first));
     QCOMPARE(first->text(), QStringLiteral("www.example.org"));
     QCOMPARE(second->text(), QStringLiteral("example.net/iletisim"));
     QVERIFY(first->isVisible() && second->isVisible());

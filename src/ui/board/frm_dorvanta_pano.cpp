@@ -1,4 +1,5 @@
 #include "ui/board/frm_dorvanta_pano.h"
+#include "store/fields.h"
 
 #include "board/board_texts.h"
 #include "board/exam_countdown.h"
@@ -283,7 +284,7 @@ bool FrmDorvanta_Pano::create()
 {
     const SettingsModel& s = *m_ctx.settings;
     // 1, 2. Title as stored, a new slide order.
-    m_title->setText(s.text(QStringLiteral("KURUMADI")));
+    m_title->setText(s.text(field::KURUMADI));
     m_slides.reset();
 
     m_db = std::make_unique<Database>();
@@ -299,7 +300,7 @@ bool FrmDorvanta_Pano::create()
         QTableWidget* grid = m_grid[i];
         grid->setRowCount(list.recordCount());
         for (int row = 0; !list.eof(); list.moveNext(), ++row)
-            grid->setItem(row, 0, new QTableWidgetItem(list.text(QStringLiteral("ALAN"))));
+            grid->setItem(row, 0, new QTableWidgetItem(list.text(field::ALAN)));
     }
 
     // 4. The nine theme rows; a missing row leaves its element as designed.
@@ -317,8 +318,8 @@ bool FrmDorvanta_Pano::create()
     }
 
     // 5. The web page, loaded only here.
-    if (s.flag(QStringLiteral("WEB")))
-        createWebView(s.text(QStringLiteral("WEB_URL")).trimmed());
+    if (s.flag(field::WEB))
+        createWebView(s.text(field::WEB_URL).trimmed());
     return true;
 }
 
@@ -460,14 +461,14 @@ void FrmDorvanta_Pano::open()
     activateWindow();
 
     // 2. The message starts again from its first character.
-    m_message = boardMessage(s.text(QStringLiteral("MESAJ_METNI")));
+    m_message = boardMessage(s.text(field::MESAJ_METNI));
     m_messageStrip->setText(QString(m_message).replace(QLatin1Char('\n'), QLatin1Char(' ')));
 
     // 3. Default speeds, written back to the settings page.
-    if (numericValue(s.text(QStringLiteral("HIZI"))) == 0)
-        s.setText(QStringLiteral("HIZI"), QStringLiteral("300"));
-    if (numericValue(s.text(QStringLiteral("SLAYT_HIZI"))) == 0)
-        s.setText(QStringLiteral("SLAYT_HIZI"), QStringLiteral("900"));
+    if (numericValue(s.text(field::HIZI)) == 0)
+        s.setText(field::HIZI, QStringLiteral("300"));
+    if (numericValue(s.text(field::SLAYT_HIZI)) == 0)
+        s.setText(field::SLAYT_HIZI, QStringLiteral("900"));
 
     // 4. Whatever played stops. The video widget is a native window that would cover the panels over the
     // centre area (an exam countdown), so it shows only in video mode.
@@ -476,18 +477,18 @@ void FrmDorvanta_Pano::open()
     m_video->hide();
 
     // 5. Video mode wins over picture mode.
-    const QString video = s.text(QStringLiteral("VIDEO_KLASORU")).trimmed();
-    if (s.flag(QStringLiteral("VIDEO")) && !video.isEmpty()) {
-        s.setFlag(QStringLiteral("SLAYT"), false);
+    const QString video = s.text(field::VIDEO_KLASORU).trimmed();
+    if (s.flag(field::VIDEO) && !video.isEmpty()) {
+        s.setFlag(field::SLAYT, false);
         m_player->setAddress(video);
         m_video->show();
-        if (s.flag(QStringLiteral("VIDEO_YENIDEN")))
+        if (s.flag(field::VIDEO_YENIDEN))
             m_videoWatchdog.start();
-        m_player->setMuted(s.flag(QStringLiteral("VIDEO_SESSIZ")));
+        m_player->setMuted(s.flag(field::VIDEO_SESSIZ));
     }
 
     // 6. The main tick. An interval of 0 leaves the timer off, as a refused interval keeps the old one.
-    const int mainInterval = s.number(QStringLiteral("HIZI"));
+    const int mainInterval = s.number(field::HIZI);
     if (mainInterval > 0) {
         m_mainTick.setInterval(mainInterval);
         m_mainTick.start();
@@ -499,13 +500,13 @@ void FrmDorvanta_Pano::open()
 
     // 7, 8. Picture mode.
     m_slideTick.stop();
-    if (s.flag(QStringLiteral("SLAYT"))) {
+    if (s.flag(field::SLAYT)) {
         m_video->hide();
         m_videoWatchdog.stop();
-        const QString location = s.text(QStringLiteral("RESIM_KLASORU")).trimmed();
+        const QString location = s.text(field::RESIM_KLASORU).trimmed();
         if (location.endsWith(u'\\') || location.endsWith(u'/'))
             m_slides.readFolder(location);
-        const int slideInterval = s.number(QStringLiteral("SLAYT_HIZI"));
+        const int slideInterval = s.number(field::SLAYT_HIZI);
         if (slideInterval >= 0)
             m_slideTick.setInterval(slideInterval);
         if (m_slideTick.interval() > 0)
@@ -513,11 +514,12 @@ void FrmDorvanta_Pano::open()
     }
 
     // 9. Panel titles.
-    static const char* listTitles[4] = { "MENU1_BASLIK", "MENU2_BASLIK", "MENU3_BASLIK", "MENU4_BASLIK" };
+    static const QString listTitles[4]
+        = { field::MENU1_BASLIK, field::MENU2_BASLIK, field::MENU3_BASLIK, field::MENU4_BASLIK };
     for (int i = 0; i < 4; ++i)
-        m_listTitle[i]->setText(s.text(QLatin1String(listTitles[i])).trimmed());
-    m_examTitle[0]->setText(s.text(QStringLiteral("SINAV_BASLIK")).trimmed());
-    m_examTitle[1]->setText(s.text(QStringLiteral("SINAV_BASLIK2")).trimmed());
+        m_listTitle[i]->setText(s.text(listTitles[i]).trimmed());
+    m_examTitle[0]->setText(s.text(field::SINAV_BASLIK).trimmed());
+    m_examTitle[1]->setText(s.text(field::SINAV_BASLIK2).trimmed());
 }
 
 void FrmDorvanta_Pano::showEvent(QShowEvent* event)
@@ -538,11 +540,11 @@ void FrmDorvanta_Pano::layOut()
 {
     const SettingsModel& s = *m_ctx.settings;
     BoardFlags flags;
-    static const char* listFlags[4] = { "MENU1", "MENU2", "MENU3", "MENU4" };
+    static const QString listFlags[4] = { field::MENU1, field::MENU2, field::MENU3, field::MENU4 };
     for (int i = 0; i < 4; ++i)
-        flags.list[i] = s.flag(QLatin1String(listFlags[i]));
-    flags.exam1 = s.flag(QStringLiteral("SINAV"));
-    flags.exam2 = s.flag(QStringLiteral("SINAV2"));
+        flags.list[i] = s.flag(listFlags[i]);
+    flags.exam1 = s.flag(field::SINAV);
+    flags.exam2 = s.flag(field::SINAV2);
     // Before the window is shown the pass only places things; panels are hidden from the first real pass on.
     if (!isVisible() && !m_laidOut) {
         flags = m_layout.shown;
@@ -596,10 +598,10 @@ void FrmDorvanta_Pano::onMainTick()
         m_bellTime->setText(m_ctx.status->text(StatusTexts::DisplayTime));
     }
 
-    const ExamCountdown exam1 = examCountdown(s.flag(QStringLiteral("SINAV")), s.text(QStringLiteral("SINAV_TARIH")),
-        s.text(QStringLiteral("SINAV_SAAT")), now);
-    const ExamCountdown exam2 = examCountdown(s.flag(QStringLiteral("SINAV2")), s.text(QStringLiteral("SINAV_TARIH2")),
-        s.text(QStringLiteral("SINAV_SAAT2")), now);
+    const ExamCountdown exam1
+        = examCountdown(s.flag(field::SINAV), s.text(field::SINAV_TARIH), s.text(field::SINAV_SAAT), now);
+    const ExamCountdown exam2
+        = examCountdown(s.flag(field::SINAV2), s.text(field::SINAV_TARIH2), s.text(field::SINAV_SAAT2), now);
     m_examDays[0]->setText(exam1.days);
     m_examTime[0]->setText(exam1.time);
     m_examDays[1]->setText(exam2.days);
@@ -609,8 +611,8 @@ void FrmDorvanta_Pano::onMainTick()
 void FrmDorvanta_Pano::onSlideTick()
 {
     const SettingsModel& s = *m_ctx.settings;
-    const double effectStep = numericValue(s.text(QStringLiteral("RESIM_HIZI")));
-    const SlideShow::Step step = m_slides.tick(s.text(QStringLiteral("RESIM_KLASORU")), effectStep);
+    const double effectStep = numericValue(s.text(field::RESIM_HIZI));
+    const SlideShow::Step step = m_slides.tick(s.text(field::RESIM_KLASORU), effectStep);
     switch (step.kind) {
     case SlideShow::Step::Nothing:
         break;

@@ -1,4 +1,6 @@
 #include "ui/control/bells_page.h"
+#include "store/fields.h"
+#include "ui/control/control_names.h"
 
 #include "core/twips.h"
 #include "store/settings_model.h"
@@ -70,25 +72,28 @@ void BellsPage::buildRow(int index)
     struct RowDesign {
         const char* caption;
         BellKind kind;
-        const char* ring;
-        const char* chooser;
-        const char* chooserField;
-        const char* load;
-        const char* remove;
-        const char* volume;
-        const char* volumeField;
-        const char* duration;
-        const char* durationField;
-        const char* announce;
-        const char* announceField;
+        QString ring;
+        QString chooser;
+        QString chooserField;
+        QString load;
+        QString remove;
+        QString volume;
+        QString volumeField;
+        QString duration;
+        QString durationField;
+        QString announce;
+        QString announceField;
     };
     static const RowDesign rows[] = {
-        { "Öğrenci", BellKind::Student, "ButtonOffice29", "Combo1", "OGRENCI_ZIL", "ButtonOffice11", "ButtonOffice14",
-            "Text1", "OGRENCI_SES", "Text4", "OGRENCI_SURE", "Check7", "OGRENCI_ANONS" },
-        { "Öğretmen", BellKind::Teacher, "ButtonOffice30", "Combo2", "OGRETMEN_ZIL", "ButtonOffice12", "ButtonOffice15",
-            "Text2", "OGRETMEN_SES", "Text5", "OGRETMEN_SURE", "Check8", "OGRETMEN_ANONS" },
-        { "Çıkış", BellKind::Exit, "ButtonOffice31", "Combo3", "CIKIS_ZIL", "ButtonOffice13", "ButtonOffice16", "Text3",
-            "CIKIS_SES", "Text6", "CIKIS_SURE", "Check9", "CIKIS_ANONS" },
+        { "Öğrenci", BellKind::Student, control_names::ButtonOffice29, control_names::Combo1, field::OGRENCI_ZIL,
+            control_names::ButtonOffice11, control_names::ButtonOffice14, control_names::Text1, field::OGRENCI_SES,
+            control_names::Text4, field::OGRENCI_SURE, control_names::Check7, field::OGRENCI_ANONS },
+        { "Öğretmen", BellKind::Teacher, control_names::ButtonOffice30, control_names::Combo2, field::OGRETMEN_ZIL,
+            control_names::ButtonOffice12, control_names::ButtonOffice15, control_names::Text2, field::OGRETMEN_SES,
+            control_names::Text5, field::OGRETMEN_SURE, control_names::Check8, field::OGRETMEN_ANONS },
+        { "Çıkış", BellKind::Exit, control_names::ButtonOffice31, control_names::Combo3, field::CIKIS_ZIL,
+            control_names::ButtonOffice13, control_names::ButtonOffice16, control_names::Text3, field::CIKIS_SES,
+            control_names::Text6, field::CIKIS_SURE, control_names::Check9, field::CIKIS_ANONS },
     };
     const RowDesign& d = rows[index];
     const QString caption = QString::fromUtf8(d.caption);
@@ -100,9 +105,8 @@ void BellsPage::buildRow(int index)
     header->setGeometry(twipsRect(240, top, 11400, 300));
     header->setStyleSheet(CaptionStyle);
 
-    auto* ring
-        = pictureButton(m_frame, QString::fromLatin1(d.ring), m_frame->style()->standardIcon(QStyle::SP_MediaPlay),
-            caption + QStringLiteral(" Zilini Çal"), twipsRect(240, top + 360, 540, 420));
+    auto* ring = pictureButton(m_frame, d.ring, m_frame->style()->standardIcon(QStyle::SP_MediaPlay),
+        caption + QStringLiteral(" Zilini Çal"), twipsRect(240, top + 360, 540, 420));
     ring->setIconSize(QSize(toPx(300), toPx(300)));
     ring->setToolTip(caption + QStringLiteral(" Zilini Çal"));
     m_ringButtons[index] = ring;
@@ -112,23 +116,21 @@ void BellsPage::buildRow(int index)
     });
 
     auto* chooser = new QComboBox(m_frame);
-    chooser->setObjectName(QString::fromLatin1(d.chooser));
+    chooser->setObjectName(d.chooser);
     chooser->setAccessibleName(caption + QStringLiteral(" Zili Melodisi"));
     chooser->setGeometry(twipsRect(900, top + 405, 4500, 330));
-    binding::bind(m_settings, chooser, QString::fromLatin1(d.chooserField));
+    binding::bind(m_settings, chooser, d.chooserField);
     m_choosers[index] = chooser;
 
-    auto* load = pictureButton(m_frame, QString::fromLatin1(d.load),
-        m_frame->style()->standardIcon(QStyle::SP_DialogOpenButton), QStringLiteral("Yükle"),
-        twipsRect(5460, top + 405, 360, 330));
+    auto* load = pictureButton(m_frame, d.load, m_frame->style()->standardIcon(QStyle::SP_DialogOpenButton),
+        QStringLiteral("Yükle"), twipsRect(5460, top + 405, 360, 330));
     load->setToolTip(QStringLiteral("Yükle"));
     connect(load, &QAbstractButton::clicked, this, [this, kind] {
         if (m_actions.addMelody)
             m_actions.addMelody(kind);
     });
-    auto* remove
-        = pictureButton(m_frame, QString::fromLatin1(d.remove), m_frame->style()->standardIcon(QStyle::SP_TrashIcon),
-            caption + QStringLiteral(" Zili Melodisini Sil"), twipsRect(5850, top + 405, 360, 330));
+    auto* remove = pictureButton(m_frame, d.remove, m_frame->style()->standardIcon(QStyle::SP_TrashIcon),
+        caption + QStringLiteral(" Zili Melodisini Sil"), twipsRect(5850, top + 405, 360, 330));
     connect(remove, &QAbstractButton::clicked, this, [this, kind] {
         if (m_actions.deleteMelody)
             m_actions.deleteMelody(kind);
@@ -137,20 +139,19 @@ void BellsPage::buildRow(int index)
     auto* volumeCaption = new QLabel(QStringLiteral("Ses %"), m_frame);
     volumeCaption->setGeometry(twipsRect(6420, top + 405, 600, 330));
     binding::bind(m_settings,
-        numberBox(m_frame, QString::fromLatin1(d.volume), caption + QStringLiteral(" Zili Ses %"),
-            twipsRect(7020, top + 405, 660, 330)),
-        QString::fromLatin1(d.volumeField));
+        numberBox(m_frame, d.volume, caption + QStringLiteral(" Zili Ses %"), twipsRect(7020, top + 405, 660, 330)),
+        d.volumeField);
     auto* durationCaption = new QLabel(QStringLiteral("Süre (Sn)"), m_frame);
     durationCaption->setGeometry(twipsRect(7860, top + 405, 960, 330));
     binding::bind(m_settings,
-        numberBox(m_frame, QString::fromLatin1(d.duration), caption + QStringLiteral(" Zili Süre (Sn)"),
-            twipsRect(8820, top + 405, 660, 330)),
-        QString::fromLatin1(d.durationField));
+        numberBox(
+            m_frame, d.duration, caption + QStringLiteral(" Zili Süre (Sn)"), twipsRect(8820, top + 405, 660, 330)),
+        d.durationField);
     auto* announce = new QCheckBox(QStringLiteral("Anons"), m_frame);
-    announce->setObjectName(QString::fromLatin1(d.announce));
+    announce->setObjectName(d.announce);
     announce->setAccessibleName(caption + QStringLiteral(" Zili Anons"));
     announce->setGeometry(twipsRect(9780, top + 420, 2100, 300));
-    binding::bind(m_settings, announce, QString::fromLatin1(d.announceField));
+    binding::bind(m_settings, announce, d.announceField);
 }
 
 } // namespace vd

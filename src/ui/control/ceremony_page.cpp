@@ -1,4 +1,6 @@
 #include "ui/control/ceremony_page.h"
+#include "store/fields.h"
+#include "ui/control/control_names.h"
 
 #include "core/data_folder.h"
 #include "core/twips.h"
@@ -137,25 +139,28 @@ void CeremonyPage::buildRow(int index)
     struct RowDesign {
         const char* caption;
         Ceremony::Row row;
-        const char* play;
-        const char* chooser;
-        const char* chooserField;
-        const char* load;
-        const char* remove;
-        const char* volume;
-        const char* volumeField;
-        const char* replay;
-        const char* replayField;
-        const char* bell;
-        const char* bellField;
+        QString play;
+        QString chooser;
+        QString chooserField;
+        QString load;
+        QString remove;
+        QString volume;
+        QString volumeField;
+        QString replay;
+        QString replayField;
+        QString bell;
+        QString bellField;
     };
     static const RowDesign rows[] = {
-        { "Marş", Ceremony::Row::Anthem, "ButtonOffice32", "Combo4", "MARS_ZIL", "ButtonOffice20", "ButtonOffice23",
-            "Text12", "MARS_SES", "Check1", "MARS_BASLAT", "Check4", "MARS_CAL" },
-        { "Saygı Duruşu", Ceremony::Row::Silence, "ButtonOffice33", "Combo5", "SAYGI_ZIL", "ButtonOffice21",
-            "ButtonOffice24", "Text11", "SAYGI_SES", "Check2", "SAYGI_BASLAT", "Check5", "SAYGI_CAL" },
-        { "Anons", Ceremony::Row::Announcement, "ButtonOffice34", "Combo6", "ANONS_ZIL", "ButtonOffice22",
-            "ButtonOffice25", "Text10", "ANONS_SES", "Check3", "ANONS_BASLAT", "Check6", "ANONS_CAL" },
+        { "Marş", Ceremony::Row::Anthem, control_names::ButtonOffice32, control_names::Combo4, field::MARS_ZIL,
+            control_names::ButtonOffice20, control_names::ButtonOffice23, control_names::Text12, field::MARS_SES,
+            control_names::Check1, field::MARS_BASLAT, control_names::Check4, field::MARS_CAL },
+        { "Saygı Duruşu", Ceremony::Row::Silence, control_names::ButtonOffice33, control_names::Combo5,
+            field::SAYGI_ZIL, control_names::ButtonOffice21, control_names::ButtonOffice24, control_names::Text11,
+            field::SAYGI_SES, control_names::Check2, field::SAYGI_BASLAT, control_names::Check5, field::SAYGI_CAL },
+        { "Anons", Ceremony::Row::Announcement, control_names::ButtonOffice34, control_names::Combo6, field::ANONS_ZIL,
+            control_names::ButtonOffice22, control_names::ButtonOffice25, control_names::Text10, field::ANONS_SES,
+            control_names::Check3, field::ANONS_BASLAT, control_names::Check6, field::ANONS_CAL },
     };
     const RowDesign& d = rows[index];
     const QString caption = QString::fromUtf8(d.caption);
@@ -165,59 +170,55 @@ void CeremonyPage::buildRow(int index)
     header->setObjectName(QStringLiteral("CeremonyCaption%1").arg(index + 1));
     header->setStyleSheet(CaptionStyle);
 
-    auto* play
-        = pictureButton(m_frame, QString::fromLatin1(d.play), playIcon(m_frame), caption + QStringLiteral(" Çal"));
+    auto* play = pictureButton(m_frame, d.play, playIcon(m_frame), caption + QStringLiteral(" Çal"));
     play->setGeometry(twipsRect(120, top + 390, 540, 420));
     play->setIconSize(QSize(toPx(300), toPx(300)));
     const Ceremony::Row row = d.row;
     connect(play, &QAbstractButton::clicked, m_ceremony, [this, row] { m_ceremony->start(row); });
 
     auto* chooser = new QComboBox(m_frame);
-    chooser->setObjectName(QString::fromLatin1(d.chooser));
+    chooser->setObjectName(d.chooser);
     chooser->setAccessibleName(caption + QStringLiteral(" Melodisi"));
     chooser->setGeometry(twipsRect(780, top + 435, 3660, 330));
-    binding::bind(m_settings, chooser, QString::fromLatin1(d.chooserField));
+    binding::bind(m_settings, chooser, d.chooserField);
     m_choosers[index] = chooser;
 
-    auto* load = pictureButton(m_frame, QString::fromLatin1(d.load),
-        m_frame->style()->standardIcon(QStyle::SP_DialogOpenButton), QStringLiteral("Yükle"));
+    auto* load = pictureButton(
+        m_frame, d.load, m_frame->style()->standardIcon(QStyle::SP_DialogOpenButton), QStringLiteral("Yükle"));
     load->setToolTip(QStringLiteral("Yükle"));
     load->setGeometry(twipsRect(4500, top + 435, 360, 330));
-    auto* remove = pictureButton(m_frame, QString::fromLatin1(d.remove),
-        m_frame->style()->standardIcon(QStyle::SP_TrashIcon), caption + QStringLiteral(" Melodisini Sil"));
+    auto* remove = pictureButton(m_frame, d.remove, m_frame->style()->standardIcon(QStyle::SP_TrashIcon),
+        caption + QStringLiteral(" Melodisini Sil"));
     remove->setGeometry(twipsRect(4890, top + 435, 360, 330));
     wireLibrary(index, load, remove, chooser);
 
     label(m_frame, QStringLiteral("Ses %"), twipsRect(780, top + 915, 540, 300));
     binding::bind(m_settings,
-        volumeBox(m_frame, QString::fromLatin1(d.volume), caption + QStringLiteral(" Ses %"),
-            twipsRect(1380, top + 900, 600, 330)),
-        QString::fromLatin1(d.volumeField));
+        volumeBox(m_frame, d.volume, caption + QStringLiteral(" Ses %"), twipsRect(1380, top + 900, 600, 330)),
+        d.volumeField);
     binding::bind(m_settings,
-        checkBox(m_frame, QString::fromLatin1(d.replay), QStringLiteral("Bitince Başlat"),
-            twipsRect(2160, top + 915, 1800, 300)),
-        QString::fromLatin1(d.replayField));
+        checkBox(m_frame, d.replay, QStringLiteral("Bitince Başlat"), twipsRect(2160, top + 915, 1800, 300)),
+        d.replayField);
     binding::bind(m_settings,
-        checkBox(m_frame, QString::fromLatin1(d.bell), QStringLiteral("Bitince Zil Çal"),
-            twipsRect(4020, top + 915, 2040, 300)),
-        QString::fromLatin1(d.bellField));
+        checkBox(m_frame, d.bell, QStringLiteral("Bitince Zil Çal"), twipsRect(4020, top + 915, 2040, 300)),
+        d.bellField);
 }
 
 void CeremonyPage::buildMusicBox()
 {
     // Created first so the list and the buttons lie above it.
     m_musicBox = new QFrame(m_frame);
-    m_musicBox->setObjectName(QStringLiteral("Shape3"));
+    m_musicBox->setObjectName(control_names::Shape3);
     m_musicBox->setFrameShape(QFrame::Box);
     m_musicBox->setStyleSheet(QStringLiteral("#Shape3 { border: 1px solid #8A90B5; background: transparent; }"));
     m_musicBox->setGeometry(twipsRect(6240, 480, 5400, 6890));
 
     m_musicHeader = label(m_frame, QStringLiteral("  Müzikler"), twipsRect(6290, 530, 5300, 330));
-    m_musicHeader->setObjectName(QStringLiteral("Label38"));
+    m_musicHeader->setObjectName(control_names::Label38);
     m_musicHeader->setStyleSheet(CaptionStyle);
 
     m_musicList = new QListWidget(m_frame);
-    m_musicList->setObjectName(QStringLiteral("File2"));
+    m_musicList->setObjectName(control_names::File2);
     m_musicList->setAccessibleName(QStringLiteral("Müzikler"));
     m_musicList->setSelectionMode(QAbstractItemView::SingleSelection);
     m_musicList->setGeometry(twipsRect(6360, 960, 5160, 6210));
@@ -229,31 +230,30 @@ void CeremonyPage::buildMusicBox()
     label(m_frame, QStringLiteral("Ses %"), twipsRect(2520, 4815, 540, 300));
     // A second view of the announcement volume: both boxes show and edit ANONS_SES.
     binding::bind(m_settings,
-        volumeBox(m_frame, QStringLiteral("Text8"), QStringLiteral("Müzik Ses %"), twipsRect(3120, 4800, 600, 330)),
-        QStringLiteral("ANONS_SES"));
-    auto* load = pictureButton(m_frame, QStringLiteral("ButtonOffice19"),
+        volumeBox(m_frame, control_names::Text8, QStringLiteral("Müzik Ses %"), twipsRect(3120, 4800, 600, 330)),
+        field::ANONS_SES);
+    auto* load = pictureButton(m_frame, control_names::ButtonOffice19,
         m_frame->style()->standardIcon(QStyle::SP_DialogOpenButton), QStringLiteral("Yükle"));
     load->setToolTip(QStringLiteral("Yükle"));
     load->setGeometry(twipsRect(3900, 4800, 360, 330));
-    auto* remove = pictureButton(m_frame, QStringLiteral("ButtonOffice26"),
+    auto* remove = pictureButton(m_frame, control_names::ButtonOffice26,
         m_frame->style()->standardIcon(QStyle::SP_TrashIcon), QStringLiteral("Müzik Dosyasını Sil"));
     remove->setGeometry(twipsRect(4290, 4800, 360, 330));
     wireMusicLibrary(load, remove);
 
     // The music row's "Bitince Başlat" is a second view of the announcement's ANONS_BASLAT.
     binding::bind(m_settings,
-        checkBox(
-            m_frame, QStringLiteral("Check10"), QStringLiteral("Bitince Başlat"), twipsRect(2520, 5280, 1860, 300)),
-        QStringLiteral("ANONS_BASLAT"));
+        checkBox(m_frame, control_names::Check10, QStringLiteral("Bitince Başlat"), twipsRect(2520, 5280, 1860, 300)),
+        field::ANONS_BASLAT);
     binding::bind(m_settings,
-        checkBox(m_frame, QStringLiteral("Check11"), QStringLiteral("Tümünü Çal"), twipsRect(2520, 5700, 1860, 300)),
-        QStringLiteral("MUZIK_TUMCAL"));
+        checkBox(m_frame, control_names::Check11, QStringLiteral("Tümünü Çal"), twipsRect(2520, 5700, 1860, 300)),
+        field::MUZIK_TUMCAL);
     binding::bind(m_settings,
-        checkBox(m_frame, QStringLiteral("Check12"), QStringLiteral("Karışık Çal"), twipsRect(2520, 6120, 1860, 300)),
-        QStringLiteral("MUZIK_KARISIK"));
+        checkBox(m_frame, control_names::Check12, QStringLiteral("Karışık Çal"), twipsRect(2520, 6120, 1860, 300)),
+        field::MUZIK_KARISIK);
 
     auto* play = new QPushButton(QStringLiteral("Müzik Çal"), m_frame);
-    play->setObjectName(QStringLiteral("ButtonOffice27"));
+    play->setObjectName(control_names::ButtonOffice27);
     play->setAccessibleName(QStringLiteral("Müzik Çal"));
     play->setIcon(playIcon(m_frame));
     // Bottom aligned with the music list.

@@ -1,4 +1,5 @@
 #include "ui/control/frm_dorvanta.h"
+#include "store/fields.h"
 
 #include "core/clock.h"
 #include "core/twips.h"
@@ -142,12 +143,12 @@ void FrmDorvanta::startUp()
     m_ceremonyPage->refreshMusicList();
     // 8., 9. The display screen, hidden, and opened when so configured.
     createDisplayScreen();
-    if (m_settings->flag(QStringLiteral("TAM_EKRAN")))
+    if (m_settings->flag(field::TAM_EKRAN))
         displayScreenButtonClicked();
     // 10. The institution name in the header band.
-    m_institutionName->setText(m_settings->text(QStringLiteral("KURUMADI")));
+    m_institutionName->setText(m_settings->text(field::KURUMADI));
     connect(m_settings, &SettingsModel::changed, this, [this](const QString& f) {
-        if (f == QLatin1String("KURUMADI"))
+        if (f == field::KURUMADI)
             m_institutionName->setText(m_settings->text(f));
     });
     // 11. The general theme.

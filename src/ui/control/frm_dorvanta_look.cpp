@@ -1,6 +1,7 @@
 // The control window's parts, their look, layout and window behaviour: header band, left column,
 // pages, status band, the resize rules, the drag by the header, the general theme and the display
 // screen's open/close button.
+#include "ui/control/control_names.h"
 #include "ui/control/frm_dorvanta.h"
 
 #include "core/status_texts.h"
@@ -95,23 +96,23 @@ void FrmDorvanta::buildWindow()
 
     // Header band
     auto* header = new GradientBand(this);
-    header->setObjectName(QStringLiteral("dxBackground6"));
+    header->setObjectName(control_names::dxBackground6);
     header->setColours(ColourNumber(0x0059332F), ColourNumber(0x0059332F));
     header->setGeometry(0, 0, toPx(14895), toPx(615));
     m_header = header;
     auto* image = new QLabel(header);
-    image->setObjectName(QStringLiteral("Image1"));
+    image->setObjectName(control_names::Image1);
     image->setGeometry(toPx(QRect(60, 120, 480, 480)));
     image->setPixmap(themedIcon(QStringLiteral("appointment-soon"), QStyle::SP_ComputerIcon, style()).pixmap(30, 30));
     image->setAccessibleName(QStringLiteral("Venrok Dorvanta"));
     m_productName = new QLabel(QStringLiteral("Venrok Dorvanta"), header);
-    m_productName->setObjectName(QStringLiteral("Label10"));
+    m_productName->setObjectName(control_names::Label10);
     m_productName->setFont(verdana(11.25, true, true));
     setTextColour(m_productName, QColor(0x78, 0x99, 0xD6)); // 0x00D69978
     m_productName->move(toPx(600), toPx(195));
     m_productName->adjustSize();
     m_institutionName = new QLabel(header);
-    m_institutionName->setObjectName(QStringLiteral("Label11"));
+    m_institutionName->setObjectName(control_names::Label11);
     m_institutionName->setFont(verdana(12, true));
     setTextColour(m_institutionName, Qt::white);
     m_institutionName->setGeometry(toPx(2880), toPx(120), toPx(10095), toPx(375));
@@ -135,15 +136,15 @@ void FrmDorvanta::buildWindow()
         b->setIconSize(QSize(16, 16));
         return b;
     };
-    m_minimise = windowButton(QStringLiteral("ButtonOffice55"), QStringLiteral("Simge durumuna küçült"));
+    m_minimise = windowButton(control_names::ButtonOffice55, QStringLiteral("Simge durumuna küçült"));
     m_minimise->setIcon(
         tinted(themedIcon(QStringLiteral("window-minimize-symbolic"), QStyle::SP_TitleBarMinButton, style()),
             QColor(0xC0, 0xC0, 0xC0), 16));
-    m_maximise = windowButton(QStringLiteral("ButtonOffice54"), QStringLiteral("Ekranı kapla / önceki boyut"));
+    m_maximise = windowButton(control_names::ButtonOffice54, QStringLiteral("Ekranı kapla / önceki boyut"));
     m_maximise->setIcon(
         tinted(themedIcon(QStringLiteral("window-maximize-symbolic"), QStyle::SP_TitleBarMaxButton, style()),
             QColor(0xC0, 0xC0, 0xC0), 16));
-    m_close = windowButton(QStringLiteral("ButtonOffice53"), QStringLiteral("Kapat"));
+    m_close = windowButton(control_names::ButtonOffice53, QStringLiteral("Kapat"));
     m_close->setText(QStringLiteral("X"));
     connect(m_minimise, &QAbstractButton::clicked, this, &QWidget::showMinimized);
     connect(m_maximise, &QAbstractButton::clicked, this, [this] { isMaximized() ? showNormal() : showMaximized(); });
@@ -151,47 +152,50 @@ void FrmDorvanta::buildWindow()
 
     // Left column
     auto* column = new GradientBand(this);
-    column->setObjectName(QStringLiteral("dxBackground1"));
+    column->setObjectName(control_names::dxBackground1);
     column->setColours(ColourNumber(0x00452623), ColourNumber(0x00452623));
     column->setGeometry(toPx(QRect(0, 615, 2640, 8485)));
     m_leftColumn = column;
 
     const struct {
-        const char* name;
+        QString name;
         const char* caption;
         const char* icon;
         QStyle::StandardPixmap fallback;
         qreal points;
     } buttons[] = {
-        { "ButtonOffice1", "Giriş", "go-home", QStyle::SP_DirHomeIcon, 9.75 },
-        { "ButtonOffice7", "Tören / Müzik", "multimedia-player", QStyle::SP_MediaVolume, 9.75 },
-        { "ButtonOffice39", "Gösterim Ekranı Aç", "preferences-desktop-display", QStyle::SP_DesktopIcon, 9 },
-        { "ButtonOffice43", "Lcd Pano Göster", "preferences-desktop-wallpaper", QStyle::SP_ComputerIcon, 9 },
-        { nullptr, " Ayarlar", nullptr, QStyle::SP_CustomBase, 0 },
-        { "ButtonOffice8", "Saat Ayarları", "appointment-new", QStyle::SP_FileDialogDetailedView, 9.75 },
-        { "ButtonOffice37", "Zil Ayarları", "audio-volume-high", QStyle::SP_MediaVolume, 9.75 },
-        { "ButtonOffice38", "Genel Ayarlar", "preferences-system", QStyle::SP_FileDialogInfoView, 9.75 },
-        { "ButtonOffice52", "Tema Ayarları", "preferences-desktop-theme", QStyle::SP_DesktopIcon, 9.75 },
-        { "ButtonOffice51", "Yeni Sürüm varmı?", "system-software-update", QStyle::SP_BrowserReload, 9.75 },
+        { control_names::ButtonOffice1, "Giriş", "go-home", QStyle::SP_DirHomeIcon, 9.75 },
+        { control_names::ButtonOffice7, "Tören / Müzik", "multimedia-player", QStyle::SP_MediaVolume, 9.75 },
+        { control_names::ButtonOffice39, "Gösterim Ekranı Aç", "preferences-desktop-display", QStyle::SP_DesktopIcon,
+            9 },
+        { control_names::ButtonOffice43, "Lcd Pano Göster", "preferences-desktop-wallpaper", QStyle::SP_ComputerIcon,
+            9 },
+        { {}, " Ayarlar", nullptr, QStyle::SP_CustomBase, 0 },
+        { control_names::ButtonOffice8, "Saat Ayarları", "appointment-new", QStyle::SP_FileDialogDetailedView, 9.75 },
+        { control_names::ButtonOffice37, "Zil Ayarları", "audio-volume-high", QStyle::SP_MediaVolume, 9.75 },
+        { control_names::ButtonOffice38, "Genel Ayarlar", "preferences-system", QStyle::SP_FileDialogInfoView, 9.75 },
+        { control_names::ButtonOffice52, "Tema Ayarları", "preferences-desktop-theme", QStyle::SP_DesktopIcon, 9.75 },
+        { control_names::ButtonOffice51, "Yeni Sürüm varmı?", "system-software-update", QStyle::SP_BrowserReload,
+            9.75 },
     };
     QHash<QString, MenuButton*> byName;
     int y = 120;
     for (const auto& d : buttons) {
-        if (!d.name) {
+        if (d.name.isEmpty()) {
             auto* section = new QLabel(QString::fromUtf8(d.caption), column);
-            section->setObjectName(QStringLiteral("LabelAyarlar"));
+            section->setObjectName(control_names::LabelAyarlar);
             section->setFont(verdana(9.75, true));
             setTextColour(section, QColor(0x57, 0xD9, 0xF0));
             section->setGeometry(toPx(QRect(60, y + 60, 2520, 360)));
-            auto* rule = new RuleLine(QStringLiteral("LineAyarlar"), column);
+            auto* rule = new RuleLine(control_names::LineAyarlar, column);
             rule->setColour(QColor(0x57, 0xD9, 0xF0));
             rule->setGeometry(toPx(60), toPx(y + 420), toPx(2520), 1);
             y += 540;
             continue;
         }
-        if (QLatin1String(d.name) == QLatin1String("ButtonOffice51"))
+        if (d.name == control_names::ButtonOffice51)
             y += 300; // the update button stands apart from the menu
-        auto* b = new MenuButton(QString::fromLatin1(d.name), QString::fromUtf8(d.caption), column);
+        auto* b = new MenuButton(d.name, QString::fromUtf8(d.caption), column);
         b->setFont(verdana(d.points));
         b->setIcon(themedIcon(QString::fromLatin1(d.icon), d.fallback, style()));
         b->setGeometry(toPx(QRect(60, y, 2520, 540)));
@@ -199,41 +203,41 @@ void FrmDorvanta::buildWindow()
         y += 600;
     }
     m_version = new QLabel(QString::fromUtf8(VD_VERSION_TEXT), column);
-    m_version->setObjectName(QStringLiteral("Label44"));
+    m_version->setObjectName(control_names::Label44);
     m_version->setFont(verdana(7.5));
     setTextColour(m_version, QColor(0xA0, 0xA0, 0xA0));
     m_version->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     m_version->setGeometry(toPx(QRect(60, y, 2520, 300)));
     // In the order the general theme styles them.
-    for (const char* n : { "ButtonOffice1", "ButtonOffice7", "ButtonOffice8", "ButtonOffice37", "ButtonOffice38",
-             "ButtonOffice52", "ButtonOffice39", "ButtonOffice43" })
-        m_menuButtons << byName.value(QString::fromLatin1(n));
-    m_displayButton = byName.value(QStringLiteral("ButtonOffice39"));
-    m_boardButton = byName.value(QStringLiteral("ButtonOffice43"));
-    m_themeButton = byName.value(QStringLiteral("ButtonOffice52"));
-    m_updateButton = byName.value(QStringLiteral("ButtonOffice51"));
+    for (const QString& n : { control_names::ButtonOffice1, control_names::ButtonOffice7, control_names::ButtonOffice8,
+             control_names::ButtonOffice37, control_names::ButtonOffice38, control_names::ButtonOffice52,
+             control_names::ButtonOffice39, control_names::ButtonOffice43 })
+        m_menuButtons << byName.value(n);
+    m_displayButton = byName.value(control_names::ButtonOffice39);
+    m_boardButton = byName.value(control_names::ButtonOffice43);
+    m_themeButton = byName.value(control_names::ButtonOffice52);
+    m_updateButton = byName.value(control_names::ButtonOffice51);
     connect(m_displayButton, &QAbstractButton::clicked, this, &FrmDorvanta::displayScreenButtonClicked);
 
     // Pages
     const struct {
-        const char* button;
-        const char* frame;
+        QString button;
+        QString frame;
         const char* frameCaption;
     } pages[] = {
-        { "ButtonOffice1", "FrameXp1", " Giriş" },
-        { "ButtonOffice7", "FrameXp2", "Tören" },
-        { "ButtonOffice8", "FrameXp3", "Saatler" },
-        { "ButtonOffice37", "FrameXp22", "Ziller" },
-        { "ButtonOffice38", "FrameXp5", "Genel Ayarlar" },
+        { control_names::ButtonOffice1, control_names::FrameXp1, " Giriş" },
+        { control_names::ButtonOffice7, control_names::FrameXp2, "Tören" },
+        { control_names::ButtonOffice8, control_names::FrameXp3, "Saatler" },
+        { control_names::ButtonOffice37, control_names::FrameXp22, "Ziller" },
+        { control_names::ButtonOffice38, control_names::FrameXp5, "Genel Ayarlar" },
     };
     static_assert(std::size(pages) == PageCount);
     for (int i = 0; i < PageCount; ++i) {
-        MenuButton* b = byName.value(QString::fromLatin1(pages[i].button));
+        MenuButton* b = byName.value(pages[i].button);
         b->setCheckable(true);
         m_pageButtons << b;
         connect(b, &QAbstractButton::clicked, this, [this, i] { selectPage(Page(i)); });
-        auto* frame
-            = new PageFrame(QString::fromLatin1(pages[i].frame), QString::fromUtf8(pages[i].frameCaption), this);
+        auto* frame = new PageFrame(pages[i].frame, QString::fromUtf8(pages[i].frameCaption), this);
         frame->setGeometry(toPx(QRect(2760, 720, 11890, 7570)));
         m_pages << frame;
     }
@@ -246,20 +250,20 @@ void FrmDorvanta::buildWindow()
 
     // Status band
     m_statusBand = new QWidget(this);
-    m_statusBand->setObjectName(QStringLiteral("Picture1"));
+    m_statusBand->setObjectName(control_names::Picture1);
     m_statusBand->setStyleSheet(QStringLiteral("QLabel { color: white; }"));
     m_statusBand->setGeometry(toPx(QRect(0, 9130, 15000, 615)));
     m_statusBackground = new GradientBand(m_statusBand);
-    m_statusBackground->setObjectName(QStringLiteral("dxBackground7"));
+    m_statusBackground->setObjectName(control_names::dxBackground7);
     m_statusBackground->setColours(ColourNumber(0x00452623), ColourNumber(0x00452623));
     m_statusBackground->setGeometry(toPx(QRect(0, 0, 15000, 615)));
-    auto* start = new MenuButton(QStringLiteral("ButtonOffice17"), QStringLiteral("Başlat"), m_statusBand);
+    auto* start = new MenuButton(control_names::ButtonOffice17, QStringLiteral("Başlat"), m_statusBand);
     start->setFaceColour(HeaderBlue);
     start->setFont(verdana(9, true));
     start->setIconSize(QSize(16, 16));
     start->setIcon(themedIcon(QStringLiteral("media-playback-start"), QStyle::SP_MediaPlay, style()));
     start->setGeometry(toPx(QRect(120, 60, 1500, 480)));
-    auto* stop = new MenuButton(QStringLiteral("ButtonOffice18"), QStringLiteral("Durdur"), m_statusBand);
+    auto* stop = new MenuButton(control_names::ButtonOffice18, QStringLiteral("Durdur"), m_statusBand);
     stop->setFaceColour(HeaderBlue);
     stop->setFont(verdana(9, true));
     stop->setIconSize(QSize(16, 16));
@@ -270,7 +274,7 @@ void FrmDorvanta::buildWindow()
 
     // The player status line lies on the right end of the player strip.
     m_playerStatus = new QLabel(m_status->text(StatusTexts::PlayerStatus), this);
-    m_playerStatus->setObjectName(QStringLiteral("Label27"));
+    m_playerStatus->setObjectName(control_names::Label27);
     m_playerStatus->setFont(verdana(8.25, true));
     m_playerStatus->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_playerStatus->setGeometry(toPx(QRect(10200, 8540, 4400, 360)));

@@ -1,4 +1,5 @@
 #include "ui/control/relay_controls.h"
+#include "ui/control/control_names.h"
 
 #include "core/twips.h"
 #include "sound/amplifier_relay.h"
@@ -17,11 +18,11 @@ RelayControls::RelayControls(AmplifierRelay& relay, QWidget* page)
     setObjectName(QStringLiteral("RelayStrip"));
 
     auto* caption = new QLabel(QStringLiteral("Bağlantı Portu"), this);
-    caption->setObjectName(QStringLiteral("Label61"));
+    caption->setObjectName(control_names::Label61);
     caption->setGeometry(0, toPx(60), toPx(1500), toPx(300));
 
     m_choice = new QComboBox(this);
-    m_choice->setObjectName(QStringLiteral("Combo7"));
+    m_choice->setObjectName(control_names::Combo7);
     m_choice->setEditable(true);
     m_choice->setInsertPolicy(QComboBox::NoInsert); // a typed port name is a choice, never a new item
     m_choice->addItems(AmplifierRelay::PortChoices);
@@ -30,21 +31,21 @@ RelayControls::RelayControls(AmplifierRelay& relay, QWidget* page)
     m_choice->setGeometry(toPx(1560), 0, toPx(1200), toPx(375));
     caption->setBuddy(m_choice);
 
-    auto button = [this](const char* name, const QString& text, int left) {
+    auto button = [this](const QString& name, const QString& text, int left) {
         auto* b = new QPushButton(text, this);
-        b->setObjectName(QString::fromLatin1(name));
+        b->setObjectName(name);
         b->setAccessibleName(text);
         b->setGeometry(toPx(left), 0, toPx(1100), toPx(375));
         return b;
     };
-    m_on = button("ButtonOffice56", QStringLiteral("Aç"), 2880);
-    m_off = button("ButtonOffice57", QStringLiteral("Kapat"), 4080);
+    m_on = button(control_names::ButtonOffice56, QStringLiteral("Aç"), 2880);
+    m_off = button(control_names::ButtonOffice57, QStringLiteral("Kapat"), 4080);
     connect(m_on, &QAbstractButton::clicked, this, [this] { m_relay.switchOn(m_choice->currentText()); });
     connect(m_off, &QAbstractButton::clicked, this, [this] { m_relay.switchOff(m_choice->currentText()); });
 
     // Kept for the operator's eye only; nothing switches by it.
     m_automatic = new QCheckBox(QStringLiteral("Otomatik Anfi Aç/Kapa"), this);
-    m_automatic->setObjectName(QStringLiteral("Check27"));
+    m_automatic->setObjectName(control_names::Check27);
     m_automatic->setGeometry(toPx(5400), toPx(15), toPx(3000), toPx(345));
 
     resize(toPx(8400), toPx(375));

@@ -1,4 +1,5 @@
 #include "ui/control/status_page.h"
+#include "ui/control/control_names.h"
 
 #include "core/status_texts.h"
 #include "core/twips.h"
@@ -59,21 +60,21 @@ StatusPage::StatusPage(PageFrame* frame, StatusTexts* status)
 {
     // Band 1 is the page's background below the caption bar; the layout stretches it with the page.
     m_band1 = new GradientBand(frame);
-    m_band1->setObjectName(QStringLiteral("dxBackground2"));
+    m_band1->setObjectName(control_names::dxBackground2);
     m_band1->setGeometry(toPx(QRect(15, 300, 11880, 7270)));
     m_band1->setColours(ColourNumber(0x00FF0000), ColourNumber(0));
     m_band1->lower();
     frame->captionBar()->raise();
 
     // Left: the date band with the clock under it; right: next bell and time left.
-    m_headingBands << headingBand(frame, QStringLiteral("dxBackground3"), QRect(225, 600, 5600, 420), QString(), {});
-    m_headingBands << headingBand(frame, QStringLiteral("dxBackground4"), QRect(6035, 600, 2700, 420),
-        QStringLiteral("Sonraki Zil"), QStringLiteral("Label24"));
-    m_headingBands << headingBand(frame, QStringLiteral("dxBackground5"), QRect(8935, 600, 2700, 420),
-        QStringLiteral("Kalan Süre"), QStringLiteral("Label28"));
+    m_headingBands << headingBand(frame, control_names::dxBackground3, QRect(225, 600, 5600, 420), QString(), {});
+    m_headingBands << headingBand(frame, control_names::dxBackground4, QRect(6035, 600, 2700, 420),
+        QStringLiteral("Sonraki Zil"), control_names::Label24);
+    m_headingBands << headingBand(frame, control_names::dxBackground5, QRect(8935, 600, 2700, 420),
+        QStringLiteral("Kalan Süre"), control_names::Label28);
 
     m_date = new QLabel(m_headingBands[0]);
-    m_date->setObjectName(QStringLiteral("Label12"));
+    m_date->setObjectName(control_names::Label12);
     m_date->setGeometry(6, 0, m_headingBands[0]->width() - 12, m_headingBands[0]->height());
     QFont df(QStringLiteral("Verdana"));
     df.setPointSizeF(11.25);
@@ -84,31 +85,30 @@ StatusPage::StatusPage(PageFrame* frame, StatusTexts* status)
     m_date->setPalette(dp);
 
     // Everything else lies on band 1 as the page's children, in page coordinates.
-    auto* clock = valueLabel(frame, QStringLiteral("Label13"), QRect(225, 1080, 5600, 1260), 40, true);
-    auto* nextTime = valueLabel(frame, QStringLiteral("Label25"), QRect(6035, 1500, 2700, 840), 24, true);
-    auto* timeLeft = valueLabel(frame, QStringLiteral("Label26"), QRect(8935, 1500, 2700, 840), 24, true);
-    auto* nextKind = valueLabel(frame, QStringLiteral("Label41"), QRect(6035, 1080, 2700, 420), 12, true);
-    auto* period
-        = valueLabel(frame, QStringLiteral("Label32"), QRect(240, 2700, 11410, 1000), 30, true, Qt::AlignCenter);
+    auto* clock = valueLabel(frame, control_names::Label13, QRect(225, 1080, 5600, 1260), 40, true);
+    auto* nextTime = valueLabel(frame, control_names::Label25, QRect(6035, 1500, 2700, 840), 24, true);
+    auto* timeLeft = valueLabel(frame, control_names::Label26, QRect(8935, 1500, 2700, 840), 24, true);
+    auto* nextKind = valueLabel(frame, control_names::Label41, QRect(6035, 1080, 2700, 420), 12, true);
+    auto* period = valueLabel(frame, control_names::Label32, QRect(240, 2700, 11410, 1000), 30, true, Qt::AlignCenter);
     auto* nowPlaying
-        = valueLabel(frame, QStringLiteral("Label42"), QRect(240, 3960, 11410, 540), 14, true, Qt::AlignCenter);
+        = valueLabel(frame, control_names::Label42, QRect(240, 3960, 11410, 540), 14, true, Qt::AlignCenter);
     m_values = { clock, nextTime, timeLeft, period, nextKind, nowPlaying };
 
     // Line3, Line8 and Line4 run across the page (the layout keeps their right ends); 5..7 underline
     // the heading bands.
     const struct {
-        const char* name;
+        QString name;
         QRect twips;
     } rules[] = {
-        { "Line3", QRect(240, 2550, 11410, 15) },
-        { "Line4", QRect(240, 4650, 11410, 15) },
-        { "Line5", QRect(225, 1020, 5600, 15) },
-        { "Line6", QRect(6035, 1020, 2700, 15) },
-        { "Line7", QRect(8935, 1020, 2700, 15) },
-        { "Line8", QRect(240, 3810, 11410, 15) },
+        { control_names::Line3, QRect(240, 2550, 11410, 15) },
+        { control_names::Line4, QRect(240, 4650, 11410, 15) },
+        { control_names::Line5, QRect(225, 1020, 5600, 15) },
+        { control_names::Line6, QRect(6035, 1020, 2700, 15) },
+        { control_names::Line7, QRect(8935, 1020, 2700, 15) },
+        { control_names::Line8, QRect(240, 3810, 11410, 15) },
     };
     for (const auto& r : rules) {
-        auto* line = new RuleLine(QString::fromLatin1(r.name), frame);
+        auto* line = new RuleLine(r.name, frame);
         line->setGeometry(toPx(r.twips.x()), toPx(r.twips.y()), toPx(r.twips.width()), 1);
         m_rules << line;
     }

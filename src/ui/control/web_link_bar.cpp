@@ -1,4 +1,5 @@
 #include "ui/control/web_link_bar.h"
+#include "ui/control/control_names.h"
 
 #include "core/twips.h"
 #include "os/os_shell.h"
@@ -17,7 +18,7 @@ WebLinkBar::WebLinkBar(const InstallationSettings& installation, OsShell* shell,
     for (int n = 1; n <= WebLinks::Count; ++n) {
         const WebLinks::Link l = links.link(n);
         auto* b = new QPushButton(l.caption, statusBand);
-        b->setObjectName(n == 1 ? QStringLiteral("Label29") : QStringLiteral("Label30"));
+        b->setObjectName(n == 1 ? control_names::Label29 : control_names::Label30);
         b->setFlat(true);
         b->setCursor(Qt::PointingHandCursor);
         b->setAccessibleName(l.caption);

@@ -1,4 +1,5 @@
 #include "ui/display/frm_dorvanta_tam_ekran.h"
+#include "store/fields.h"
 
 #include "core/status_texts.h"
 #include "core/twips.h"
@@ -128,7 +129,7 @@ void FrmDorvanta_TamEkran::openWith(const SettingsModel& settings)
         showNormal();
     else
         show();
-    const QColor back = ColourNumber::fromText(settings.text(QStringLiteral("ZEMIN_RENK"))).resolve(palette());
+    const QColor back = ColourNumber::fromText(settings.text(field::ZEMIN_RENK)).resolve(palette());
     QPalette p = palette();
     p.setColor(QPalette::Window, back);
     setPalette(p);
@@ -136,13 +137,13 @@ void FrmDorvanta_TamEkran::openWith(const SettingsModel& settings)
     bp.setColor(QPalette::Button, back);
     bp.setColor(QPalette::Window, back);
     m_toggle->setPalette(bp);
-    const QColor fore = ColourNumber::fromText(settings.text(QStringLiteral("UST_RENK"))).resolve(palette());
+    const QColor fore = ColourNumber::fromText(settings.text(field::UST_RENK)).resolve(palette());
     for (QLabel* l : { m_heading, m_time, m_info }) {
         QPalette lp = l->palette();
         lp.setColor(QPalette::WindowText, fore);
         l->setPalette(lp);
     }
-    const QString family = settings.text(QStringLiteral("FONT")).trimmed();
+    const QString family = settings.text(field::FONT).trimmed();
     if (family.isEmpty())
         return;
     for (QLabel* l : { m_heading, m_time, m_info }) {

@@ -1,4 +1,5 @@
 #include "ui/theme/frm_dorvanta_tema.h"
+#include "store/fields.h"
 
 #include "core/numeric_value.h"
 #include "core/status_texts.h"
@@ -31,17 +32,17 @@
 namespace vd {
 
 namespace {
-const QString Name = QStringLiteral("TEMA_ADI");
-const QString Font = QStringLiteral("FONT");
-const QString Size = QStringLiteral("SIZE");
-const QString Bold = QStringLiteral("KALIN");
-const QString Italic = QStringLiteral("ITALIK");
-const QString TextColour = QStringLiteral("YAZI_RENK");
-const QString BandStart1 = QStringLiteral("BAS_RENK_1");
-const QString BandEnd1 = QStringLiteral("BIT_RENK_1");
-const QString ButtonColour = QStringLiteral("BUTON_RENK");
-const QString BandStart2 = QStringLiteral("BAS_RENK_2");
-const QString BandEnd2 = QStringLiteral("BIT_RENK_2");
+const QString Name = field::TEMA_ADI;
+const QString Font = field::FONT;
+const QString Size = field::SIZE;
+const QString Bold = field::KALIN;
+const QString Italic = field::ITALIK;
+const QString TextColour = field::YAZI_RENK;
+const QString BandStart1 = field::BAS_RENK_1;
+const QString BandEnd1 = field::BIT_RENK_1;
+const QString ButtonColour = field::BUTON_RENK;
+const QString BandStart2 = field::BAS_RENK_2;
+const QString BandEnd2 = field::BIT_RENK_2;
 const QStringList ColourFields { TextColour, BandStart1, BandEnd1, ButtonColour, BandStart2, BandEnd2 };
 
 QRect twipsRect(int left, int top, int width, int height)
@@ -328,8 +329,8 @@ void FrmDorvanta_Tema::testAndApply()
     // 7. Band-1 sample text by name.
     theme_editor::SampleSources sources;
     if (m_links.settings) {
-        sources.institutionName = m_links.settings->text(QStringLiteral("KURUMADI"));
-        sources.scrollingMessage = m_links.settings->text(QStringLiteral("MESAJ_METNI"));
+        sources.institutionName = m_links.settings->text(field::KURUMADI);
+        sources.scrollingMessage = m_links.settings->text(field::MESAJ_METNI);
     }
     sources.now = m_links.now ? m_links.now() : QDateTime::currentDateTime();
     sources.listCaption = m_links.listCaption;

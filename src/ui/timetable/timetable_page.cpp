@@ -1,4 +1,5 @@
 #include "ui/timetable/timetable_page.h"
+#include "ui/control/control_names.h"
 
 #include "core/twips.h"
 #include "export/day_copy.h"
@@ -32,8 +33,9 @@
 namespace vd {
 
 namespace {
-const char* const DayButtonNames[] = { "ButtonOffice2", "ButtonOffice3", "ButtonOffice4", "ButtonOffice5",
-    "ButtonOffice6", "ButtonOffice9", "ButtonOffice10" };
+const QString DayButtonNames[] = { control_names::ButtonOffice2, control_names::ButtonOffice3,
+    control_names::ButtonOffice4, control_names::ButtonOffice5, control_names::ButtonOffice6,
+    control_names::ButtonOffice9, control_names::ButtonOffice10 };
 // Seven buttons that fit the page at the design width (11890 twips).
 constexpr int DayButtonLefts[] = { 240, 1900, 3560, 5220, 6880, 8540, 10200 };
 
@@ -97,10 +99,10 @@ private:
     QTableView* m_grid;
 };
 
-QPushButton* pageButton(QWidget* parent, const char* name, const QString& caption, const QRect& twips)
+QPushButton* pageButton(QWidget* parent, const QString& name, const QString& caption, const QRect& twips)
 {
     auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
+    b->setObjectName(name);
     b->setAccessibleName(caption);
     b->setGeometry(toPx(twips));
     return b;
@@ -130,7 +132,7 @@ TimetablePage::TimetablePage(QWidget* frame, AppContext& ctx, Actions actions)
     }
 
     m_copyMessage = new QLabel(frame);
-    m_copyMessage->setObjectName(QStringLiteral("Label47"));
+    m_copyMessage->setObjectName(control_names::Label47);
     m_copyMessage->setStyleSheet(QStringLiteral("color: #008000; font-weight: bold;"));
     m_copyMessage->setGeometry(toPx(QRect(240, 960, 3300, 375)));
 
@@ -142,15 +144,18 @@ TimetablePage::TimetablePage(QWidget* frame, AppContext& ctx, Actions actions)
     m_specialDays->setGeometry(toPx(QRect(3600, 960, 1960, 375)));
     setSpecialDayNames({});
     connect(m_specialDays, &QComboBox::activated, this, [this](int i) { showDay(7 + i); });
-    m_calendar = pageButton(frame, "ButtonTakvim", QStringLiteral("Takvim"), QRect(5620, 960, 1200, 375));
+    m_calendar
+        = pageButton(frame, QStringLiteral("ButtonTakvim"), QStringLiteral("Takvim"), QRect(5620, 960, 1200, 375));
     connect(m_calendar, &QAbstractButton::clicked, this, [this] {
         if (m_actions.openCalendar)
             m_actions.openCalendar();
     });
 
-    m_export = pageButton(frame, "ButtonOffice28", QStringLiteral("Excell'e Gönder"), QRect(6880, 960, 1560, 375));
-    m_copy = pageButton(frame, "ButtonOffice35", QStringLiteral("Kopyala"), QRect(8540, 960, 1560, 375));
-    m_paste = pageButton(frame, "ButtonOffice36", QStringLiteral("Yapıştır"), QRect(10200, 960, 1560, 375));
+    m_export = pageButton(
+        frame, control_names::ButtonOffice28, QStringLiteral("Excell'e Gönder"), QRect(6880, 960, 1560, 375));
+    m_copy = pageButton(frame, control_names::ButtonOffice35, QStringLiteral("Kopyala"), QRect(8540, 960, 1560, 375));
+    m_paste
+        = pageButton(frame, control_names::ButtonOffice36, QStringLiteral("Yapıştır"), QRect(10200, 960, 1560, 375));
     m_paste->setVisible(false); // until the first copy of this run
     connect(m_export, &QAbstractButton::clicked, this, &TimetablePage::exportDay);
     connect(m_copy, &QAbstractButton::clicked, this, &TimetablePage::copyDay);
@@ -158,7 +163,7 @@ TimetablePage::TimetablePage(QWidget* frame, AppContext& ctx, Actions actions)
 
     m_model = new DayTableModel(ctx.db->connection(), this);
     m_grid = new QTableView(frame);
-    m_grid->setObjectName(QStringLiteral("VSFlexGrid1"));
+    m_grid->setObjectName(control_names::VSFlexGrid1);
     m_grid->setAccessibleName(QStringLiteral("Zil çizelgesi"));
     m_grid->setGeometry(toPx(QRect(240, 1440, 11655, 5775)));
     m_grid->setHorizontalHeader(new WrappingHeader(m_grid));
