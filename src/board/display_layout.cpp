@@ -41,4 +41,18 @@ DisplayLayout layoutDisplayScreen(int W, int H, bool normalState, int screenWidt
     return l;
 }
 
+DisplayLayout keepInside(DisplayLayout l, int H)
+{
+    const int bottom = l.info.top + l.info.height;
+    if (H <= 0 || bottom <= H)
+        return l;
+    const double k = double(H) / bottom;
+    for (DisplayLayout::Line* line : { &l.heading, &l.time, &l.info }) {
+        const int end = int(std::floor((line->top + line->height) * k));
+        line->top = twips(line->top * k);
+        line->height = end - line->top;
+    }
+    return l;
+}
+
 } // namespace vd

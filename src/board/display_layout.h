@@ -29,4 +29,9 @@ constexpr int DisplayButtonSize = 375;
 DisplayLayout layoutDisplayScreen(
     int W, int H, bool normalState, int screenWidth, int screenHeight, int buttonWidth = DisplayButtonSize);
 
+// The rules above stack the lines past the window's bottom edge (in the small window the information line
+// starts below it; maximised on a wide screen it ends below it). This presses the stack together, tops and
+// heights alike, so that it ends at the window's height H and every line shows; a layout that fits is kept.
+DisplayLayout keepInside(DisplayLayout layout, int H);
+
 } // namespace vd

@@ -19,6 +19,8 @@ class TestDisplayScreen : public QObject {
 private Q_SLOTS:
     void layout_data();
     void layout();
+    void keepInside_data();
+    void keepInside();
     void windowIsPlainAndInTheCorner();
     void fullScreenAndBackToTheCorner();
     void openTakesTheLookFromTheSettings_data();
@@ -71,6 +73,44 @@ void TestDisplayScreen::layout()
     }
 }
 
+void TestDisplayScreen::keepInside_data()
+{
+    QTest::addColumn<int>("W");
+    QTest::addColumn<int>("H");
+    QTest::addColumn<QList<int>>("tops");
+    QTest::addColumn<QList<int>>("heights");
+    // The small window: the stack ends at 2601, pressed by 1785 / 2601.
+    QTest::newRow("normal 3705 x 1785") << 3705 << 1785 << QList<int> { 137, 831, 1377 }
+                                        << QList<int> { 556, 408, 408 };
+    // Maximised on 1366 x 768: the rules end the stack at 13516, below the screen's 11520.
+    QTest::newRow("maximised 20490 x 11520")
+        << 20490 << 11520 << QList<int> { 170, 4804, 8247 } << QList<int> { 4463, 3272, 3273 };
+}
+
+void TestDisplayScreen::keepInside()
+{
+    QFETCH(int, W);
+    QFETCH(int, H);
+    QFETCH(QList<int>, tops);
+    QFETCH(QList<int>, heights);
+    const DisplayLayout before = layoutDisplayScreen(W, H, W == 3705, 28800, 16200);
+    const DisplayLayout l = vd::keepInside(before, H);
+    const DisplayLayout::Line lines[] = { l.heading, l.time, l.info };
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(lines[i].top, tops[i]);
+        QCOMPARE(lines[i].height, heights[i]);
+        QCOMPARE(lines[i].width, W);
+    }
+    QVERIFY(l.heading.top + l.heading.height < l.time.top);
+    QVERIFY(l.time.top + l.time.height < l.info.top);
+    QCOMPARE(l.info.top + l.info.height, H);
+    QCOMPARE(l.time.points, before.time.points); // the width sets the fonts
+    // A stack that ends inside the window stays as it is.
+    const DisplayLayout inside = vd::keepInside(before, before.info.top + before.info.height + 1);
+    QCOMPARE(inside.info.top, before.info.top);
+    QCOMPARE(inside.heading.height, before.heading.height);
+}
+
 void TestDisplayScreen::windowIsPlainAndInTheCorner()
 {
     StatusTexts status;
@@ -86,10 +126,17 @@ void TestDisplayScreen::windowIsPlainAndInTheCorner()
     QCOMPARE(w.size(), QSize(toPx(3705), toPx(1785)));
     QCOMPARE(w.x(), screen.x() + toPx(toTwips(screen.width()) - 3705 - 100));
     QCOMPARE(w.y(), screen.y() + toPx(toTwips(screen.height()) - 1785 - 600));
-    QCOMPARE(w.heading()->geometry(), QRect(0, toPx(200), w.width(), toPx(811)));
-    QCOMPARE(w.time()->y(), toPx(1211));
-    QVERIFY(w.info()->y() >= w.height()); // the information line shows only when maximised
-    QVERIFY(qAbs(w.time()->font().pointSizeF() - 18.5) < 0.1);
+    // The stack the rules make (200..1011, 1211..1806, 2006..2601) pressed into the window's 1785 twips:
+    // the information line shows in the small window too.
+    QCOMPARE(w.heading()->geometry(), QRect(0, toPx(137), w.width(), toPx(556)));
+    QCOMPARE(w.time()->y(), toPx(831));
+    QCOMPARE(w.info()->y(), toPx(1377));
+    QVERIFY(w.info()->geometry().bottom() < w.height());
+    for (QLabel* line : { w.heading(), w.time(), w.info() }) {
+        // Fonts from the width (at most 18.5 pt here), smaller where the line is lower than the font.
+        QVERIFY(line->font().pointSizeF() <= 18.525 + 1e-6);
+        QVERIFY2(line->fontMetrics().height() <= line->height(), qPrintable(line->objectName()));
+    }
     QCOMPARE(w.toggleButton()->x(), toPx(toTwips(w.width()) - DisplayButtonSize - 50));
     QCOMPARE(w.toggleButton()->y(), 0);
 }

@@ -29,6 +29,12 @@ void MenuButton::setFaceColour(const QColor& c)
     update();
 }
 
+QRect MenuButton::captionRect() const
+{
+    const int x = icon().isNull() ? 10 : 10 + iconSize().width() + 8;
+    return QRect(x, 0, width() - x - 4, height());
+}
+
 void MenuButton::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
@@ -48,17 +54,15 @@ void MenuButton::paintEvent(QPaintEvent*)
     p.setPen(face.lighter(140));
     p.drawLine(0, height() - 1, width(), height() - 1);
 
-    int x = 10;
     if (!icon().isNull()) {
         const QSize s = iconSize();
-        icon().paint(&p, QRect(x, (height() - s.height()) / 2, s.width(), s.height()), Qt::AlignCenter,
+        icon().paint(&p, QRect(10, (height() - s.height()) / 2, s.width(), s.height()), Qt::AlignCenter,
             isEnabled() ? QIcon::Normal : QIcon::Disabled);
-        x += s.width() + 8;
     }
     p.setFont(font());
     p.setPen(isEnabled() ? m_text : QColor(Qt::gray));
     // A long caption takes a second line rather than being cut.
-    p.drawText(QRect(x, 0, width() - x - 4, height()), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWordWrap, text());
+    p.drawText(captionRect(), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWordWrap, text());
     if (hasFocus()) {
         QStyleOptionFocusRect o;
         o.initFrom(this);

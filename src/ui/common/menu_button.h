@@ -18,6 +18,8 @@ public:
     void setTextColour(const QColor& c);
     QColor faceColour() const { return m_face; }
     void setFaceColour(const QColor& c);
+    // Where the caption is drawn: right of the picture, up to a small margin; it may take more than one line.
+    QRect captionRect() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -17,6 +17,7 @@
 #include "ui/common/menu_button.h"
 #include "ui/common/page_frame.h"
 #include "ui/common/shutdown_time_box.h"
+#include "ui/common/text_fit.h"
 #include "ui/control/bells_page.h"
 #include "ui/control/ceremony_page.h"
 #include "ui/control/general_settings_page.h"
@@ -76,6 +77,9 @@ FrmDorvanta::FrmDorvanta(Session& session, const FrmDorvantaOptions& options, QW
     keyboard::applyReadingOrder(this);
     if (!m_pageButtons.isEmpty())
         m_pageButtons.first()->setFocus(Qt::OtherFocusReason);
+    // Captions wider than their controls with the fonts installed here are drawn smaller, in this window and
+    // in every window it opens.
+    text_fit::watchApplication();
 }
 
 AppContext& FrmDorvanta::context() const

@@ -99,6 +99,10 @@ void fitToWidth(QLabel* label, const QWidget* button)
         widest = qMax(widest, metrics.horizontalAdvance(line));
     if (widest > available)
         f.setPointSizeF(qMax(4.0, design * available / widest));
+    // Nor taller than its line, which the window's height may have made lower than the font.
+    const qreal tall = QFontMetricsF(f).height();
+    if (tall > label->height() && label->height() > 0)
+        f.setPointSizeF(qMax(4.0, f.pointSizeF() * label->height() / tall));
     label->setFont(f);
 }
 } // namespace
@@ -179,8 +183,10 @@ void FrmDorvanta_TamEkran::relayout()
     }
     QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
     const QRect screenRect = s ? s->geometry() : QRect(0, 0, 1920, 1080);
-    const DisplayLayout l = layoutDisplayScreen(
-        W, H, normal, toTwips(screenRect.width()), toTwips(screenRect.height()), toTwips(m_toggle->width()));
+    // Every line inside the window, the information line too.
+    const DisplayLayout l = keepInside(layoutDisplayScreen(W, H, normal, toTwips(screenRect.width()),
+                                           toTwips(screenRect.height()), toTwips(m_toggle->width())),
+        toTwips(height()));
     if (l.windowLeft && l.windowTop)
         move(screenRect.x() + toPx(*l.windowLeft), screenRect.y() + toPx(*l.windowTop));
     const std::pair<QLabel*, DisplayLayout::Line> lines[]

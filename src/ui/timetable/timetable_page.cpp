@@ -44,6 +44,42 @@ constexpr int ColumnTwips[] = { 630, 1140, 960, 1500, 1500, 1500, 1740, 1140, 11
 constexpr int GridColumns = DayTableModel::ColumnCount + 1;
 
 // Draws "#" on the grid's corner, the caption of the row-number column.
+// The columns keep their design widths, but the last one gives way where the grid (its scroll bar taken off)
+// is narrower than their sum, so no column runs under the grid's edge; its header caption wraps.
+class LastColumnFit : public QObject {
+public:
+    explicit LastColumnFit(QTableView* grid)
+        : QObject(grid)
+        , m_grid(grid)
+    {
+    }
+    static void fit(QTableView* grid)
+    {
+        QHeaderView* header = grid->horizontalHeader();
+        const int last = DayTableModel::ColumnCount - 1;
+        if (header->count() <= last)
+            return;
+        int others = 0;
+        for (int c = 0; c < last; ++c)
+            if (!header->isSectionHidden(c))
+                others += header->sectionSize(c);
+        const int design = toPx(ColumnTwips[last + 1]);
+        const int room = grid->viewport()->width() - others;
+        const int width = std::max(header->minimumSectionSize(), std::min(design, room));
+        if (header->sectionSize(last) != width)
+            header->resizeSection(last, width);
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize)
+            fit(m_grid);
+        return false;
+    }
+
+private:
+    QTableView* m_grid;
+};
+
 class CornerCaption : public QObject {
 public:
     using QObject::QObject;
@@ -182,6 +218,7 @@ TimetablePage::TimetablePage(QWidget* frame, AppContext& ctx, Actions actions)
     m_grid->verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
     m_grid->verticalHeader()->setFixedWidth(toPx(ColumnTwips[0]));
     m_grid->setCornerButtonEnabled(false);
+    m_grid->viewport()->installEventFilter(new LastColumnFit(m_grid));
     if (auto* corner = m_grid->findChild<QAbstractButton*>())
         corner->installEventFilter(new CornerCaption(m_grid));
 
@@ -265,6 +302,7 @@ void TimetablePage::showDay(int index)
     for (int c = 0; c < DayTableModel::ColumnCount; ++c)
         m_grid->setColumnWidth(c, toPx(ColumnTwips[c + 1]));
     m_grid->setColumnHidden(DayTableModel::Key, true);
+    LastColumnFit::fit(m_grid);
 }
 
 QString TimetablePage::shownTable() const
