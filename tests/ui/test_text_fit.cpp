@@ -324,7 +324,7 @@ void TestTextFit::everyWindowShowsItsTextsWhole()
     QTest::qWait(1200);
 
     click("ButtonOffice39");
-    if (auto* display = shown<FrmDorvantaTamEkran>()) {
+    if (auto* display = shown<FrmDorvanta_TamEkran>()) {
         QTest::qWait(1200);
         walker.check(display, QStringLiteral("display screen"));
         display->toggleFullScreen();
@@ -354,7 +354,7 @@ void TestTextFit::everyWindowShowsItsTextsWhole()
     }
 
     click("ButtonOffice52");
-    if (auto* editor = shown<FrmDorvantaTema>()) {
+    if (auto* editor = shown<FrmDorvanta_Tema>()) {
         walker.check(editor, QStringLiteral("theme editor"));
         editor->close();
     } else {
@@ -363,7 +363,7 @@ void TestTextFit::everyWindowShowsItsTextsWhole()
 
     click("ButtonOffice8");
     click("ButtonTakvim");
-    if (auto* calendar = shown<FrmDorvantaTakvim>()) {
+    if (auto* calendar = shown<FrmDorvanta_Takvim>()) {
         walker.check(calendar, QStringLiteral("calendar"));
         calendar->close();
     } else {
