@@ -22,6 +22,7 @@
 #include "ui/control/window_tools.h"
 #include "ui/display/frm_dorvanta_tam_ekran.h"
 #include "ui/theme/frm_dorvanta_tema.h"
+#include "ui/timetable/frm_dorvanta_takvim.h"
 #include "ui/timetable/timetable_page.h"
 
 #include <QAbstractButton>
@@ -189,6 +190,7 @@ private Q_SLOTS:
         QTest::newRow("list editor") << "list" << 0;
         QTest::newRow("display screen") << "display" << 0;
         QTest::newRow("board") << "board" << 0;
+        QTest::newRow("calendar") << "calendar" << 0;
     }
     void tabReachesEveryControl()
     {
@@ -204,7 +206,10 @@ private Q_SLOTS:
             target = w.open<FrmDorvanta_Menu>("ButtonOffice45");
         else if (window == QLatin1String("board"))
             target = w.open<FrmDorvanta_Pano>("ButtonOffice43");
-        else if (window == QLatin1String("display")) {
+        else if (window == QLatin1String("calendar")) {
+            w.window->selectPage(FrmDorvanta::Page::Saatler);
+            target = w.open<FrmDorvantaTakvim>("ButtonTakvim");
+        } else if (window == QLatin1String("display")) {
             w.click("ButtonOffice39");
             target = w.window->displayScreen();
             target->activateWindow();
@@ -440,6 +445,32 @@ private Q_SLOTS:
                 const QString name = QAccessible::queryAccessibleInterface(b)->text(QAccessible::Name).trimmed();
                 if (name.isEmpty() || name == QLatin1String("...") || name == caption)
                     nameless << nameOf(b);
+            }
+        }
+        QCOMPARE(nameless.join(u','), QString());
+    }
+
+    // Every control a screen reader lands on says what it is: its own caption, its label or a name.
+    void everyControlHasAName()
+    {
+        Window w;
+        QList<QWidget*> windows { w.window.get(), w.window->displayScreen() };
+        windows << w.open<FrmDorvantaTema>("ButtonOffice52") << w.open<FrmDorvanta_Menu>("ButtonOffice45");
+        w.window->selectPage(FrmDorvanta::Page::Saatler);
+        windows << w.open<FrmDorvantaTakvim>("ButtonTakvim");
+        QStringList nameless;
+        for (QWidget* window : windows) {
+            QVERIFY(window);
+            for (QWidget* c : keyboard::readingOrder(window)) {
+                if (c->isHidden())
+                    continue; // not offered (the fifth list, links without a caption)
+                QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(c);
+                QString name = iface ? iface->text(QAccessible::Name).trimmed() : QString();
+                if (name.isEmpty() && iface)
+                    for (const auto& [other, relation] : iface->relations(QAccessible::Label))
+                        name = other->text(QAccessible::Name).trimmed();
+                if (name.isEmpty())
+                    nameless << window->objectName() + u'/' + nameOf(c);
             }
         }
         QCOMPARE(nameless.join(u','), QString());

@@ -51,6 +51,7 @@ FrmDorvanta_Menu::FrmDorvanta_Menu(const QString& databaseFile, int listNumber, 
 
     m_grid = new QTableView(this);
     m_grid->setObjectName(QStringLiteral("VS1"));
+    m_grid->setAccessibleName(QStringLiteral("Liste"));
     m_grid->setModel(m_model);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -52,6 +52,24 @@ QLabel* sectionHeader(QWidget* parent, const QString& name, const QString& text,
     return l;
 }
 
+// Names for a screen reader: the caption beside each box, and which exam or list it belongs to.
+QString boxName(const QString& objectName)
+{
+    namespace n = control_names;
+    static const std::pair<const QString*, const char*> names[]
+        = { { &n::Text7, "Kurum Adı" }, { &n::Text25, "Kapanma Saati" }, { &n::Text13, "Yazı Font Boyutu" },
+              { &n::Text9, "Yazı Font Adı" }, { &n::Text14, "Zemin Rengi" }, { &n::Text15, "Yazı Rengi" },
+              { &n::Text17, "Kayan Yazı Hızı (1 sn=1000)" }, { &n::Text27, "1. Sınav Başlık" },
+              { &n::Text28, "1. Sınav Tarih" }, { &n::Text29, "1. Sınav Saat" }, { &n::Text33, "2. Sınav Başlık" },
+              { &n::Text32, "2. Sınav Tarih" }, { &n::Text31, "2. Sınav Saat" }, { &n::Text30, "Web Sayfası Adresi" },
+              { &n::Text18, "Resim Klasörü" }, { &n::Text19, "Slayt Geçiş Hızı (1 sn=1000)" },
+              { &n::Text34, "Resim Kayma Hızı" }, { &n::Text26, "Video Dosyası" } };
+    for (const auto& [name, caption] : names)
+        if (objectName == *name)
+            return QString::fromUtf8(caption);
+    return QString();
+}
+
 } // namespace
 
 GeneralSettingsPage::GeneralSettingsPage(PageFrame* frame, SettingsModel* settings, const DataFolder& folder)
@@ -105,6 +123,7 @@ GeneralSettingsPage::GeneralSettingsPage(PageFrame* frame, SettingsModel* settin
     caption(QStringLiteral("Kayan Yazı Mesaj Metni"), QRect(240, 3360, 3000, 270));
     auto* message = new QPlainTextEdit(frame);
     message->setObjectName(control_names::Text16);
+    message->setAccessibleName(QStringLiteral("Kayan Yazı Mesaj Metni"));
     message->setGeometry(toPx(QRect(240, 3630, 5460, 900)));
     message->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     message->setTabChangesFocus(true); // Tab goes on to the next control instead of typing into the message
@@ -160,6 +179,7 @@ GeneralSettingsPage::GeneralSettingsPage(PageFrame* frame, SettingsModel* settin
         edit->setAccessibleName(edit->toolTip());
         auto* title = new QLineEdit(frame);
         title->setObjectName(listTitles[i]);
+        title->setAccessibleName(QStringLiteral("Menü-%1 Başlık").arg(n));
         title->setGeometry(toPx(QRect(9380, y, 2200, 330)));
         // The caption follows the title from the first value on.
         connect(title, &QLineEdit::textChanged, check, [check, n](const QString& t) {
@@ -239,6 +259,7 @@ QLineEdit* GeneralSettingsPage::lineEdit(const QString& name, const QRect& twips
 {
     auto* e = new QLineEdit(m_frame);
     e->setObjectName(name);
+    e->setAccessibleName(boxName(name));
     e->setGeometry(toPx(twips));
     binding::bind(m_settings, e, field);
     cut_text_tip::attach(e); // a long name, path or address shows whole when hovered
