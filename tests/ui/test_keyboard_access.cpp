@@ -208,7 +208,7 @@ private Q_SLOTS:
             target = w.open<FrmDorvanta_Pano>("ButtonOffice43");
         else if (window == QLatin1String("calendar")) {
             w.window->selectPage(FrmDorvanta::Page::Saatler);
-            target = w.open<FrmDorvantaTakvim>("ButtonTakvim");
+            target = w.open<FrmDorvanta_Takvim>("ButtonTakvim");
         } else if (window == QLatin1String("display")) {
             w.click("ButtonOffice39");
             target = w.window->displayScreen();
@@ -455,9 +455,9 @@ private Q_SLOTS:
     {
         Window w;
         QList<QWidget*> windows { w.window.get(), w.window->displayScreen() };
-        windows << w.open<FrmDorvantaTema>("ButtonOffice52") << w.open<FrmDorvanta_Menu>("ButtonOffice45");
+        windows << w.open<FrmDorvanta_Tema>("ButtonOffice52") << w.open<FrmDorvanta_Menu>("ButtonOffice45");
         w.window->selectPage(FrmDorvanta::Page::Saatler);
-        windows << w.open<FrmDorvantaTakvim>("ButtonTakvim");
+        windows << w.open<FrmDorvanta_Takvim>("ButtonTakvim");
         QStringList nameless;
         for (QWidget* window : windows) {
             QVERIFY(window);
