@@ -98,6 +98,7 @@ private Q_SLOTS:
     void updaterMissing();
     void programThisUserCannotReplace_data();
     void programThisUserCannotReplace();
+    void fileOfTheInstalledPackage();
     void publicKeyText_data();
     void publicKeyText();
     void versionFileForm_data();
@@ -545,6 +546,25 @@ void TestUpdateCheck::versionFileForm()
         QVERIFY2(found.isEmpty(), qPrintable(found));
     else
         QVERIFY2(found.startsWith(fault), qPrintable(found));
+}
+
+// The package manager's list of the package's files decides, whoever could write the file (root can).
+void TestUpdateCheck::fileOfTheInstalledPackage()
+{
+    QTemporaryDir dir;
+    const QString bin = dir.filePath(QStringLiteral("usr/bin"));
+    QVERIFY(QDir().mkpath(bin));
+    const QString program = bin + QStringLiteral("/VenrokDorvanta");
+    QVERIFY(writeFile(program, "program"));
+    const QString link = dir.filePath(QStringLiteral("bin"));
+    QVERIFY(QFile::link(bin, link)); // /bin -> usr/bin, as on Debian
+    const QString record = dir.filePath(QStringLiteral("venrokdorvanta.list"));
+    QVERIFY(writeFile(record, "/.\n/usr\n" + QFile::encodeName(bin) + "\n" + QFile::encodeName(program) + "\n"));
+    QVERIFY(UpdateCheck::installedByPackage(program, record));
+    QVERIFY2(UpdateCheck::installedByPackage(link + QStringLiteral("/VenrokDorvanta"), record), "by its real path");
+    QVERIFY(!UpdateCheck::installedByPackage(dir.filePath(QStringLiteral("VenrokDorvanta")), record));
+    QVERIFY(!UpdateCheck::installedByPackage(program, dir.filePath(QStringLiteral("yok.list"))));
+    QVERIFY(UpdateCheck::canReplace(program) || ::geteuid() != 0); // not listed in this system's record
 }
 
 QTEST_GUILESS_MAIN(TestUpdateCheck)
