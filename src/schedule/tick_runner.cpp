@@ -40,7 +40,23 @@ TickResult TickRunner::tick(const QDateTime& now, const TickSettings& settings)
     m_ledger = r.ledger;
     m_previousTick = now;
     ring(r.bells);
+    if (m_hooks.preroll)
+        m_hooks.preroll(upcomingBell(now, PrerollSeconds));
     return r;
+}
+
+std::optional<UpcomingBell> TickRunner::upcomingBell(const QDateTime& now, int withinSeconds) const
+{
+    const QDateTime from(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second()));
+    for (int i = 1; i <= withinSeconds; ++i) {
+        const QDateTime second = from.addSecs(i);
+        if (second.date() != m_today->loadedFor())
+            return std::nullopt;
+        const QList<BellKind> bells = bellsAt(m_today->slots(), second.time());
+        if (!bells.isEmpty())
+            return UpcomingBell { second, bells.last() };
+    }
+    return std::nullopt;
 }
 
 void TickRunner::ringAhead(const QDateTime& secondTime)

@@ -4,10 +4,18 @@
 
 #include <QDate>
 #include <functional>
+#include <optional>
 
 namespace vd {
 
 class TodaySchedule;
+
+// A bell ahead: its second and the bell heard then (of two in one second, the later cuts off the first).
+struct UpcomingBell {
+    QDateTime second;
+    BellKind kind = BellKind::Student;
+    bool operator==(const UpcomingBell& o) const { return second == o.second && kind == o.kind; }
+};
 
 // Runs the pure tick against today's timetable over time: keeps which seconds' bells were handled,
 // loads the day's timetable when the date changes, and rings what is due through a hook. The window
@@ -19,6 +27,8 @@ public:
         std::function<void(BellKind)> ring;
         // ms the player needs before the bell is heard; negative for a bell that rings nothing
         std::function<int(BellKind)> startLead;
+        // At every tick: the next bell within PrerollSeconds, so its file can be made ready; nullopt when none.
+        std::function<void(const std::optional<UpcomingBell>&)> preroll;
     };
     TickRunner(const TodaySchedule* today, Hooks hooks);
 
@@ -28,6 +38,10 @@ public:
     void ringAhead(const QDateTime& second);
     // How long before `second` its bells should be started; -1 when it has none.
     int leadFor(const QDateTime& second) const;
+    // The first second after `now`, at most `withinSeconds` ahead and on the day of today's timetable, that
+    // has a bell.
+    std::optional<UpcomingBell> upcomingBell(const QDateTime& now, int withinSeconds) const;
+    static constexpr int PrerollSeconds = 6;
     // The scheduler starts again: the seconds that passed while it was stopped are not caught up.
     void resume(const QDateTime& now);
 

@@ -54,12 +54,23 @@ bool isWav(const QString& melody)
 }
 } // namespace
 
-int BellPlayer::startLeadMs(BellKind kind) const
+QString BellPlayer::addressFor(BellKind kind) const
 {
     const QString melody = m_settings->text(bell(kind).melodyField);
     if (melody.trimmed().isEmpty())
-        return -1;
-    if (isWav(melody))
+        return QString();
+    return folderFor(kind) + melody;
+}
+
+int BellPlayer::startLeadMs(BellKind kind) const
+{
+    const QString address = addressFor(kind);
+    if (address.isEmpty())
+        return -1; // a bell without a melody rings nothing
+    const int measured = m_player->startLeadMs(address);
+    if (measured >= 0)
+        return measured;
+    if (isWav(m_settings->text(bell(kind).melodyField)))
         return WavLeadMs + (m_wavPlayed ? 0 : FirstWavExtraMs);
     return CompressedLeadMs + (m_compressedPlayed ? 0 : FirstCompressedExtraMs);
 }

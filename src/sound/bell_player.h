@@ -31,9 +31,13 @@ public:
     };
     static Bell bell(BellKind kind);
     QString folderFor(BellKind kind) const;
+    // The file the bell plays: its folder followed by the chooser's text, untrimmed; empty when the chooser is
+    // blank (the bell rings nothing).
+    QString addressFor(BellKind kind) const;
 
     // How long the player takes from the start of a bell's melody to its first sample at the sound
-    // output, so the scheduler can start it that much before its second. Measured with GStreamer and
+    // output, so the scheduler can start it that much before its second. A player that measures it for
+    // the file (a prerolled bell) tells; otherwise the numbers below are used. Measured with GStreamer and
     // PulseAudio: about 180 ms for WAV, a little more for MP3; the very first sound of a fresh player
     // comes later (some 35 ms for WAV, 140 ms for MP3) while its decoders load, so the first bell of each
     // kind of file is started that much earlier still. -1 for a bell without a melody: it rings nothing.

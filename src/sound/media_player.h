@@ -24,6 +24,17 @@ public:
     virtual void setMuted(bool muted) = 0;
     virtual bool isMuted() const = 0;
     virtual QString statusText() const = 0;
+    // Where the sound is and how long it is (ms); 0 where the player cannot tell.
+    virtual qint64 position() const { return 0; }
+    virtual qint64 duration() const { return 0; }
+    virtual void setPosition(qint64 ms) { Q_UNUSED(ms); }
+    // How many ms before its moment `address` must be given to this player so that its first sample is
+    // heard on the moment, as measured by the player; -1 when the player does not know.
+    virtual int startLeadMs(const QString& address) const
+    {
+        Q_UNUSED(address);
+        return -1;
+    }
 
     static inline const QString Finished = QStringLiteral("Bitti");
     static inline const QString Stopped = QStringLiteral("Durduruldu");

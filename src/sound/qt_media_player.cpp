@@ -131,6 +131,11 @@ qint64 QtMediaPlayer::duration() const
     return m_player->duration();
 }
 
+void QtMediaPlayer::setPosition(qint64 ms)
+{
+    m_player->setPosition(ms);
+}
+
 void QtMediaPlayer::armWatchdog()
 {
     const qint64 d = m_player->duration();

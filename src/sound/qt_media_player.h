@@ -32,8 +32,9 @@ public:
 
     void setVideoOutput(QObject* output); // the board shows its video on this
     QMediaPlayer* backend() const { return m_player; }
-    qint64 position() const;
-    qint64 duration() const;
+    qint64 position() const override;
+    qint64 duration() const override;
+    void setPosition(qint64 ms) override;
 
     static inline const QString Loading = QStringLiteral("Yükleniyor");
     static inline const QString Playing = QStringLiteral("Çalıyor");

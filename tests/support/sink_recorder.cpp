@@ -4,6 +4,8 @@
 #include <QThread>
 #include <QtEndian>
 #include <cmath>
+#include <ctime>
+#include <limits>
 
 namespace vd::test {
 
@@ -35,6 +37,40 @@ bool SinkRecorder::start()
         m_proc.waitForReadyRead(50);
     m_proc.readAll(); // what came before "now" is not part of the recording
     m_startedEpochMs = QDateTime::currentMSecsSinceEpoch();
+    m_startedExactMs = double(m_startedEpochMs);
+    return true;
+}
+
+static double nowMsExact()
+{
+    timespec ts;
+    clock_gettime(CLOCK_REALTIME, &ts);
+    return ts.tv_sec * 1000.0 + ts.tv_nsec / 1e6;
+}
+
+bool SinkRecorder::startEstimated(int settleMs)
+{
+    m_data.clear();
+    m_proc.setProcessChannelMode(QProcess::SeparateChannels);
+    m_proc.start(QStringLiteral("parec"),
+        { QStringLiteral("-d"), QStringLiteral("nullsink.monitor"), QStringLiteral("--raw"),
+            QStringLiteral("--format=s16le"), QStringLiteral("--rate=44100"), QStringLiteral("--channels=2"),
+            QStringLiteral("--latency-msec=5") });
+    if (!m_proc.waitForStarted(3000))
+        return false;
+    double best = std::numeric_limits<double>::max();
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < settleMs || m_data.isEmpty()) {
+        if (t.elapsed() > settleMs + 3000)
+            return false;
+        m_proc.waitForReadyRead(10);
+        m_data += m_proc.readAll();
+        if (!m_data.isEmpty())
+            best = std::min(best, nowMsExact() - 1000.0 * double(m_data.size()) / (Rate * 4));
+    }
+    m_startedExactMs = best;
+    m_startedEpochMs = qint64(std::llround(best));
     return true;
 }
 
@@ -124,6 +160,15 @@ QVector<QPair<double, double>> SinkRecorder::soundSpans(double threshold, double
             spans.append({ t, t + 5 });
     }
     return spans;
+}
+
+double SinkRecorder::firstSampleAbove(double fromMs, double amplitude) const
+{
+    const qsizetype frames = m_data.size() / 4;
+    for (qsizetype i = qMax<qsizetype>(0, qsizetype(fromMs * Rate / 1000)); i < frames; ++i)
+        if (std::abs(sampleAt(m_data, i)) >= amplitude)
+            return 1000.0 * double(i) / Rate;
+    return -1;
 }
 
 } // namespace vd::test

@@ -12,6 +12,15 @@ class SinkRecorder {
 public:
     static bool available(); // a sound server with the null sink is reachable
     bool start(); // returns when the recorder runs
+    // As start(), then watches the recording for `settleMs`: its first sample was recorded no later than
+    // now minus the bytes received over the byte rate, at every look; the least of these is taken as the
+    // recording's start (the moment the recorder is started is tens of ms off).
+    bool startEstimated(int settleMs = 1000);
+    // The exact start of the recording in ms since the epoch (fractions kept).
+    double startedAtMsExact() const { return m_startedExactMs; }
+    // Ms from the recording's start to the first sample at or after `fromMs` whose level reaches
+    // `amplitude` (0..1); -1 when none.
+    double firstSampleAbove(double fromMs, double amplitude = 0.05) const;
     void stop();
     ~SinkRecorder() { stop(); }
 
@@ -31,6 +40,7 @@ private:
     QProcess m_proc;
     QByteArray m_data;
     qint64 m_startedEpochMs = 0;
+    double m_startedExactMs = 0;
 };
 
 } // namespace vd::test

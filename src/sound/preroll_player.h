@@ -1,0 +1,75 @@
+#pragma once
+
+#include "sound/media_player.h"
+
+#include <QDateTime>
+#include <QTimer>
+
+namespace vd {
+
+class BellChannel;
+class Clock;
+
+// The main player with a bell channel beside it. Everything plays on the main player as before, except
+// a bell whose melody was prerolled: the next bell's file is decoded on the bell channel a few seconds
+// ahead, without touching what the main player plays, and when that file is given to this player it
+// plays on the bell channel with its first sample on the bell's second; the main player's sound (music,
+// a ceremony sound) is cut at that second. To its users this is one player with one address and one
+// status text.
+class PrerollPlayer : public MediaPlayer {
+    Q_OBJECT
+public:
+    // Neither is owned. `clock` gives the moments of the bell seconds (the system clock when null).
+    PrerollPlayer(MediaPlayer* main, BellChannel* channel, const Clock* clock = nullptr, QObject* parent = nullptr);
+
+    // The bell due at `second` is to play `path`: have it ready. Called again for every tick, so a change of
+    // the timetable or of a melody is followed; another path or second replaces the one before.
+    void prerollBell(const QString& path, const QDateTime& second);
+    // True when `path` would start on the bell channel now.
+    bool isPrerolled(const QString& path) const;
+    bool playsOnBellChannel() const { return m_onChannel; }
+
+    void setAddress(const QString& path) override;
+    QString address() const override { return m_address; }
+    void play() override;
+    void pause() override;
+    void stop() override;
+    void setVolume(int volume) override;
+    int volume() const override { return m_volume; }
+    void setMuted(bool muted) override;
+    bool isMuted() const override { return m_muted; }
+    QString statusText() const override { return m_status; }
+    qint64 position() const override;
+    qint64 duration() const override;
+    void setPosition(qint64 ms) override;
+    int startLeadMs(const QString& address) const override;
+
+    MediaPlayer* mainPlayer() const { return m_main; }
+    BellChannel* bellChannel() const { return m_channel; }
+
+    // A bell rung this long or less before its prerolled second is placed on the second.
+    static constexpr int ArmWindowMs = 1500;
+
+private:
+    qint64 nowMs() const;
+    void setStatus(const QString& text);
+    void startOnChannel();
+    void onMainStatus();
+    void onChannelState();
+    void onChannelFinished();
+    void onChannelFailed();
+
+    MediaPlayer* m_main;
+    BellChannel* m_channel;
+    const Clock* m_clock;
+    QString m_address;
+    QString m_status;
+    int m_volume = 100;
+    bool m_muted = false;
+    bool m_onChannel = false;
+    QString m_armedPath;
+    QDateTime m_armedSecond;
+    QTimer m_cutMain; // stops the main player's sound at the bell's second
+};
+
+} // namespace vd
