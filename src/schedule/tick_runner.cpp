@@ -45,14 +45,25 @@ TickResult TickRunner::tick(const QDateTime& now, const TickSettings& settings)
     return r;
 }
 
-std::optional<UpcomingBell> TickRunner::upcomingBell(const QDateTime& now, int withinSeconds) const
+std::optional<UpcomingBell> TickRunner::upcomingBell(const QDateTime& now, int withinSeconds)
 {
     const QDateTime from(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second()));
     for (int i = 1; i <= withinSeconds; ++i) {
         const QDateTime second = from.addSecs(i);
-        if (second.date() != m_today->loadedFor())
-            return std::nullopt;
-        const QList<BellKind> bells = bellsAt(m_today->slots(), second.time());
+        const SlotArray* slots = &m_today->slots();
+        if (second.date() != m_today->loadedFor()) {
+            if (!m_hooks.readDay)
+                return std::nullopt;
+            if (m_aheadDate != second.date()) {
+                m_aheadDate = second.date();
+                m_aheadSlots = {};
+                m_aheadRead = m_hooks.readDay(m_aheadDate, m_aheadSlots);
+            }
+            if (!m_aheadRead)
+                return std::nullopt;
+            slots = &m_aheadSlots;
+        }
+        const QList<BellKind> bells = bellsAt(*slots, second.time());
         if (!bells.isEmpty())
             return UpcomingBell { second, bells.last() };
     }

@@ -29,6 +29,8 @@ public:
         std::function<int(BellKind)> startLead;
         // At every tick: the next bell within PrerollSeconds, so its file can be made ready; nullopt when none.
         std::function<void(const std::optional<UpcomingBell>&)> preroll;
+        // Reads a date's slots without making them today's, so the bells just after midnight are seen ahead.
+        std::function<bool(const QDate&, SlotArray&)> readDay;
     };
     TickRunner(const TodaySchedule* today, Hooks hooks);
 
@@ -38,9 +40,9 @@ public:
     void ringAhead(const QDateTime& second);
     // How long before `second` its bells should be started; -1 when it has none.
     int leadFor(const QDateTime& second) const;
-    // The first second after `now`, at most `withinSeconds` ahead and on the day of today's timetable, that
-    // has a bell.
-    std::optional<UpcomingBell> upcomingBell(const QDateTime& now, int withinSeconds) const;
+    // The first second after `now`, at most `withinSeconds` ahead, that has a bell: of today's timetable, or
+    // past midnight of the next day's (read through readDay).
+    std::optional<UpcomingBell> upcomingBell(const QDateTime& now, int withinSeconds);
     static constexpr int PrerollSeconds = 6;
     // The scheduler starts again: the seconds that passed while it was stopped are not caught up.
     void resume(const QDateTime& now);
@@ -55,6 +57,9 @@ private:
     Hooks m_hooks;
     BellLedger m_ledger;
     QDateTime m_previousTick;
+    QDate m_aheadDate; // the day read ahead, and its slots
+    SlotArray m_aheadSlots {};
+    bool m_aheadRead = false;
 };
 
 } // namespace vd

@@ -105,6 +105,19 @@ void TestSchoolWeek::everyBellRingsOnce()
         rung << Bell { now, kind };
     };
     hooks.startLead = [&](BellKind kind) { return bells.startLeadMs(kind); };
+    // Each tick names the next bell a few seconds ahead (for its file to be made ready), also across midnight.
+    QList<QPair<QDateTime, UpcomingBell>> announced; // at which tick, which bell
+    hooks.preroll = [&](const std::optional<UpcomingBell>& next) {
+        if (next)
+            announced << qMakePair(now, *next);
+    };
+    hooks.readDay = [&](const QDate& date, SlotArray& slots) {
+        TodaySchedule other;
+        if (!other.load(db, date))
+            return false;
+        slots = other.slots();
+        return true;
+    };
     TickRunner runner(&today, hooks);
 
     // Sunday evening before the week, to the Monday after it. A small fixed generator makes some ticks
@@ -158,6 +171,20 @@ void TestSchoolWeek::everyBellRingsOnce()
                            .arg(expected[k].at.toString())));
     QCOMPARE(rung.size(), expected.size());
     QVERIFY(expected.size() > 300);
+    // Every bell was named ahead, by a tick before its second and at most PrerollSeconds before it, the first
+    // bell of each day and those at midnight included; nothing was named that does not ring.
+    for (const Bell& b : expected) {
+        const bool seen = std::any_of(announced.begin(), announced.end(), [&](const auto& a) {
+            const qint64 ahead = a.first.msecsTo(b.at);
+            return a.second.second == b.at && a.second.kind == b.kind && ahead > 0
+                && ahead <= TickRunner::PrerollSeconds * 1000;
+        });
+        QVERIFY2(seen,
+            qPrintable(QStringLiteral("bell %1 of %2 was not named ahead").arg(int(b.kind)).arg(b.at.toString())));
+    }
+    for (const auto& a : announced)
+        QVERIFY(std::any_of(expected.begin(), expected.end(),
+            [&](const Bell& b) { return b.at == a.second.second && b.kind == a.second.kind; }));
     // The player got each bell's own folder.
     QCOMPARE(player.addresses.count(data.folder().teacherFolder() + QStringLiteral("ogretmen.mp3")),
         int(std::count_if(
