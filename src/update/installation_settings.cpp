@@ -103,6 +103,36 @@ QString InstallationSettings::autostartFolder() const
     return value(QStringLiteral("System/AutostartFolder")).trimmed();
 }
 
+bool InstallationSettings::amplifierAutomatic() const
+{
+    return value(QStringLiteral("Amplifier/Automatic"), QStringLiteral("0")).trimmed() == QLatin1String("1");
+}
+
+void InstallationSettings::setAmplifierAutomatic(bool on)
+{
+    setValue(QStringLiteral("Amplifier/Automatic"), on ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+namespace {
+int secondsAsMs(const QString& text, double fallback)
+{
+    bool ok = false;
+    const double s = text.trimmed().toDouble(&ok);
+    // A value that is no number of seconds from 0 to an hour keeps the default.
+    return int((ok && s >= 0 && s <= 3600 ? s : fallback) * 1000);
+}
+} // namespace
+
+int InstallationSettings::amplifierOnLeadMs() const
+{
+    return secondsAsMs(value(QStringLiteral("Amplifier/OnLeadSeconds")), 3);
+}
+
+int InstallationSettings::amplifierOffDelayMs() const
+{
+    return secondsAsMs(value(QStringLiteral("Amplifier/OffDelaySeconds")), 10);
+}
+
 bool InstallationSettings::writeDefaults(const QString& iniFile, QString* reason)
 {
     if (QFileInfo::exists(iniFile))
@@ -113,6 +143,9 @@ bool InstallationSettings::writeDefaults(const QString& iniFile, QString* reason
     values.insert(QStringLiteral("System/AutostartFolder"), QString());
     for (int i = 1; i <= 4; ++i)
         values.insert(QStringLiteral("Serial/Com%1").arg(i), QStringLiteral("/dev/ttyS%1").arg(i - 1));
+    values.insert(QStringLiteral("Amplifier/Automatic"), QStringLiteral("0"));
+    values.insert(QStringLiteral("Amplifier/OnLeadSeconds"), QStringLiteral("3"));
+    values.insert(QStringLiteral("Amplifier/OffDelaySeconds"), QStringLiteral("10"));
     // The maker's update server; filled in by whoever installs the program.
     values.insert(QStringLiteral("Update/Host"), QString());
     values.insert(QStringLiteral("Update/Port"), QStringLiteral("21"));

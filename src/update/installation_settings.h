@@ -17,6 +17,12 @@ public:
     QString shutdownCommand() const; // "systemctl poweroff" unless the ini names another
     QString serialDevice(int portNumber) const; // Com1..Com4 -> /dev/ttyS0..3 unless mapped
     QString autostartFolder() const; // empty (the user's own folder) unless the ini names another
+    // "Otomatik Anfi Aç/Kapa" ([Amplifier] Automatic), and how long before a sound the amplifier goes on and
+    // after one it goes off ([Amplifier] OnLeadSeconds, 3, and OffDelaySeconds, 10; fractions allowed).
+    bool amplifierAutomatic() const;
+    void setAmplifierAutomatic(bool on);
+    int amplifierOnLeadMs() const;
+    int amplifierOffDelayMs() const;
 
     QString file() const { return m_file; }
 

@@ -1,0 +1,115 @@
+#include "sound/amplifier_automation.h"
+
+#include "core/clock.h"
+#include "sound/media_player.h"
+#include "sound/qt_media_player.h"
+
+namespace vd {
+
+AmplifierAutomation::AmplifierAutomation(MediaPlayer* player, Relay relay, const Clock* clock, QObject* parent)
+    : QObject(parent)
+    , m_player(player)
+    , m_relay(std::move(relay))
+    , m_clock(clock)
+{
+    for (QTimer* t : { &m_onTimer, &m_offTimer }) {
+        t->setSingleShot(true);
+        t->setTimerType(Qt::PreciseTimer);
+    }
+    connect(&m_onTimer, &QTimer::timeout, this, &AmplifierAutomation::switchOn);
+    connect(&m_offTimer, &QTimer::timeout, this, &AmplifierAutomation::offTimeReached);
+    connect(m_player, &MediaPlayer::statusChanged, this, &AmplifierAutomation::onPlayerStatus);
+}
+
+QDateTime AmplifierAutomation::now() const
+{
+    return m_clock ? m_clock->now() : QDateTime::currentDateTime();
+}
+
+void AmplifierAutomation::setEnabled(bool enabled)
+{
+    if (m_enabled == enabled)
+        return;
+    m_enabled = enabled;
+    m_onTimer.stop();
+    m_offTimer.stop();
+    if (!enabled) {
+        // What is on stays on: unticking the box switches nothing; "Kapat" does.
+        m_switchedOnHere = false;
+        return;
+    }
+    if (sounding())
+        switchOn();
+    else
+        soundDue(m_due);
+}
+
+bool AmplifierAutomation::sounding() const
+{
+    // A sound starting, playing or paused holds the amplifier; one that has ended or failed does not.
+    const QString s = m_player->statusText();
+    return s == QtMediaPlayer::Loading || s == QtMediaPlayer::Playing || s == QtMediaPlayer::Paused;
+}
+
+void AmplifierAutomation::switchOn()
+{
+    if (!m_enabled)
+        return;
+    m_offTimer.stop();
+    if (m_relay.isOn())
+        return;
+    m_relay.switchOn();
+    if (m_relay.isOn())
+        m_switchedOnHere = true;
+}
+
+void AmplifierAutomation::soundDue(const QDateTime& moment)
+{
+    m_due = moment;
+    if (!m_enabled)
+        return;
+    if (!moment.isValid()) {
+        m_onTimer.stop();
+        // A bell it was switched on for that did not sound (a blank chooser, a changed timetable).
+        if (m_switchedOnHere && !sounding() && !m_offTimer.isActive())
+            m_offTimer.start(m_offDelayMs);
+        return;
+    }
+    const qint64 until = now().msecsTo(moment) - m_onLeadMs;
+    if (until <= 0) {
+        m_onTimer.stop();
+        switchOn();
+        return;
+    }
+    m_onTimer.start(int(qMin<qint64>(until, 24LL * 3600 * 1000)));
+}
+
+void AmplifierAutomation::onPlayerStatus()
+{
+    if (!m_enabled)
+        return;
+    if (sounding()) {
+        // A sound not named ahead (a ceremony sound, music) switches it on as it starts.
+        switchOn();
+        return;
+    }
+    if (m_player->statusText() == MediaPlayer::Stopped && m_switchedOnHere)
+        m_offTimer.start(m_offDelayMs);
+}
+
+void AmplifierAutomation::offTimeReached()
+{
+    if (!m_enabled || !m_switchedOnHere || sounding())
+        return;
+    // The next bell comes within the lead: it would switch on again at once; stay on for it.
+    if (m_due.isValid()) {
+        const qint64 until = now().msecsTo(m_due);
+        if (until >= 0 && until <= m_onLeadMs)
+            return;
+    }
+    m_switchedOnHere = false;
+    if (m_relay.isOn())
+        m_relay.switchOff();
+}
+
+} // namespace vd
