@@ -41,7 +41,7 @@ TickResult TickRunner::tick(const QDateTime& now, const TickSettings& settings)
     m_previousTick = now;
     ring(r.bells);
     if (m_hooks.preroll)
-        m_hooks.preroll(upcomingBell(now, PrerollSeconds));
+        m_hooks.preroll(upcomingBell(now, m_lookAhead));
     return r;
 }
 

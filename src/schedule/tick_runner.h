@@ -44,6 +44,8 @@ public:
     // past midnight of the next day's (read through readDay).
     std::optional<UpcomingBell> upcomingBell(const QDateTime& now, int withinSeconds);
     static constexpr int PrerollSeconds = 6;
+    // How far ahead each tick names the next bell (PrerollSeconds unless more is asked for).
+    void setLookAheadSeconds(int seconds) { m_lookAhead = qMax(1, seconds); }
     // The scheduler starts again: the seconds that passed while it was stopped are not caught up.
     void resume(const QDateTime& now);
 
@@ -60,6 +62,7 @@ private:
     QDate m_aheadDate; // the day read ahead, and its slots
     SlotArray m_aheadSlots {};
     bool m_aheadRead = false;
+    int m_lookAhead = PrerollSeconds;
 };
 
 } // namespace vd

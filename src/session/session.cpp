@@ -9,10 +9,13 @@
 #include "schedule/tick_runner.h"
 #include "schedule/today_schedule.h"
 #include "session/session_ui.h"
+#include "sound/amplifier_automation.h"
 #include "sound/amplifier_relay.h"
+#include "sound/bell_channel.h"
 #include "sound/bell_player.h"
 #include "sound/ceremony.h"
 #include "sound/end_of_sound.h"
+#include "sound/preroll_player.h"
 #include "sound/qt_media_player.h"
 #include "sound/qt_serial_line.h"
 #include "sound/sound_state.h"
@@ -80,7 +83,15 @@ Session::Session(const SessionOptions& options, QObject* parent)
         m_ownShell = std::make_unique<SystemShell>();
         m_ctx.shell = m_ownShell.get();
     }
-    m_ctx.player = options.player ? options.player : new QtMediaPlayer(this);
+    if (options.player) {
+        m_ctx.player = options.player;
+    } else {
+        // The bells play on a channel of their own, prerolled a few seconds ahead; the rest on the main player.
+        m_bellChannel = new BellChannel(this);
+        m_preroll = new PrerollPlayer(new QtMediaPlayer(this), m_bellChannel, m_ctx.clock, this);
+        m_ctx.player = m_preroll;
+        QMetaObject::invokeMethod(m_bellChannel, &BellChannel::warmUp, Qt::QueuedConnection);
+    }
     m_settings = new SettingsModel(this);
     m_status = new StatusTexts(this);
     m_scheduler = new Scheduler(m_status, this);
@@ -111,6 +122,14 @@ Session::Session(const SessionOptions& options, QObject* parent)
     m_serialLine = new QtSerialLine(this);
     m_relay = std::make_unique<AmplifierRelay>(
         *m_serialLine, [installation](int n) { return installation->serialDevice(n); });
+    AmplifierAutomation::Relay automatic;
+    automatic.switchOn = [this] { m_relay->switchOn(m_relayChoice ? m_relayChoice() : QString()); };
+    automatic.switchOff = [this] { m_relay->switchOff(m_relayChoice ? m_relayChoice() : QString()); };
+    automatic.isOn = [this] { return m_relay->isOn(); };
+    m_amplifier = new AmplifierAutomation(m_ctx.player, automatic, m_ctx.clock, this);
+    m_amplifier->setOnLeadMs(installation->amplifierOnLeadMs());
+    m_amplifier->setOffDelayMs(installation->amplifierOffDelayMs());
+    m_amplifier->setEnabled(installation->amplifierAutomatic());
 
     connect(m_scheduler, &Scheduler::tick, this, &Session::onTick);
     wireScheduler();
@@ -208,7 +227,17 @@ void Session::wireScheduler()
     };
     hooks.ring = [this](BellKind kind) { ringBell(kind); };
     hooks.startLead = [this](BellKind kind) { return m_bellPlayer->startLeadMs(kind); };
+    hooks.preroll = [this](const std::optional<UpcomingBell>& next) { onUpcomingBell(next); };
+    hooks.readDay = [this](const QDate& date, SlotArray& slots) {
+        TodaySchedule day;
+        if (!day.load(*m_db, date))
+            return false;
+        slots = day.slots();
+        return true;
+    };
     m_tickRunner = std::make_unique<TickRunner>(m_today.get(), hooks);
+    // The amplifier's lead before a bell is seen from the ticks too.
+    m_tickRunner->setLookAheadSeconds(qMax(TickRunner::PrerollSeconds, m_amplifier->onLeadMs() / 1000 + 2));
     m_scheduler->setClock(m_ctx.clock);
     m_scheduler->setLead([this](const QDateTime& second) { return m_tickRunner->leadFor(second); });
     connect(
@@ -248,6 +277,30 @@ void Session::onTick()
         }
     }
     Q_EMIT tickApplied();
+}
+
+void Session::onUpcomingBell(const std::optional<UpcomingBell>& next)
+{
+    // The next bell's file is made ready on the bell channel (again at every tick, so a changed melody or
+    // timetable is followed), and the amplifier goes on its lead before it.
+    if (m_preroll) {
+        const QString address = next ? m_bellPlayer->addressFor(next->kind) : QString();
+        m_preroll->prerollBell(address, next && !address.isEmpty() ? next->second : QDateTime());
+    }
+    const bool sounds = next && !m_bellPlayer->addressFor(next->kind).isEmpty();
+    m_amplifier->soundDue(sounds ? next->second : QDateTime());
+}
+
+bool Session::amplifierAutomatic() const
+{
+    return m_amplifier->isEnabled();
+}
+
+void Session::setAmplifierAutomatic(bool on)
+{
+    m_amplifier->setEnabled(on);
+    if (m_installation->amplifierAutomatic() != on)
+        m_installation->setAmplifierAutomatic(on);
 }
 
 bool Session::ITCReady() const

@@ -5,11 +5,17 @@
 
 #include <QDate>
 #include <QObject>
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace vd {
 
+class AmplifierAutomation;
+struct UpcomingBell;
 class AmplifierRelay;
+class BellChannel;
+class PrerollPlayer;
 class BellPlayer;
 class Calendar;
 class Ceremony;
@@ -79,6 +85,13 @@ public:
     // The daily copy of Settings.mdb after midnight: checked once a minute, made once a date.
     void backupIfNewDay();
     QString lastBackupError() const { return m_backupError; }
+    // The bells' own channel beside the main player (null when the main player was given from outside).
+    PrerollPlayer* prerollPlayer() const { return m_preroll; }
+    // "Otomatik Anfi Aç/Kapa": kept as an installation value; the relay strip's port choice says which port.
+    AmplifierAutomation* amplifierAutomation() const { return m_amplifier; }
+    bool amplifierAutomatic() const;
+    void setAmplifierAutomatic(bool on);
+    void setRelayChoice(std::function<QString()> choice) { m_relayChoice = std::move(choice); }
 
     // Message boxes, questions and the end of the program go through the window that sets itself here.
     void setUi(SessionUi* ui) { m_ui = ui; }
@@ -118,6 +131,7 @@ Q_SIGNALS:
 private:
     void wireScheduler();
     void onTick();
+    void onUpcomingBell(const std::optional<UpcomingBell>& next);
 
     AppContext m_ctx;
     std::unique_ptr<Database> m_db;
@@ -136,6 +150,10 @@ private:
     EndOfSound* m_endOfSound = nullptr;
     QtSerialLine* m_serialLine = nullptr;
     std::unique_ptr<AmplifierRelay> m_relay; // refers to m_serialLine, so it goes first
+    BellChannel* m_bellChannel = nullptr;
+    PrerollPlayer* m_preroll = nullptr;
+    AmplifierAutomation* m_amplifier = nullptr;
+    std::function<QString()> m_relayChoice;
     std::unique_ptr<Transfer> m_transfer; // only while an update check runs
     SessionUi* m_ui = nullptr;
     StoreHealth* m_storeHealth = nullptr;

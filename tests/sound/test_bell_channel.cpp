@@ -209,5 +209,5 @@ void TestBellChannel::stopEndsTheBellWithoutFinishing()
     QVERIFY(!statuses.contains(MediaPlayer::Finished));
 }
 
-VD_SOUND_TEST_MAIN(TestBellChannel, QApplication)
+VD_SOUND_TEST_MAIN(TestBellChannel, QCoreApplication)
 #include "test_bell_channel.moc"

@@ -245,6 +245,27 @@ void TestWindowTools::relayStripOnBellsPage()
     QVERIFY(!processHolds(pty)); // the port closes with the program (its window and session)
     openWindow();
     QCOMPARE(find<QComboBox>(control_names::Combo7)->currentText(), QStringLiteral("Usb"));
+
+    // "Otomatik Anfi Aç/Kapa" is kept for the next start; ticked, a sound switches the port the strip names.
+    auto* automatic = find<QCheckBox>(control_names::Check27);
+    QVERIFY(!automatic->isChecked());
+    QTest::mouseClick(automatic, Qt::LeftButton);
+    QCOMPARE(ini().value(QStringLiteral("Amplifier/Automatic")), QStringLiteral("1"));
+    ini().setValue(QStringLiteral("Amplifier/OffDelaySeconds"), QStringLiteral("0.2"));
+    m_window.reset();
+    m_session.reset();
+    openWindow();
+    automatic = find<QCheckBox>(control_names::Check27);
+    QVERIFY(automatic->isChecked());
+    find<QComboBox>(control_names::Combo7)->setCurrentIndex(1);
+    m_player->setAddress(QStringLiteral("/muzik/parca.mp3"));
+    QVERIFY(processHolds(pty));
+    m_player->finish();
+    QVERIFY(test::waitFor([&] { return !processHolds(pty); }, 2000));
+    QTest::mouseClick(automatic, Qt::LeftButton);
+    QCOMPARE(ini().value(QStringLiteral("Amplifier/Automatic")), QStringLiteral("0"));
+    m_player->setAddress(QStringLiteral("/muzik/parca.mp3"));
+    QVERIFY(!processHolds(pty));
     socat.terminate();
     socat.waitForFinished(3000);
 }

@@ -43,12 +43,17 @@ RelayControls::RelayControls(AmplifierRelay& relay, QWidget* page)
     connect(m_on, &QAbstractButton::clicked, this, [this] { m_relay.switchOn(m_choice->currentText()); });
     connect(m_off, &QAbstractButton::clicked, this, [this] { m_relay.switchOff(m_choice->currentText()); });
 
-    // Kept for the operator's eye only; nothing switches by it.
+    // Ticked, the session switches the amplifier before each sound and after it; the window binds it.
     m_automatic = new QCheckBox(QStringLiteral("Otomatik Anfi Aç/Kapa"), this);
     m_automatic->setObjectName(control_names::Check27);
     m_automatic->setGeometry(toPx(5400), toPx(15), toPx(3000), toPx(345));
 
     resize(toPx(8400), toPx(375));
+}
+
+QString RelayControls::portChoice() const
+{
+    return m_choice->currentText();
 }
 
 RelayControls* RelayControls::install(AmplifierRelay& relay, QWidget* bellsPage)

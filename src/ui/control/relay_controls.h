@@ -18,6 +18,8 @@ public:
     RelayControls(AmplifierRelay& relay, QWidget* page);
 
     AmplifierRelay& relay() { return m_relay; } // the session's
+    QString portChoice() const; // Combo7's text as it stands
+    QCheckBox* automaticBox() const { return m_automatic; } // Check27
 
     // Places the strip on the bells page at its design position.
     static RelayControls* install(AmplifierRelay& relay, QWidget* bellsPage);

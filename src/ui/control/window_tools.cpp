@@ -12,6 +12,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QPointer>
 
 namespace vd {
 
@@ -26,7 +27,15 @@ WindowTools* WindowTools::install(FrmDorvanta& window)
 {
     auto* tools = new WindowTools(window);
     AppContext& ctx = window.context();
-    tools->m_relay = RelayControls::install(window.session().relay(), window.page(FrmDorvanta::Page::Ziller));
+    Session& session = window.session();
+    tools->m_relay = RelayControls::install(session.relay(), window.page(FrmDorvanta::Page::Ziller));
+    if (RelayControls* strip = tools->m_relay) {
+        // "Otomatik Anfi Aç/Kapa" switches through the port the strip names at that moment.
+        QPointer<RelayControls> guarded(strip);
+        session.setRelayChoice([guarded] { return guarded ? guarded->portChoice() : QString(); });
+        strip->automaticBox()->setChecked(session.amplifierAutomatic());
+        connect(strip->automaticBox(), &QCheckBox::toggled, &session, &Session::setAmplifierAutomatic);
+    }
     tools->m_links = new WebLinkBar(*ctx.installation, ctx.shell, window.statusBand());
     connect(window.themeButton(), &QAbstractButton::clicked, tools, &WindowTools::openThemeEditor);
     tools->m_autostart
