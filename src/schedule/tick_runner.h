@@ -10,13 +10,6 @@ namespace vd {
 
 class TodaySchedule;
 
-// A bell ahead: its second and the bell heard then (of two in one second, the later cuts off the first).
-struct UpcomingBell {
-    QDateTime second;
-    BellKind kind = BellKind::Student;
-    bool operator==(const UpcomingBell& o) const { return second == o.second && kind == o.kind; }
-};
-
 // Runs the pure tick against today's timetable over time: keeps which seconds' bells were handled,
 // loads the day's timetable when the date changes, and rings what is due through a hook. The window
 // applies the texts and the shutdown of each tick; the scheduler's timer calls tick() and ringAhead().

@@ -230,7 +230,7 @@ void Session::wireScheduler()
     hooks.preroll = [this](const std::optional<UpcomingBell>& next) { onUpcomingBell(next); };
     hooks.readDay = [this](const QDate& date, SlotArray& slots) {
         TodaySchedule day;
-        if (!day.load(*m_db, date))
+        if (!day.load(*m_db, date, m_calendar.get()))
             return false;
         slots = day.slots();
         return true;
@@ -285,10 +285,10 @@ void Session::onUpcomingBell(const std::optional<UpcomingBell>& next)
     // timetable is followed), and the amplifier goes on its lead before it.
     if (m_preroll) {
         const QString address = next ? m_bellPlayer->addressFor(next->kind) : QString();
-        m_preroll->prerollBell(address, next && !address.isEmpty() ? next->second : QDateTime());
+        m_preroll->prerollBell(address, next && !address.isEmpty() ? next->at : QDateTime());
     }
     const bool sounds = next && !m_bellPlayer->addressFor(next->kind).isEmpty();
-    m_amplifier->soundDue(sounds ? next->second : QDateTime());
+    m_amplifier->soundDue(sounds ? next->at : QDateTime());
 }
 
 bool Session::amplifierAutomatic() const

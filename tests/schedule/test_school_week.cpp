@@ -176,7 +176,7 @@ void TestSchoolWeek::everyBellRingsOnce()
     for (const Bell& b : expected) {
         const bool seen = std::any_of(announced.begin(), announced.end(), [&](const auto& a) {
             const qint64 ahead = a.first.msecsTo(b.at);
-            return a.second.second == b.at && a.second.kind == b.kind && ahead > 0
+            return a.second.at == b.at && a.second.kind == b.kind && ahead > 0
                 && ahead <= TickRunner::PrerollSeconds * 1000;
         });
         QVERIFY2(seen,
@@ -184,7 +184,7 @@ void TestSchoolWeek::everyBellRingsOnce()
     }
     for (const auto& a : announced)
         QVERIFY(std::any_of(expected.begin(), expected.end(),
-            [&](const Bell& b) { return b.at == a.second.second && b.kind == a.second.kind; }));
+            [&](const Bell& b) { return b.at == a.second.at && b.kind == a.second.kind; }));
     // The player got each bell's own folder.
     QCOMPARE(player.addresses.count(data.folder().teacherFolder() + QStringLiteral("ogretmen.mp3")),
         int(std::count_if(
