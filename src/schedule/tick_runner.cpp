@@ -64,8 +64,10 @@ std::optional<UpcomingBell> TickRunner::upcomingBell(const QDateTime& now, int w
             slots = &m_aheadSlots;
         }
         const QList<BellKind> bells = bellsAt(*slots, second.time());
-        if (!bells.isEmpty())
-            return UpcomingBell { second, bells.last() };
+        // As for the lead: the last bell of the second that rings is the one heard.
+        for (qsizetype k = bells.size() - 1; k >= 0; --k)
+            if (!m_hooks.startLead || k == 0 || m_hooks.startLead(bells[k]) >= 0)
+                return UpcomingBell { second, bells[k] };
     }
     return std::nullopt;
 }

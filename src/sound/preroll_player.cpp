@@ -67,6 +67,7 @@ void PrerollPlayer::setAddress(const QString& path)
             m_onChannel = false;
             m_channel->stop();
         }
+        m_mainStartedMs = QDateTime::currentMSecsSinceEpoch();
         m_main->setAddress(path);
         setStatus(m_main->statusText()); // the main player's status is ours again
         return;
@@ -95,8 +96,10 @@ void PrerollPlayer::startOnChannel()
         return;
     }
     setStatus(QtMediaPlayer::Loading);
-    // What the main player plays goes on until the bell's second, then stops.
-    if (at > 0)
+    // What the main player plays goes on until the bell's second, then stops; a sound given to it a moment
+    // ago (the other bell of the same second) is cut at once, as a new address cuts the old one.
+    const bool justStarted = QDateTime::currentMSecsSinceEpoch() - m_mainStartedMs < 1000;
+    if (at > 0 && !justStarted)
         m_cutMain.start(int(ahead));
     else
         m_main->stop();

@@ -70,6 +70,7 @@ private:
     QString m_armedPath;
     QDateTime m_armedSecond;
     QTimer m_cutMain; // stops the main player's sound at the bell's second
+    qint64 m_mainStartedMs = 0; // when the main player was last given an address
 };
 
 } // namespace vd

@@ -27,6 +27,7 @@ private Q_SLOTS:
     void prerolledBellCutsMainPlayerOnItsSecond();
     void changedOrUnpreparedFileGoesToMainPlayer();
     void stopEndsTheBellWithoutFinishing();
+    void otherBellOfTheSameSecondIsCutAtOnce();
 
 private:
     bool prepare(BellChannel& channel, const QString& path);
@@ -130,7 +131,7 @@ void TestBellChannel::prerolledBellCutsMainPlayerOnItsSecond()
     statuses.clear();
 
     const QDateTime now = QDateTime::currentDateTime();
-    const QDateTime second = now.addMSecs(2000 - now.time().msec());
+    const QDateTime second = now.addMSecs(3000 - now.time().msec()); // the music has played a while by then
     player.prerollBell(m_wav, second);
     QVERIFY(QTest::qWaitFor([&] { return player.isPrerolled(m_wav); }, 10000));
     QCOMPARE(player.startLeadMs(m_wav), channel.startLeadMs());
@@ -207,6 +208,26 @@ void TestBellChannel::stopEndsTheBellWithoutFinishing()
     QCOMPARE(channel.state(), BellChannel::State::Idle);
     QTest::qWait(300);
     QVERIFY(!statuses.contains(MediaPlayer::Finished));
+}
+
+void TestBellChannel::otherBellOfTheSameSecondIsCutAtOnce()
+{
+    // An exit bell (not prerolled) and the next student bell (prerolled) in one second, both rung its lead
+    // early: the exit bell's sound on the main player stops at once, not at the second.
+    test::FakePlayer main;
+    BellChannel channel;
+    PrerollPlayer player(&main, &channel);
+    const QDateTime second = QDateTime::currentDateTime().addMSecs(1500);
+    player.prerollBell(m_wav, second);
+    QVERIFY(QTest::qWaitFor([&] { return player.isPrerolled(m_wav); }, 10000));
+    QVERIFY(QTest::qWaitFor([&] { return QDateTime::currentDateTime() >= second.addMSecs(-300); }, 3000));
+    player.setAddress(QStringLiteral("/Cikis/cikis.mp3"));
+    QCOMPARE(main.address(), QStringLiteral("/Cikis/cikis.mp3"));
+    main.calls.clear();
+    player.setAddress(m_wav);
+    QVERIFY(player.playsOnBellChannel());
+    QCOMPARE(main.calls, QStringList { QStringLiteral("stop") });
+    QVERIFY(QTest::qWaitFor([&] { return player.statusText() == MediaPlayer::Stopped; }, 5000));
 }
 
 VD_SOUND_TEST_MAIN(TestBellChannel, QCoreApplication)
