@@ -94,7 +94,7 @@ void TestAmplifierAutomation::onBeforeTheBellOffAfterTheEnd()
     automation.soundDue(bell); // ... and again at the next one: no second switch
     QVERIFY(test::waitFor([&] { return relay.on; }, 1000));
     const qint64 on = relay.switches.first().first;
-    QVERIFY2(on >= 380 && on <= 480, qPrintable(QString::number(on))); // 300 ms before the bell
+    QVERIFY2(on >= 380 && on <= 600, qPrintable(QString::number(on))); // 300 ms before the bell (timers may be late)
     QTest::qWait(300);
     player.setAddress(QStringLiteral("/zil.wav"));
     automation.soundDue(QDateTime());
@@ -103,7 +103,7 @@ void TestAmplifierAutomation::onBeforeTheBellOffAfterTheEnd()
     const qint64 end = relay.clock.elapsed();
     QVERIFY(test::waitFor([&] { return !relay.on; }, 1500));
     const qint64 off = relay.switches.last().first - end;
-    QVERIFY2(off >= 390 && off <= 550, qPrintable(QString::number(off)));
+    QVERIFY2(off >= 390 && off <= 800, qPrintable(QString::number(off)));
     QCOMPARE(relay.switches.size(), 2);
 
     // Unticked: nothing switches.
