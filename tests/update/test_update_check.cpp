@@ -99,6 +99,7 @@ private Q_SLOTS:
     void programThisUserCannotReplace_data();
     void programThisUserCannotReplace();
     void fileOfTheInstalledPackage();
+    void fullUpdateReplacesTheProgramThatRan();
     void publicKeyText_data();
     void publicKeyText();
     void versionFileForm_data();
@@ -565,6 +566,77 @@ void TestUpdateCheck::fileOfTheInstalledPackage()
     QVERIFY(!UpdateCheck::installedByPackage(dir.filePath(QStringLiteral("VenrokDorvanta")), record));
     QVERIFY(!UpdateCheck::installedByPackage(program, dir.filePath(QStringLiteral("yok.list"))));
     QVERIFY(UpdateCheck::canReplace(program) || ::geteuid() != 0); // not listed in this system's record
+}
+
+// The whole road: the real program runs from a folder of its own; the check fetches a release (the same
+// program with another version text) from the FTP server, verifies it and writes C.INI; the real updater waits
+// for that program to end, replaces its file, and the next start shows the new version. The test stands in for
+// the program's update button only: the updater is told the program's process instead of this one's.
+void TestUpdateCheck::fullUpdateReplacesTheProgramThatRan()
+{
+    const QString built = qEnvironmentVariable("VD_APP_BINARY");
+    const QString updater = qEnvironmentVariable("VD_BINARY_DIR") + QStringLiteral("/bin/GUNCEL.EXE");
+    QVERIFY(QFileInfo(built).isExecutable() && QFileInfo(updater).isExecutable());
+    const QString programDir = m_base->filePath(QStringLiteral("program klasörü"));
+    QVERIFY(QDir().mkpath(programDir));
+    const QString program = programDir + QStringLiteral("/VenrokDorvanta");
+    QVERIFY(QFile::copy(built, program));
+    QVERIFY(QFile::remove(dataPath(UpdateCheck::UpdaterProgram)));
+    QVERIFY(QFile::copy(updater, dataPath(UpdateCheck::UpdaterProgram)));
+    QProcess install;
+    install.start(program, { QStringLiteral("--install-data"), m_data.root() });
+    QVERIFY(install.waitForFinished(30000) && install.exitCode() == 0);
+
+    // Another build: the version text differs in its digits, in the program's UTF-8 and UTF-16 texts alike.
+    QByteArray release = readFile(built);
+    const QString oldDate = QStringLiteral("17/08/2023 17:00");
+    const QString newDate = QStringLiteral("02/09/2023 08:00");
+    for (const auto& [from, to] : { std::pair { oldDate.toUtf8(), newDate.toUtf8() },
+             std::pair { QByteArray(reinterpret_cast<const char*>(oldDate.utf16()), oldDate.size() * 2),
+                 QByteArray(reinterpret_cast<const char*>(newDate.utf16()), newDate.size() * 2) } }) {
+        QVERIFY(release.contains(from));
+        release.replace(from, to);
+    }
+    serve(UpdateCheck::VersionFile, "G\xFCncelleme:02/09/2023 08:00\r\n");
+    serve(UpdateCheck::ReleaseFile, release);
+    serve(UpdateCheck::SignatureFile, m_maker.sign(release));
+
+    QProcess running;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    running.setProcessEnvironment(env);
+    running.start(program, { QStringLiteral("--data-dir"), m_data.root() });
+    QVERIFY(test::waitFor([&] { return QFile::exists(m_data.lockFile()); }, 20000));
+
+    const InstallationSettings ini(m_data.iniFile());
+    FtpTransfer transfer(FtpAccount::fromInstallation(ini));
+    UpdateCheck check(m_data, transfer, m_shell, m_ui);
+    check.configure(ini);
+    check.setProgramFile(program);
+    m_ui.answer = true;
+    QCOMPARE(check.run(), UpdateCheck::Result::UpdaterStarted);
+    QCOMPARE(m_shell.commands.size(), 1);
+    QVERIFY(m_shell.commands[0].startsWith(dataPath(UpdateCheck::UpdaterProgram) + QStringLiteral(" --pid ")));
+    QVERIFY(m_shell.commands[0].endsWith(u' ' + dataPath(UpdateCheck::InstructionsFile)));
+
+    QProcess guncel;
+    guncel.start(dataPath(UpdateCheck::UpdaterProgram),
+        { QStringLiteral("--pid"), QString::number(running.processId()), dataPath(UpdateCheck::InstructionsFile) });
+    QVERIFY(guncel.waitForStarted(5000));
+    QVERIFY2(!guncel.waitForFinished(1500), "waits while the program runs");
+    QCOMPARE(readFile(program), readFile(built));
+    running.terminate();
+    QVERIFY(running.waitForFinished(15000));
+    QVERIFY(guncel.waitForFinished(15000));
+    QVERIFY2(guncel.exitCode() == 0, guncel.readAllStandardError().constData());
+
+    QCOMPARE(readFile(program), release);
+    QVERIFY(QFileInfo(program).isExecutable());
+    QProcess next;
+    next.start(program, { QStringLiteral("--version") });
+    QVERIFY(next.waitForFinished(10000));
+    QCOMPARE(QString::fromUtf8(next.readAllStandardOutput()).trimmed(),
+        QStringLiteral("VenrokDorvanta Güncelleme:02/09/2023 08:00"));
 }
 
 QTEST_GUILESS_MAIN(TestUpdateCheck)
