@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace vd {
 
@@ -13,13 +14,22 @@ public:
     virtual bool runDetached(const QString& program, const QStringList& arguments) = 0;
     // Opens an address or a file in the desktop's default program. False when nothing could open it.
     virtual bool openUrl(const QString& url) = 0;
+    // Runs a command without waiting for it and reports, later, how it went: `done` gets an empty text when
+    // it ended well, else what went wrong in Turkish (it could not be started; it ended with an error, and
+    // what it said). By default the command only has to start.
+    virtual void runReporting(
+        const QString& program, const QStringList& arguments, const std::function<void(const QString&)>& done);
+
+    static QString notStartedText(const QString& program); // "... başlatılamadı"
 };
 
-// The real one: QProcess::startDetached and QDesktopServices.
+// The real one: QProcess and QDesktopServices.
 class SystemShell : public OsShell {
 public:
     bool runDetached(const QString& program, const QStringList& arguments) override;
     bool openUrl(const QString& url) override;
+    void runReporting(
+        const QString& program, const QStringList& arguments, const std::function<void(const QString&)>& done) override;
 };
 
 } // namespace vd

@@ -27,6 +27,7 @@
 #include "update/installation_settings.h"
 #include "update/update_check.h"
 
+#include <QPointer>
 #include <QProcess>
 #include <QTimer>
 #include <cstdio>
@@ -271,9 +272,17 @@ void Session::onTick()
         // The settings are stored first: the machine goes down a second later.
         m_settings->store();
         QStringList command = QProcess::splitCommand(m_installation->shutdownCommand());
-        if (!command.isEmpty()) {
+        if (command.isEmpty()) {
+            shutdownFailed(
+                QStringLiteral("Kapatma komutu tanımlı değil (VenrokDorvanta.ini, [System] ShutdownCommand)."));
+        } else {
             const QString program = command.takeFirst();
-            m_ctx.shell->runDetached(program, command);
+            // A refused shutdown (no permission, no such command) is told; the program and its bells go on.
+            QPointer<Session> self(this);
+            m_ctx.shell->runReporting(program, command, [self](const QString& failure) {
+                if (self && !failure.isEmpty())
+                    self->shutdownFailed(failure);
+            });
         }
     }
     Q_EMIT tickApplied();
@@ -301,6 +310,16 @@ void Session::setAmplifierAutomatic(bool on)
     m_amplifier->setEnabled(on);
     if (m_installation->amplifierAutomatic() != on)
         m_installation->setAmplifierAutomatic(on);
+}
+
+void Session::shutdownFailed(const QString& reason)
+{
+    Q_EMIT shutdownRefused(reason);
+    // The box opens after the tick has finished, so no tick runs inside it.
+    QTimer::singleShot(0, this, [this, reason] {
+        if (m_ui)
+            m_ui->showMessage(ShutdownFailedMessage.arg(reason), QStringLiteral("VenrokDorvanta"));
+    });
 }
 
 bool Session::ITCReady() const

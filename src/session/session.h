@@ -125,13 +125,18 @@ public:
     QString exitNote();
     bool settingsStoredOnExit() const { return m_storedOnExit; }
 
+    static inline const QString ShutdownFailedMessage
+        = QStringLiteral("Bilgisayar kapatılamadı.\n%1\nProğram çalışmaya devam ediyor.");
+
 Q_SIGNALS:
     void tickApplied(); // after each tick has written its texts (tests and benches wait on it)
+    void shutdownRefused(const QString& reason); // the shutdown command failed; the user is told
 
 private:
     void wireScheduler();
     void onTick();
     void onUpcomingBell(const std::optional<UpcomingBell>& next);
+    void shutdownFailed(const QString& reason);
 
     AppContext m_ctx;
     std::unique_ptr<Database> m_db;

@@ -4,14 +4,19 @@
 #include "test_data.h"
 
 #include "core/status_texts.h"
+#include "os/os_shell.h"
 #include "schedule/calendar.h"
 #include "schedule/scheduler.h"
 #include "session/session.h"
+#include "session/session_ui.h"
 #include "sound/ceremony.h"
 #include "sound/sound_state.h"
 #include "store/settings_model.h"
+#include "update/installation_settings.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QSignalSpy>
 #include <QTest>
 #include <memory>
 
@@ -26,6 +31,7 @@ struct Headless {
     TestDataFolder data;
     FakeClock clock { QDateTime(Wednesday, QTime(8, 29, 59)) };
     FakeShell shell;
+    OsShell* realShell = nullptr; // instead of the recording one
     FakePlayer player;
     std::unique_ptr<Session> session;
 
@@ -37,7 +43,7 @@ struct Headless {
         SessionOptions o;
         o.folder = data.folder();
         o.clock = &clock;
-        o.shell = &shell;
+        o.shell = realShell ? realShell : static_cast<OsShell*>(&shell);
         o.player = &player;
         session = std::make_unique<Session>(o);
         // What the control window does at start-up, without it.
@@ -47,6 +53,16 @@ struct Headless {
     // One tick, as the scheduler's timer gives it.
     void tick() { Q_EMIT session->scheduler()->tick(); }
     QString text(StatusTexts::Field f) const { return session->status()->text(f); }
+};
+
+// The window's boxes, recorded.
+struct RecordingUi : SessionUi {
+    QStringList messages;
+    void setBusyPointer(bool) override { }
+    void showMessage(const QString& text, const QString& title) override { messages << title + u'|' + text; }
+    bool askYesNo(const QString&, const QString&) override { return false; }
+    void endProgram() override { ended = true; }
+    bool ended = false;
 };
 
 } // namespace
@@ -60,6 +76,8 @@ private Q_SLOTS:
     void endOfBellStartsWhatFollows();
     void storedAtTheOrderlyEnd();
     void calendarDecidesToday();
+    void refusedShutdownIsTold_data();
+    void refusedShutdownIsTold();
 };
 
 void TestSession::tickRingsAndWritesTheTexts()
@@ -173,6 +191,68 @@ void TestSession::calendarDecidesToday()
     h.tick();
     QCOMPARE(h.text(StatusTexts::Period), QStringLiteral("1.Ders"));
     QCOMPARE(h.text(StatusTexts::NextBellTime), QStringLiteral("08:30:00"));
+}
+
+void TestSession::refusedShutdownIsTold_data()
+{
+    QTest::addColumn<QString>("command"); // the ini's shutdown command; "fake" for the recording shell
+    QTest::addColumn<bool>("starts"); // the recording shell could start it
+    QTest::addColumn<QString>("reason"); // what the box names; empty: no box
+    QTest::newRow("started") << "fake" << true << "";
+    QTest::newRow("could not be started") << "fake" << false << "komutu başlatılamadı";
+    QTest::newRow("not permitted") << "refusing-poweroff" << true << "Access denied";
+    QTest::newRow("command missing") << "/nonexistent/poweroff" << true << "başlatılamadı";
+    QTest::newRow("no command") << "" << true << "Kapatma komutu tanımlı değil";
+}
+
+// The shutdown command is checked: when it cannot run or ends with an error, the window tells why, in
+// Turkish, and the program keeps running with its scheduler.
+void TestSession::refusedShutdownIsTold()
+{
+    QFETCH(QString, command);
+    QFETCH(bool, starts);
+    QFETCH(QString, reason);
+    Headless h;
+    SystemShell real;
+    if (command == QLatin1String("refusing-poweroff")) {
+        // What systemctl says and does when this user may not power the machine off.
+        command = h.data.path(QStringLiteral("refusing-poweroff"));
+        QVERIFY(
+            writeFile(command, "#!/bin/sh\necho 'Failed to power off system via logind: Access denied' >&2\nexit 1\n"));
+        QVERIFY(QFile::setPermissions(command, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    }
+    if (command != QLatin1String("fake")) {
+        InstallationSettings ini(h.data.folder().iniFile());
+        ini.setValue(QStringLiteral("System/ShutdownCommand"), command);
+        h.realShell = &real;
+    }
+    h.shell.runResult = starts;
+    h.clock.set(QDateTime(Wednesday, QTime(17, 30, 0)));
+    h.open({ QStringLiteral("UPDATE GENEL SET BILGISAYAR_KAPAT = '17:30'") });
+    RecordingUi ui;
+    h.session->setUi(&ui);
+    QSignalSpy refused(h.session.get(), &Session::shutdownRefused);
+    h.session->startAction();
+    h.tick();
+    if (reason.isEmpty()) {
+        QTest::qWait(100);
+        QCOMPARE(h.shell.commands, QStringList { "systemctl poweroff" });
+        QVERIFY(ui.messages.isEmpty());
+        return;
+    }
+    QTRY_COMPARE(ui.messages.size(), 1);
+    QVERIFY2(ui.messages[0].startsWith(QStringLiteral("VenrokDorvanta|Bilgisayar kapatılamadı.\n")),
+        qPrintable(ui.messages[0]));
+    QVERIFY2(ui.messages[0].contains(reason), qPrintable(ui.messages[0]));
+    QVERIFY(ui.messages[0].endsWith(QStringLiteral("Proğram çalışmaya devam ediyor.")));
+    QCOMPARE(refused.count(), 1);
+    QVERIFY(!ui.ended);
+    QVERIFY(h.session->scheduler()->isRunning());
+    // The next second the program still ticks.
+    h.clock.set(QDateTime(Wednesday, QTime(17, 30, 1)));
+    h.tick();
+    QCOMPARE(h.text(StatusTexts::Clock), QStringLiteral("17:30:01"));
+    QCOMPARE(ui.messages.size(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestSession)
