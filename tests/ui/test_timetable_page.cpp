@@ -202,6 +202,7 @@ private Q_SLOTS:
     void timeEntry_data();
     void timeEntry();
     void copyAndPaste();
+    void pasteOntoTodayReloads_data();
     void pasteOntoTodayReloads();
     void brokenCopyLeavesTargetUnchanged_data();
     void brokenCopyLeavesTargetUnchanged();
@@ -496,19 +497,30 @@ void TestTimetablePage::copyAndPaste()
     QCOMPARE(boxes.names.count(QStringLiteral("PasteQuestion")), boxes.names.size());
 }
 
+void TestTimetablePage::pasteOntoTodayReloads_data()
+{
+    QTest::addColumn<bool>("runningBefore");
+    QTest::newRow("while running") << true;
+    QTest::newRow("stopped for an exam") << false;
+}
+
+// A paste onto today's table reloads today's bells, and leaves the scheduler as the operator had it: a
+// stopped one stays stopped, a running one runs on without a stop in between.
 void TestTimetablePage::pasteOntoTodayReloads()
 {
+    QFETCH(bool, runningBefore);
     Harness h;
     BoxAnswerer boxes;
     h.fill(QStringLiteral("PERSEMBE"), 7);
     h.page->selectDay(QStringLiteral("PERSEMBE"));
     h.page->copyDay();
     h.page->selectDay(QStringLiteral("CARSAMBA")); // today
-    h.scheduler.stop();
+    if (!runningBefore)
+        h.scheduler.stop();
     h.titles.clear();
     h.page->pasteDay();
-    QCOMPARE(h.titles, QStringList({ Scheduler::StoppedTitle, Scheduler::RunningTitle }));
-    QVERIFY(h.scheduler.isRunning());
+    QCOMPARE(h.titles, QStringList());
+    QCOMPARE(h.scheduler.isRunning(), runningBefore);
     // Today's slots are the pasted ones.
     TodaySchedule thursday;
     thursday.load(h.db, QDate(2026, 12, 31));

@@ -334,13 +334,19 @@ CellGrid TimetablePage::gridTexts() const
 
 void TimetablePage::onCellEdited()
 {
-    reloadIfToday();
+    reloadIfToday(true);
 }
 
-void TimetablePage::reloadIfToday()
+void TimetablePage::reloadIfToday(bool restart)
 {
     if (shownTable().isEmpty() || shownTable() != m_ctx.today->table())
         return;
+    if (!restart) {
+        // Today's bells follow the new table; the scheduler stays as the operator left it.
+        if (m_actions.reloadToday)
+            m_actions.reloadToday();
+        return;
+    }
     // Today's bells follow the timetable at once; the scheduler runs afterwards in any case.
     if (m_actions.stop)
         m_actions.stop();
@@ -431,8 +437,9 @@ void TimetablePage::pasteDay()
                 + QStringLiteral("\nHiçbir şey yapıştırılmadı."));
         return;
     }
-    // A paste onto today's table reloads today's bells as an edit does, so they ring the pasted times.
-    reloadIfToday();
+    // A paste onto today's table reloads today's bells, so they ring the pasted times; unlike an edit by hand it
+    // leaves a scheduler stopped for an exam or a holiday stopped.
+    reloadIfToday(false);
 }
 
 void TimetablePage::exportDay()

@@ -62,7 +62,7 @@ public:
 private:
     void showDay(int index);
     void onCellEdited();
-    void reloadIfToday();
+    void reloadIfToday(bool restart); // restart: stop, reload and start, as an edit does
     void tell(const QString& objectName, const QString& message) const;
 
     QWidget* m_frame;
