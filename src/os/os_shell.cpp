@@ -12,19 +12,6 @@ bool SystemShell::runDetached(const QString& program, const QStringList& argumen
     return QProcess::startDetached(program, arguments);
 }
 
-void OsShell::runReporting(
-    const QString& program, const QStringList& arguments, const std::function<void(const QString&)>& done)
-{
-    const bool started = runDetached(program, arguments);
-    if (done)
-        done(started ? QString() : notStartedText(program));
-}
-
-QString OsShell::notStartedText(const QString& program)
-{
-    return QStringLiteral("\"%1\" komutu başlatılamadı (bulunamadı ya da çalıştırma izni yok).").arg(program);
-}
-
 void SystemShell::runReporting(
     const QString& program, const QStringList& arguments, const std::function<void(const QString&)>& done)
 {

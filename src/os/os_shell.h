@@ -18,9 +18,17 @@ public:
     // it ended well, else what went wrong in Turkish (it could not be started; it ended with an error, and
     // what it said). By default the command only has to start.
     virtual void runReporting(
-        const QString& program, const QStringList& arguments, const std::function<void(const QString&)>& done);
+        const QString& program, const QStringList& arguments, const std::function<void(const QString&)>& done)
+    {
+        const bool started = runDetached(program, arguments);
+        if (done)
+            done(started ? QString() : notStartedText(program));
+    }
 
-    static QString notStartedText(const QString& program); // "... başlatılamadı"
+    static QString notStartedText(const QString& program)
+    {
+        return QStringLiteral("\"%1\" komutu başlatılamadı (bulunamadı ya da çalıştırma izni yok).").arg(program);
+    }
 };
 
 // The real one: QProcess and QDesktopServices.
