@@ -10,10 +10,10 @@
 namespace vd {
 
 namespace {
-const QString ReplayField = field::ANONS_BASLAT; // Check10, shared with the announcement row
+const QString ReplayField = SettingsModel::MusicRestartView; // Check10; Check3 has no rules
 const QString PlayAllField = field::MUZIK_TUMCAL; // Check11
 const QString ShuffleField = field::MUZIK_KARISIK; // Check12
-const QString MusicVolumeField = field::ANONS_SES; // Text8, shared with the announcement row
+const QString MusicVolumeField = SettingsModel::MusicVolumeView; // Text8
 } // namespace
 
 Ceremony::Ceremony(const DataFolder& folder, SettingsModel* settings, MediaPlayer* player, SoundState* sound,

@@ -100,7 +100,8 @@ void EndOfSound::DurumaBak(QString& status)
         status = NoStatus;
     }
     // 10-11: after a music file, restart the scheduler or play the next file.
-    if (applies(SoundState::MusicTag) && ticked(field::ANONS_BASLAT) && !ticked(field::MUZIK_TUMCAL))
+    if (applies(SoundState::MusicTag) && m_settings->flag(SettingsModel::MusicRestartView)
+        && !ticked(field::MUZIK_TUMCAL))
         start();
     if (applies(SoundState::MusicTag) && ticked(field::MUZIK_TUMCAL)) {
         if (m_music)

@@ -18,6 +18,10 @@ SettingsModel::SettingsModel(QObject* parent)
         m_isFlag.insert(f.name, isFlag);
         m_values.insert(f.name, isFlag ? QStringLiteral("0") : f.initial);
     }
+    m_isFlag.insert(MusicVolumeView, false);
+    m_values.insert(MusicVolumeView, m_values.value(QStringLiteral("ANONS_SES")));
+    m_isFlag.insert(MusicRestartView, true);
+    m_values.insert(MusicRestartView, m_values.value(QStringLiteral("ANONS_BASLAT")));
     m_storeTimer.setSingleShot(true);
     m_storeTimer.setInterval(800);
     connect(&m_storeTimer, &QTimer::timeout, this, [this] { store(); });
@@ -53,6 +57,14 @@ bool SettingsModel::load(Database& db)
         if (m_values.value(f.name) != value) {
             m_values.insert(f.name, value);
             Q_EMIT changed(f.name);
+        }
+    }
+    // Both views of a field with two controls show the stored value.
+    for (const auto& [view, field] : { std::pair { MusicVolumeView, QStringLiteral("ANONS_SES") },
+             std::pair { MusicRestartView, QStringLiteral("ANONS_BASLAT") } }) {
+        if (m_values.value(view) != m_values.value(field)) {
+            m_values.insert(view, m_values.value(field));
+            Q_EMIT changed(view);
         }
     }
     return true;
@@ -138,7 +150,8 @@ void SettingsModel::setText(const QString& field, const QString& value)
     if (m_db)
         m_unsaved = true;
     Q_EMIT changed(field);
-    scheduleStore();
+    if (field != MusicVolumeView && field != MusicRestartView)
+        scheduleStore();
 }
 
 void SettingsModel::setFlag(const QString& field, bool value)

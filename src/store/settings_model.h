@@ -29,7 +29,14 @@ public:
     bool hasUnsavedChanges() const { return m_unsaved; }
     StoreError lastStoreError() const { return m_storeError; }
 
-    QStringList fields() const;
+    // The music row's volume box (Text8) and "Bitince Başlat" (Check10) are second views of ANONS_SES and
+    // ANONS_BASLAT. Each time the record loads they take the stored value; after that each keeps its own
+    // value, and the music follows the music row while the announcement follows its own row. They are never
+    // stored: the file always holds the announcement row's value.
+    static inline const QString MusicVolumeView = QStringLiteral("ANONS_SES/Text8");
+    static inline const QString MusicRestartView = QStringLiteral("ANONS_BASLAT/Check10");
+
+    QStringList fields() const; // the stored fields
     bool hasField(const QString& field) const { return m_values.contains(field); }
 
     QString text(const QString& field) const;

@@ -157,7 +157,8 @@ void TestCeremony::music()
     Rig rig;
     rig.list.entries = entries;
     rig.list.selected = selected;
-    rig.settings.setText(QStringLiteral("ANONS_SES"), QStringLiteral("55"));
+    rig.settings.setText(SettingsModel::MusicVolumeView, QStringLiteral("55")); // Text8
+    rig.settings.setText(QStringLiteral("ANONS_SES"), QStringLiteral("20")); // Text10: not the music's
     rig.settings.setText(QStringLiteral("MARS_SES"), QStringLiteral("10"));
     rig.ceremony.startMusic();
     QCOMPARE(rig.list.selected, selectedAfter);
@@ -210,7 +211,7 @@ void TestCeremony::nextFileInOrderWraps()
     rig.list.entries = QStringList { "a.mp3", "b.mp3", "c.mp3" };
     rig.list.selected = 2;
     rig.settings.setFlag(QStringLiteral("MUZIK_TUMCAL"), true);
-    rig.settings.setText(QStringLiteral("ANONS_SES"), QStringLiteral("33"));
+    rig.settings.setText(SettingsModel::MusicVolumeView, QStringLiteral("33"));
     rig.ceremony.playNextMusic();
     QCOMPARE(rig.list.selected, 0);
     QCOMPARE(rig.player.calls,

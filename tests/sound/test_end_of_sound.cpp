@@ -47,7 +47,9 @@ struct Rig {
         settings.setText(QStringLiteral("OGRENCI_SES"), QStringLiteral("40"));
         settings.setText(QStringLiteral("OGRETMEN_SES"), QStringLiteral("90"));
         settings.setText(QStringLiteral("CIKIS_SES"), QStringLiteral("80"));
-        settings.setText(QStringLiteral("ANONS_SES"), QStringLiteral("62.5"));
+        // The music plays at the music row's volume (Text8), not at the announcement row's (Text10).
+        settings.setText(QStringLiteral("ANONS_SES"), QStringLiteral("20"));
+        settings.setText(SettingsModel::MusicVolumeView, QStringLiteral("62.5"));
         list.entries = { QStringLiteral("a.mp3"), QStringLiteral("b.mp3"), QStringLiteral("c.mp3") };
         ceremony.setMusicList(&list);
         QObject::connect(&player, &MediaPlayer::statusChanged, &endOfSound, &EndOfSound::onStatusChanged);
@@ -135,8 +137,15 @@ void TestEndOfSound::rules_data()
     QTest::newRow("exit bell, no break music")
         << exitBell << QStringLiteral("Cikis/c.wav") << L {} << false << end << "" << -1 << false << exitBell << false;
     // 10-11: music.
-    QTest::newRow("music, restart") << music << QStringLiteral("Muzik/a.mp3") << L { "ANONS_BASLAT" } << false << end
-                                    << "" << -1 << true << music << false;
+    QTest::newRow("music, restart") << music << QStringLiteral("Muzik/a.mp3") << L { SettingsModel::MusicRestartView }
+                                    << false << end << "" << -1 << true << music << false;
+    // Each row's "Bitince Başlat" counts for its own sound only.
+    QTest::newRow("music, the announcement row's restart box")
+        << music << QStringLiteral("Muzik/a.mp3") << L { "ANONS_BASLAT" } << false << end << "" << -1 << false << music
+        << false;
+    QTest::newRow("announcement, the music row's restart box")
+        << announcement << anonsFile << L { SettingsModel::MusicRestartView } << false << end << "" << -1 << false
+        << announcement << false;
     QTest::newRow("music, play all") << music << QStringLiteral("Muzik/a.mp3") << L { "MUZIK_TUMCAL" } << false << end
                                      << QStringLiteral("Muzik/a.mp3") << 62 << false << music << false;
     QTest::newRow("music, no options") << music << QStringLiteral("Muzik/a.mp3") << L {} << false << end << "" << -1

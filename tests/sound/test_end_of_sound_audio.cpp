@@ -116,7 +116,7 @@ void TestEndOfSoundAudio::exitBellThenBreakMusic()
     rig.list.entries = { QStringLiteral("muzik.wav") };
     rig.settings.setText(QStringLiteral("CIKIS_ZIL"), QStringLiteral("cikis.wav"));
     rig.settings.setText(QStringLiteral("CIKIS_SES"), QStringLiteral("100"));
-    rig.settings.setText(QStringLiteral("ANONS_SES"), QStringLiteral("50"));
+    rig.settings.setText(SettingsModel::MusicVolumeView, QStringLiteral("50")); // Text8
     rig.sound.breakMusic = true; // the tick saw this slot's exit bell coming
     SinkRecorder rec;
     QVERIFY(rec.start());
@@ -129,7 +129,7 @@ void TestEndOfSoundAudio::exitBellThenBreakMusic()
     QVERIFY2(spans.size() == 2, qPrintable(describe(spans)));
     QVERIFY2(qAbs(length(spans[0]) - 600) < 150, qPrintable(describe(spans)));
     QVERIFY2(qAbs(length(spans[1]) - 1500) < 150, qPrintable(describe(spans)));
-    // The music plays at ANONS_SES: half the bell's level (volume is linear in amplitude).
+    // The music plays at the music row's view of ANONS_SES: half the bell's level (volume is linear in amplitude).
     const double bell = rec.rmsBetween(spans[0].first + 100, spans[0].second - 100);
     const double music = rec.rmsBetween(spans[1].first + 100, spans[1].second - 100);
     QVERIFY2(music / bell > 0.35 && music / bell < 0.65, qPrintable(QString::number(music / bell)));

@@ -23,6 +23,8 @@ private Q_SLOTS:
     void removingKeepsACurrentRecord();
     void yesNoAsStored_data();
     void yesNoAsStored();
+    void secondViewsOfOneField_data();
+    void secondViewsOfOneField();
 };
 
 void TestStore::installedSchemaHasEveryTableAndField()
@@ -272,6 +274,52 @@ void TestStore::yesNoAsStored()
     day.moveNext();
     QCOMPARE(day.flag(QStringLiteral("AKTIF")), yes);
     QCOMPARE(day.flag(QStringLiteral("MUZIK")), yes);
+}
+
+void TestStore::secondViewsOfOneField_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("view");
+    QTest::addColumn<QString>("stored"); // in the file before
+    QTest::addColumn<QString>("fieldEdit");
+    QTest::addColumn<QString>("viewEdit");
+    QTest::newRow("volume") << "ANONS_SES" << SettingsModel::MusicVolumeView << "65"
+                            << "48"
+                            << "35";
+    QTest::newRow("Bitince Başlat") << "ANONS_BASLAT" << SettingsModel::MusicRestartView << "1"
+                                    << "0"
+                                    << "1";
+}
+
+// The music row's views start from the stored value at every load, keep their own edits apart from the
+// announcement row's, and are never stored: the file holds the announcement row's value.
+void TestStore::secondViewsOfOneField()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, view);
+    QFETCH(QString, stored);
+    QFETCH(QString, fieldEdit);
+    QFETCH(QString, viewEdit);
+    test::TestDataFolder data;
+    QVERIFY(data.exec(QStringLiteral("UPDATE GENEL SET %1 = ?").arg(field), { stored }));
+    Database db(data.folder().database());
+    SettingsModel model;
+    QVERIFY(model.load(db));
+    QCOMPARE(model.text(view), stored);
+    QVERIFY(!model.fields().contains(view));
+    model.setText(view, viewEdit);
+    model.setText(field, fieldEdit);
+    QCOMPARE(model.text(view), viewEdit);
+    QCOMPARE(model.text(field), fieldEdit);
+    QVERIFY(model.store());
+    QCOMPARE(data.query(QStringLiteral("SELECT %1 FROM GENEL").arg(field)).toString(), fieldEdit);
+    // An edit of the view alone is not stored either.
+    model.setText(view, stored == "1" ? "0" : "77");
+    QVERIFY(model.store());
+    QCOMPARE(data.query(QStringLiteral("SELECT %1 FROM GENEL").arg(field)).toString(), fieldEdit);
+    // The next load shows the stored value in both.
+    QVERIFY(model.load(db));
+    QCOMPARE(model.text(view), fieldEdit);
 }
 
 QTEST_GUILESS_MAIN(TestStore)

@@ -38,8 +38,11 @@ struct Window {
     std::unique_ptr<Session> session;
     std::unique_ptr<FrmDorvanta> window;
 
-    explicit Window(const QStringList& music = {})
+    // `sql` runs on the database before the window reads it.
+    explicit Window(const QStringList& music = {}, const QStringList& sql = {})
     {
+        for (const QString& statement : sql)
+            data.exec(statement);
         for (const QString& name : music) {
             QFile f(data.path(QStringLiteral("Muzik/") + name));
             f.open(QIODevice::WriteOnly);
@@ -138,13 +141,15 @@ void TestCeremonyPage::controlsAreBound_data()
     const QString pairs[][2] = { { control_names::Combo4, "MARS_ZIL" }, { control_names::Combo5, "SAYGI_ZIL" },
         { control_names::Combo6, "ANONS_ZIL" }, { control_names::Text12, "MARS_SES" },
         { control_names::Text11, "SAYGI_SES" }, { control_names::Text10, "ANONS_SES" },
-        { control_names::Text8, "ANONS_SES" }, { control_names::Check1, "MARS_BASLAT" },
-        { control_names::Check2, "SAYGI_BASLAT" }, { control_names::Check3, "ANONS_BASLAT" },
-        { control_names::Check4, "MARS_CAL" }, { control_names::Check5, "SAYGI_CAL" },
-        { control_names::Check6, "ANONS_CAL" }, { control_names::Check10, "ANONS_BASLAT" },
+        { control_names::Check1, "MARS_BASLAT" }, { control_names::Check2, "SAYGI_BASLAT" },
+        { control_names::Check3, "ANONS_BASLAT" }, { control_names::Check4, "MARS_CAL" },
+        { control_names::Check5, "SAYGI_CAL" }, { control_names::Check6, "ANONS_CAL" },
         { control_names::Check11, "MUZIK_TUMCAL" } };
     for (const auto& p : pairs)
         QTest::newRow(qPrintable(p[0])) << p[0] << p[1];
+    // The music row's second views of ANONS_SES and ANONS_BASLAT.
+    QTest::newRow("Text8") << control_names::Text8 << SettingsModel::MusicVolumeView;
+    QTest::newRow("Check10") << control_names::Check10 << SettingsModel::MusicRestartView;
 }
 
 void TestCeremonyPage::controlsAreBound()
@@ -174,25 +179,55 @@ void TestCeremonyPage::controlsAreBound()
     QCOMPARE(edit->text(), QStringLiteral("61"));
 }
 
-// The music row's volume and "Bitince Başlat" are second views of the announcement's settings.
+// The music row's volume and "Bitince Başlat" are second views of the announcement's settings: both show
+// the stored value when the record loads, an edit in one is not shown in the other, each row's sound follows
+// its own box, and what is stored is the announcement row's value. Only the music row's box has rules.
 void TestCeremonyPage::sharedFieldsShowOneValue()
 {
-    Window w;
-    auto* text10 = w.find<QLineEdit>(control_names::Text10);
-    auto* text8 = w.find<QLineEdit>(control_names::Text8);
+    Window w({ QStringLiteral("a.mp3") },
+        { QStringLiteral("UPDATE GENEL SET ANONS_SES = '65', ANONS_BASLAT = 1, "
+                         "ANONS_ZIL = 'duyuru.mp3'") });
+    auto* text10 = w.find<QLineEdit>("Text10");
+    auto* text8 = w.find<QLineEdit>("Text8");
+    QCOMPARE(text10->text(), QStringLiteral("65"));
+    QCOMPARE(text8->text(), QStringLiteral("65"));
+    QVERIFY(w.find<QCheckBox>("Check3")->isChecked());
+    QVERIFY(w.find<QCheckBox>("Check10")->isChecked());
+
     text8->selectAll();
     QTest::keyClicks(text8, QStringLiteral("35"));
-    QCOMPARE(text10->text(), QStringLiteral("35"));
+    QTest::keyClick(text8, Qt::Key_Return);
+    QCOMPARE(text10->text(), QStringLiteral("65"));
     text10->selectAll();
     QTest::keyClicks(text10, QStringLiteral("48"));
-    QCOMPARE(text8->text(), QStringLiteral("48"));
     QTest::keyClick(text10, Qt::Key_Return); // a finished edit is stored
+    QCOMPARE(text8->text(), QStringLiteral("35"));
     QCOMPARE(w.data.query(QStringLiteral("SELECT ANONS_SES FROM GENEL")).toString(), QStringLiteral("48"));
+    // Each row plays at its own volume.
+    w.click("ButtonOffice27");
+    QCOMPARE(w.player.volume(), 35);
+    w.click("ButtonOffice34");
+    QCOMPARE(w.player.volume(), 48);
 
-    w.click(control_names::Check3);
-    QVERIFY(w.find<QCheckBox>(control_names::Check10)->isChecked());
-    w.click(control_names::Check10);
-    QVERIFY(!w.find<QCheckBox>(control_names::Check3)->isChecked());
+    // "Bitince Başlat": unticking the announcement's box leaves the music row's; the rules follow Check10 only.
+    w.settings().setFlag(QStringLiteral("MUZIK_TUMCAL"), false);
+    w.click("Check3");
+    QVERIFY(!w.find<QCheckBox>("Check3")->isChecked());
+    QVERIFY(w.find<QCheckBox>("Check10")->isChecked());
+    w.click("Check10"); // unticked
+    w.click("Check11"); // "Tümünü Çal" ticked: its rule unticks Check10 only
+    w.click("Check3"); // ticked again: no rule unticks "Tümünü Çal"
+    QVERIFY(w.find<QCheckBox>("Check3")->isChecked());
+    QVERIFY(w.find<QCheckBox>("Check11")->isChecked());
+    QVERIFY(!w.find<QCheckBox>("Check10")->isChecked());
+    QVERIFY(w.settings().store());
+    QCOMPARE(w.data.query(QStringLiteral("SELECT ANONS_BASLAT FROM GENEL")).toInt(), 1);
+    w.click("Check10"); // the music row's box ticked: its rule unticks "Tümünü Çal"; the stored value stays
+    QVERIFY(!w.find<QCheckBox>("Check11")->isChecked());
+    w.click("Check3"); // announcement row unticked
+    QVERIFY(w.settings().store());
+    QCOMPARE(w.data.query(QStringLiteral("SELECT ANONS_BASLAT FROM GENEL")).toInt(), 0);
+    QVERIFY(w.find<QCheckBox>("Check10")->isChecked());
 }
 
 // Boxes ticked before (Check10, Check11, Check12), the box clicked, the boxes ticked after, messages.
@@ -209,7 +244,7 @@ void TestCeremonyPage::musicOptions_data()
     QTest::newRow("shuffle alone is refused once") << "000" << control_names::Check12 << "000" << 1;
     QTest::newRow("shuffle alone, replay ticked") << "100" << control_names::Check12 << "100" << 1;
     QTest::newRow("shuffle unticked") << "011" << control_names::Check12 << "010" << 0;
-    QTest::newRow("announcement's replay box counts too") << "011" << control_names::Check3 << "100" << 0;
+    QTest::newRow("announcement's replay box has no rules") << "011" << control_names::Check3 << "011" << 0;
 }
 
 void TestCeremonyPage::musicOptions()
@@ -220,10 +255,11 @@ void TestCeremonyPage::musicOptions()
     QFETCH(int, messages);
     Window w;
     const QString names[] = { control_names::Check10, control_names::Check11, control_names::Check12 };
-    const char* const fields[] = { "ANONS_BASLAT", "MUZIK_TUMCAL", "MUZIK_KARISIK" };
+    const QString fields[]
+        = { SettingsModel::MusicRestartView, QStringLiteral("MUZIK_TUMCAL"), QStringLiteral("MUZIK_KARISIK") };
     // Set in this order the rules allow every starting state of the table.
     for (int i = 0; i < 3; ++i)
-        w.settings().setFlag(QString::fromLatin1(fields[i]), before[i] == u'1');
+        w.settings().setFlag(fields[i], before[i] == u'1');
     MessageWatcher watcher;
     w.click(click.toLatin1().constData());
     QTRY_COMPARE_WITH_TIMEOUT(watcher.seen.size(), messages, 2000);
@@ -232,7 +268,7 @@ void TestCeremonyPage::musicOptions()
     QString state;
     for (int i = 0; i < 3; ++i) {
         const bool box = w.find<QCheckBox>(names[i])->isChecked();
-        QCOMPARE(box, w.settings().flag(QString::fromLatin1(fields[i])));
+        QCOMPARE(box, w.settings().flag(fields[i]));
         state += box ? u'1' : u'0';
     }
     QCOMPARE(state, after);
@@ -299,7 +335,7 @@ void TestCeremonyPage::musicList()
     for (int i = 0; i < list->count(); ++i)
         shown << list->item(i)->text();
     QCOMPARE(shown, (QStringList { "ana.wav", "Çanakkale.mp3", "zeybek.mp3" }));
-    w.settings().setText(QStringLiteral("ANONS_SES"), QStringLiteral("44"));
+    w.settings().setText(SettingsModel::MusicVolumeView, QStringLiteral("44"));
 
     w.click(control_names::ButtonOffice27);
     QCOMPARE(w.player.address(), w.data.path(QStringLiteral("Muzik/ana.wav")));

@@ -228,10 +228,10 @@ void CeremonyPage::buildMusicBox()
     connect(m_musicList, &QListWidget::itemDoubleClicked, m_ceremony, [this] { m_ceremony->startMusic(); });
 
     label(m_frame, QStringLiteral("Ses %"), twipsRect(2520, 4815, 540, 300));
-    // A second view of the announcement volume: both boxes show and edit ANONS_SES.
+    // A second view of the announcement volume ANONS_SES: it shows the stored value, then the music's own.
     binding::bind(m_settings,
         volumeBox(m_frame, control_names::Text8, QStringLiteral("Müzik Ses %"), twipsRect(3120, 4800, 600, 330)),
-        field::ANONS_SES);
+        SettingsModel::MusicVolumeView);
     auto* load = pictureButton(m_frame, control_names::ButtonOffice19,
         m_frame->style()->standardIcon(QStyle::SP_DialogOpenButton), QStringLiteral("Yükle"));
     load->setToolTip(QStringLiteral("Yükle"));
@@ -241,10 +241,10 @@ void CeremonyPage::buildMusicBox()
     remove->setGeometry(twipsRect(4290, 4800, 360, 330));
     wireMusicLibrary(load, remove);
 
-    // The music row's "Bitince Başlat" is a second view of the announcement's ANONS_BASLAT.
+    // The music row's "Bitince Başlat" is a second view of the announcement's ANONS_BASLAT, likewise.
     binding::bind(m_settings,
         checkBox(m_frame, control_names::Check10, QStringLiteral("Bitince Başlat"), twipsRect(2520, 5280, 1860, 300)),
-        field::ANONS_BASLAT);
+        SettingsModel::MusicRestartView);
     binding::bind(m_settings,
         checkBox(m_frame, control_names::Check11, QStringLiteral("Tümünü Çal"), twipsRect(2520, 5700, 1860, 300)),
         field::MUZIK_TUMCAL);
