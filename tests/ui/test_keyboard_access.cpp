@@ -588,6 +588,10 @@ private Q_SLOTS:
             QCOMPARE(chooser->count(), 0);
             QCOMPARE(chooser->lineEdit()->placeholderText(), melody_chooser::EmptyLibraryHint);
             QVERIFY(chooser->lineEdit()->placeholderText().contains(QStringLiteral("Yükle")));
+            // Whole in the box, not cut before it names the button.
+            const QLineEdit* edit = chooser->lineEdit();
+            QVERIFY2(
+                edit->fontMetrics().horizontalAdvance(edit->placeholderText()) <= edit->contentsRect().width(), name);
         }
         // The add button the hint names is the picture button beside the chooser.
         QCOMPARE(QAccessible::queryAccessibleInterface(w.find("ButtonOffice20"))->text(QAccessible::Name),

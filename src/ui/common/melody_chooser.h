@@ -36,8 +36,9 @@ bool add(QWidget* parent, const MelodyLibrary& library, const QString& title, co
 bool remove(QWidget* parent, const MelodyLibrary& library, const QString& name, const std::function<void()>& refilled);
 QString question(const QString& name);
 
-// Shown in a blank chooser whose folder holds no sound: the add button beside it is the "Yükle" picture button.
-inline const QString EmptyLibraryHint = QStringLiteral("Ses eklemek için yanındaki Yükle düğmesine basın");
+// Shown in a blank chooser whose folder holds no sound. The add button beside it is the picture button named
+// "Yükle"; the hint is short enough for the narrowest chooser (the ceremony page's).
+inline const QString EmptyLibraryHint = QStringLiteral("Ses eklemek için Yükle'ye basın");
 inline const QString DeleteQuestionSuffix = QStringLiteral(" - Dosyasını Silmek İstediğinizden Eminmisiniz ?");
 } // namespace melody_chooser
 
