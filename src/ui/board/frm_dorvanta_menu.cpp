@@ -7,6 +7,7 @@
 #include "ui/common/cut_text_tip.h"
 #include "ui/common/gradient_band.h"
 #include "ui/common/keyboard_access.h"
+#include "ui/common/window_colours.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -33,7 +34,7 @@ FrmDorvanta_Menu::FrmDorvanta_Menu(const QString& databaseFile, int listNumber, 
 
     m_heading = new GradientBand(this);
     m_heading->setObjectName(QStringLiteral("dxBackground1"));
-    m_heading->setColours(ColourNumber(0x00452623), ColourNumber(0));
+    m_heading->setColours(window_colours::ColumnBlue, ColourNumber(0));
     m_heading->setGeometry(toPx(QRect(120, 0, 4455, 615)));
     m_headingText = new QLabel(QStringLiteral("Liste"), this);
     m_headingText->setObjectName(QStringLiteral("Label1"));

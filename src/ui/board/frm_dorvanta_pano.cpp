@@ -1,4 +1,6 @@
 #include "ui/board/frm_dorvanta_pano.h"
+
+#include "core/twips.h"
 #include "store/fields.h"
 
 #include "board/board_texts.h"
@@ -17,6 +19,7 @@
 #include "ui/common/cut_text_tip.h"
 #include "ui/common/gradient_band.h"
 #include "ui/common/system_colour.h"
+#include "ui/common/window_colours.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>
@@ -35,18 +38,6 @@
 namespace vd {
 
 namespace {
-constexpr double Tw = 15.0; // twips per pixel
-
-QRect px(const QRectF& twips)
-{
-    return QRect(
-        qRound(twips.x() / Tw), qRound(twips.y() / Tw), qRound(twips.width() / Tw), qRound(twips.height() / Tw));
-}
-QRect px(double l, double t, double w, double h)
-{
-    return px(QRectF(l, t, w, h));
-}
-
 QFont designedFont(const QString& family, double points, bool bold = false, bool italic = false)
 {
     QFont f(family);
@@ -56,28 +47,6 @@ QFont designedFont(const QString& family, double points, bool bold = false, bool
     return f;
 }
 
-QColor rgb(quint32 bgr)
-{
-    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
-}
-
-void setTextColour(QWidget* w, const QColor& c)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, c);
-    p.setColor(QPalette::Text, c);
-    w->setPalette(p);
-}
-
-void setBackground(QWidget* w, const QColor& c)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, c);
-    p.setColor(QPalette::Base, c);
-    w->setPalette(p);
-    w->setAutoFillBackground(true);
-}
-
 QLabel* label(QWidget* parent, const QString& name, const QString& text, const QFont& font, const QColor& colour,
     Qt::Alignment align = Qt::AlignCenter)
 {
@@ -85,7 +54,7 @@ QLabel* label(QWidget* parent, const QString& name, const QString& text, const Q
     l->setObjectName(name);
     l->setFont(font);
     l->setAlignment(align);
-    setTextColour(l, colour);
+    window_colours::setTextColour(l, colour);
     return l;
 }
 
@@ -143,14 +112,14 @@ FrmDorvanta_Pano::~FrmDorvanta_Pano()
 void FrmDorvanta_Pano::buildWindow()
 {
     m_layout = BoardLayout::designed();
-    resize(px(0, 0, 17700, 10290).size());
-    setBackground(this, Qt::black);
+    resize(toPx(0, 0, 17700, 10290).size());
+    window_colours::setBackground(this, Qt::black);
 
     m_picture = new PictureView(this);
     m_picture->setObjectName(QStringLiteral("Image1"));
     m_video = new QVideoWidget(this);
     m_video->setObjectName(QStringLiteral("WindowsMediaPlayer1"));
-    setBackground(m_video, Qt::black);
+    window_colours::setBackground(m_video, Qt::black);
     if (m_ownPlayer)
         m_ownPlayer->setVideoOutput(m_video);
 
@@ -170,13 +139,13 @@ void FrmDorvanta_Pano::buildWindow()
     for (int i = 0; i < 4; ++i) {
         auto* panel = new QFrame(this);
         panel->setObjectName(QLatin1String(panelNames[i]));
-        setBackground(panel, rgb(0x00FF0000));
+        window_colours::setBackground(panel, window_colours::colour(ColourNumber(0x00FF0000)));
         m_listPanel[i] = panel;
         m_listBand[i] = band(panel, QLatin1String(bandNames[i]));
-        m_listBand[i]->setGeometry(px(0, 0, 3255, 495));
+        m_listBand[i]->setGeometry(toPx(0, 0, 3255, 495));
         m_listTitle[i] = label(panel, QLatin1String(titleNames[i]), QStringLiteral("Başlık-%1").arg(i + 1),
             designedFont(QStringLiteral("Verdana"), 9.75, true), white);
-        m_listTitle[i]->setGeometry(px(120, 120, 3015, 255));
+        m_listTitle[i]->setGeometry(toPx(120, 120, 3015, 255));
         cut_text_tip::attach(m_listTitle[i]);
         auto* grid = new QTableWidget(0, 1, panel);
         grid->setObjectName(QStringLiteral("VS%1").arg(i + 1));
@@ -193,9 +162,9 @@ void FrmDorvanta_Pano::buildWindow()
         grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         grid->setFont(designedFont(QStringLiteral("Verdana"), 11, true));
-        setBackground(grid, Qt::white);
-        setBackground(grid->viewport(), Qt::white);
-        setTextColour(grid, Qt::black);
+        window_colours::setBackground(grid, Qt::white);
+        window_colours::setBackground(grid->viewport(), Qt::white);
+        window_colours::setTextColour(grid, Qt::black);
         m_grid[i] = grid;
     }
 
@@ -209,59 +178,59 @@ void FrmDorvanta_Pano::buildWindow()
         { "Picture7", "dxBackground8", "Label19", "LGS Sınavına Kalan", "Label18", "Label17", "Label16", "Label13",
             "Shape3", "Shape4" },
     };
-    const QColor red = rgb(0x000000FF);
-    const QColor grey = rgb(0x00404040);
+    const QColor red = window_colours::colour(ColourNumber(0x000000FF));
+    const QColor grey = window_colours::colour(ColourNumber(0x00404040));
     for (int i = 0; i < 2; ++i) {
         const ExamNames& n = exams[i];
         auto* panel = new QFrame(this);
         panel->setObjectName(QLatin1String(n.panel));
-        setBackground(panel, QColor(0xF0, 0xF0, 0xF0));
+        window_colours::setBackground(panel, QColor(0xF0, 0xF0, 0xF0));
         m_examPanel[i] = panel;
         m_examBand[i] = band(panel, QLatin1String(n.band));
-        m_examBand[i]->setGeometry(px(0, 0, 3255, 495));
+        m_examBand[i]->setGeometry(toPx(0, 0, 3255, 495));
         m_examTitle[i] = label(panel, QLatin1String(n.title), QString::fromUtf8(n.titleText),
             designedFont(QStringLiteral("Verdana"), 9.75, true), white);
-        m_examTitle[i]->setGeometry(px(0, 120, 3255, 255));
+        m_examTitle[i]->setGeometry(toPx(0, 120, 3255, 255));
         cut_text_tip::attach(m_examTitle[i]);
         auto shape = [panel](const char* name, const QRectF& r) {
             auto* s = new QFrame(panel);
             s->setObjectName(QLatin1String(name));
             s->setStyleSheet(
                 QStringLiteral("#%1 { border: 2px solid #404040; border-radius: 8px; }").arg(QLatin1String(name)));
-            s->setGeometry(px(r));
+            s->setGeometry(toPx(r));
         };
         shape(n.dayShape, QRectF(120, 600, 975, 735));
         shape(n.timeShape, QRectF(1200, 600, 1935, 735));
         const QFont boxFont = designedFont(QStringLiteral("Tahoma"), 15.75, true);
         m_examDays[i] = label(panel, QLatin1String(n.days), QStringLiteral("0"), boxFont, red);
-        m_examDays[i]->setGeometry(px(240, 680, 735, 405));
-        setBackground(m_examDays[i], Qt::white);
+        m_examDays[i]->setGeometry(toPx(240, 680, 735, 405));
+        window_colours::setBackground(m_examDays[i], Qt::white);
         m_examTime[i] = label(panel, QLatin1String(n.time), QStringLiteral("00:00:00"), boxFont, red);
-        m_examTime[i]->setGeometry(px(1320, 675, 1695, 405));
-        setBackground(m_examTime[i], Qt::white);
+        m_examTime[i]->setGeometry(toPx(1320, 675, 1695, 405));
+        window_colours::setBackground(m_examTime[i], Qt::white);
         const QFont captionFont = designedFont(QStringLiteral("Verdana"), 9.75);
         label(panel, QLatin1String(n.dayCaption), QStringLiteral("Gün"), captionFont, grey)
-            ->setGeometry(px(240, 1080, 735, 285));
+            ->setGeometry(toPx(240, 1080, 735, 285));
         label(panel, QLatin1String(n.timeCaption), QStringLiteral("   Sa   Dk    Sn"), captionFont, grey,
             Qt::AlignLeft | Qt::AlignVCenter)
-            ->setGeometry(px(1320, 1080, 1815, 285));
+            ->setGeometry(toPx(1320, 1080, 1815, 285));
     }
 
     m_bellBox = new QFrame(this);
     m_bellBox->setObjectName(QStringLiteral("dxlabel2"));
-    setBackground(m_bellBox, Qt::white);
-    const QColor darkBlue = rgb(0x00C00000);
+    window_colours::setBackground(m_bellBox, Qt::white);
+    const QColor darkBlue = window_colours::colour(ColourNumber(0x00C00000));
     m_bellCaption = label(
         m_bellBox, QStringLiteral("Label7"), QString(), designedFont(QStringLiteral("Tahoma"), 11.25), darkBlue);
-    m_bellCaption->setGeometry(px(0, 0, 3255, 375));
+    m_bellCaption->setGeometry(toPx(0, 0, 3255, 375));
     m_bellTime = label(
         m_bellBox, QStringLiteral("Label8"), QString(), designedFont(QStringLiteral("Tahoma"), 18, true), darkBlue);
-    m_bellTime->setGeometry(px(120, 360, 3015, 375));
+    m_bellTime->setGeometry(toPx(120, 360, 3015, 375));
 
     // Its look comes from the theme row 'Pano Kayan Yazı'; without one it is dark text on white.
     m_messageStrip = label(this, QStringLiteral("dxLabel1"), QString(),
         designedFont(QStringLiteral("Verdana"), 20, true), Qt::black, Qt::AlignLeft | Qt::AlignVCenter);
-    setBackground(m_messageStrip, Qt::white);
+    window_colours::setBackground(m_messageStrip, Qt::white);
     m_messageStrip->setTextFormat(Qt::PlainText);
 
     m_closeButton = new QPushButton(QStringLiteral("x"), this);
@@ -327,10 +296,12 @@ bool FrmDorvanta_Pano::applyTheme(const QString& name, const ThemeRow& row)
 {
     // A colour that names a system colour follows the desktop's colours while the board is open.
     auto textColour = [](QWidget* w, const QString& text) {
-        applyColourNumber(w, "text", ColourNumber::fromText(text), [w](const QColor& c) { setTextColour(w, c); });
+        applyColourNumber(
+            w, "text", ColourNumber::fromText(text), [w](const QColor& c) { window_colours::setTextColour(w, c); });
     };
     auto background = [](QWidget* w, const QString& text) {
-        applyColourNumber(w, "background", ColourNumber::fromText(text), [w](const QColor& c) { setBackground(w, c); });
+        applyColourNumber(w, "background", ColourNumber::fromText(text),
+            [w](const QColor& c) { window_colours::setBackground(w, c); });
     };
     auto font = [&row](QWidget* w, bool nameOnly) {
         QFont f = w->font();
@@ -438,7 +409,7 @@ void FrmDorvanta_Pano::createWebView(const QString& address)
             blank();
         Q_EMIT webPageFinished(ok);
     });
-    m_web->setGeometry(px(m_layout.picture));
+    m_web->setGeometry(toPx(m_layout.picture));
     // The video widget is a native window and would cover the page: it shows only in video mode then.
     m_video->hide();
     m_web->show();
@@ -552,33 +523,33 @@ void FrmDorvanta_Pano::layOut()
         m_laidOut = true;
     }
     finishEffect();
-    m_layout = layOutBoard(m_layout, width() * Tw, height() * Tw, flags);
+    m_layout = layOutBoard(m_layout, toTwips(width()), toTwips(height()), flags);
     const BoardLayout& l = m_layout;
 
-    m_titleBand->setGeometry(px(l.titleBand));
-    m_title->setGeometry(px(l.titleText));
-    m_clockBand->setGeometry(px(l.clockBand));
-    m_date->setGeometry(px(l.dateText));
-    m_clock->setGeometry(px(l.clockText));
-    m_closeButton->setGeometry(px(l.closeButton));
+    m_titleBand->setGeometry(toPx(l.titleBand));
+    m_title->setGeometry(toPx(l.titleText));
+    m_clockBand->setGeometry(toPx(l.clockBand));
+    m_date->setGeometry(toPx(l.dateText));
+    m_clock->setGeometry(toPx(l.clockText));
+    m_closeButton->setGeometry(toPx(l.closeButton));
     for (int i = 0; i < 4; ++i) {
-        m_listPanel[i]->setGeometry(px(l.list[i]));
-        m_grid[i]->setGeometry(px(l.grid[i]));
+        m_listPanel[i]->setGeometry(toPx(l.list[i]));
+        m_grid[i]->setGeometry(toPx(l.grid[i]));
         if (!l.shown.list[i])
             m_listPanel[i]->hide();
     }
-    m_examPanel[0]->setGeometry(px(l.exam1));
-    m_examPanel[1]->setGeometry(px(l.exam2));
+    m_examPanel[0]->setGeometry(toPx(l.exam1));
+    m_examPanel[1]->setGeometry(toPx(l.exam2));
     if (!l.shown.exam1)
         m_examPanel[0]->hide();
     if (!l.shown.exam2)
         m_examPanel[1]->hide();
-    m_bellBox->setGeometry(px(l.bellBox));
-    m_messageStrip->setGeometry(px(l.message));
-    m_picture->setGeometry(px(l.picture));
-    m_video->setGeometry(px(l.picture));
+    m_bellBox->setGeometry(toPx(l.bellBox));
+    m_messageStrip->setGeometry(toPx(l.message));
+    m_picture->setGeometry(toPx(l.picture));
+    m_video->setGeometry(toPx(l.picture));
     if (m_web)
-        m_web->setGeometry(px(l.picture));
+        m_web->setGeometry(toPx(l.picture));
 }
 
 void FrmDorvanta_Pano::onMainTick()
@@ -680,7 +651,7 @@ bool FrmDorvanta_Pano::effectRunning() const
 
 void FrmDorvanta_Pano::placePicture(const QPointF& topLeft)
 {
-    m_picture->move(qRound(topLeft.x() / Tw), qRound(topLeft.y() / Tw));
+    m_picture->move(toPx(topLeft.x()), toPx(topLeft.y()));
 }
 
 void FrmDorvanta_Pano::startEffect(int effect, double effectStep)

@@ -1,5 +1,7 @@
 #include "ui/common/menu_button.h"
 
+#include "ui/common/window_colours.h"
+
 #include <QPainter>
 #include <QStyleOptionButton>
 
@@ -49,7 +51,7 @@ void MenuButton::paintEvent(QPaintEvent*)
         face = face.lighter(125);
     p.fillRect(rect(), face);
     if (isChecked())
-        p.fillRect(QRect(0, 0, 4, height()), QColor(0x57, 0xD9, 0xF0));
+        p.fillRect(QRect(0, 0, 4, height()), window_colours::colour(window_colours::Accent));
     // a thin line between neighbouring buttons
     p.setPen(face.lighter(140));
     p.drawLine(0, height() - 1, width(), height() - 1);

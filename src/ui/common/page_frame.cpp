@@ -1,5 +1,7 @@
 #include "ui/common/page_frame.h"
 
+#include "ui/common/window_colours.h"
+
 #include <QLabel>
 #include <QResizeEvent>
 
@@ -14,10 +16,11 @@ PageFrame::PageFrame(const QString& objectName, const QString& caption, QWidget*
     setObjectName(objectName);
     setAccessibleName(caption.trimmed());
     setFrameShape(QFrame::Box);
-    setStyleSheet(QStringLiteral("vd--PageFrame { border: 1px solid #1B1D34; background: #FFFFFF; }"));
+    setStyleSheet(QStringLiteral("vd--PageFrame { border: 1px solid %1; background: #FFFFFF; }")
+                      .arg(window_colours::css(window_colours::HeadingText)));
     m_caption->setObjectName(objectName + QStringLiteral("_caption"));
-    m_caption->setStyleSheet(
-        QStringLiteral("background: #232645; color: white; font-weight: bold; padding-left: 4px;"));
+    m_caption->setStyleSheet(QStringLiteral("background: %1; color: white; font-weight: bold; padding-left: 4px;")
+                                 .arg(window_colours::css(window_colours::ColumnBlue)));
 }
 
 QString PageFrame::caption() const

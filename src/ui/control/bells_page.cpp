@@ -5,6 +5,7 @@
 #include "core/twips.h"
 #include "store/settings_model.h"
 #include "ui/common/settings_binding.h"
+#include "ui/common/window_colours.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,10 +17,6 @@
 namespace vd {
 
 namespace {
-QRect twipsRect(int left, int top, int width, int height)
-{
-    return QRect(toPx(left), toPx(top), toPx(width), toPx(height));
-}
 
 QToolButton* pictureButton(
     QWidget* parent, const QString& objectName, const QIcon& icon, const QString& accessible, const QRect& rect)
@@ -42,8 +39,7 @@ QLineEdit* numberBox(QWidget* parent, const QString& objectName, const QString& 
     return e;
 }
 
-const QString CaptionStyle = QStringLiteral(
-    "background: #E4E7F2; color: #232645; font: bold 9pt 'Tahoma'; padding-left: 6px; border-radius: 2px;");
+const QString CaptionStyle = window_colours::rowCaptionStyle();
 } // namespace
 
 BellsPage::BellsPage(QWidget* frame, SettingsModel* settings, Actions actions)
@@ -102,11 +98,11 @@ void BellsPage::buildRow(int index)
 
     auto* header = new QLabel(caption, m_frame); // the row captions of the settings table
     header->setObjectName(QStringLiteral("BellCaption%1").arg(index + 1));
-    header->setGeometry(twipsRect(240, top, 11400, 300));
+    header->setGeometry(toPx(240, top, 11400, 300));
     header->setStyleSheet(CaptionStyle);
 
     auto* ring = pictureButton(m_frame, d.ring, m_frame->style()->standardIcon(QStyle::SP_MediaPlay),
-        caption + QStringLiteral(" Zilini Çal"), twipsRect(240, top + 360, 540, 420));
+        caption + QStringLiteral(" Zilini Çal"), toPx(240, top + 360, 540, 420));
     ring->setIconSize(QSize(toPx(300), toPx(300)));
     ring->setToolTip(caption + QStringLiteral(" Zilini Çal"));
     m_ringButtons[index] = ring;
@@ -118,39 +114,38 @@ void BellsPage::buildRow(int index)
     auto* chooser = new QComboBox(m_frame);
     chooser->setObjectName(d.chooser);
     chooser->setAccessibleName(caption + QStringLiteral(" Zili Melodisi"));
-    chooser->setGeometry(twipsRect(900, top + 405, 4500, 330));
+    chooser->setGeometry(toPx(900, top + 405, 4500, 330));
     binding::bind(m_settings, chooser, d.chooserField);
     m_choosers[index] = chooser;
 
     auto* load = pictureButton(m_frame, d.load, m_frame->style()->standardIcon(QStyle::SP_DialogOpenButton),
-        QStringLiteral("Yükle"), twipsRect(5460, top + 405, 360, 330));
+        QStringLiteral("Yükle"), toPx(5460, top + 405, 360, 330));
     load->setToolTip(QStringLiteral("Yükle"));
     connect(load, &QAbstractButton::clicked, this, [this, kind] {
         if (m_actions.addMelody)
             m_actions.addMelody(kind);
     });
     auto* remove = pictureButton(m_frame, d.remove, m_frame->style()->standardIcon(QStyle::SP_TrashIcon),
-        caption + QStringLiteral(" Zili Melodisini Sil"), twipsRect(5850, top + 405, 360, 330));
+        caption + QStringLiteral(" Zili Melodisini Sil"), toPx(5850, top + 405, 360, 330));
     connect(remove, &QAbstractButton::clicked, this, [this, kind] {
         if (m_actions.deleteMelody)
             m_actions.deleteMelody(kind);
     });
 
     auto* volumeCaption = new QLabel(QStringLiteral("Ses %"), m_frame);
-    volumeCaption->setGeometry(twipsRect(6420, top + 405, 600, 330));
+    volumeCaption->setGeometry(toPx(6420, top + 405, 600, 330));
     binding::bind(m_settings,
-        numberBox(m_frame, d.volume, caption + QStringLiteral(" Zili Ses %"), twipsRect(7020, top + 405, 660, 330)),
+        numberBox(m_frame, d.volume, caption + QStringLiteral(" Zili Ses %"), toPx(7020, top + 405, 660, 330)),
         d.volumeField);
     auto* durationCaption = new QLabel(QStringLiteral("Süre (Sn)"), m_frame);
-    durationCaption->setGeometry(twipsRect(7860, top + 405, 960, 330));
+    durationCaption->setGeometry(toPx(7860, top + 405, 960, 330));
     binding::bind(m_settings,
-        numberBox(
-            m_frame, d.duration, caption + QStringLiteral(" Zili Süre (Sn)"), twipsRect(8820, top + 405, 660, 330)),
+        numberBox(m_frame, d.duration, caption + QStringLiteral(" Zili Süre (Sn)"), toPx(8820, top + 405, 660, 330)),
         d.durationField);
     auto* announce = new QCheckBox(QStringLiteral("Anons"), m_frame);
     announce->setObjectName(d.announce);
     announce->setAccessibleName(caption + QStringLiteral(" Zili Anons"));
-    announce->setGeometry(twipsRect(9780, top + 420, 2100, 300));
+    announce->setGeometry(toPx(9780, top + 420, 2100, 300));
     binding::bind(m_settings, announce, d.announceField);
 }
 

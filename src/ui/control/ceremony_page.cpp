@@ -9,6 +9,7 @@
 #include "store/settings_model.h"
 #include "ui/common/melody_chooser.h"
 #include "ui/common/settings_binding.h"
+#include "ui/common/window_colours.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -57,13 +58,8 @@ private:
 };
 
 namespace {
-QRect twipsRect(int left, int top, int width, int height)
-{
-    return QRect(toPx(left), toPx(top), toPx(width), toPx(height));
-}
 
-const QString CaptionStyle = QStringLiteral(
-    "background: #E4E7F2; color: #232645; font: bold 9pt 'Tahoma'; padding-left: 6px; border-radius: 2px;");
+const QString CaptionStyle = window_colours::rowCaptionStyle();
 
 QToolButton* pictureButton(QWidget* parent, const QString& objectName, const QIcon& icon, const QString& accessible)
 {
@@ -166,12 +162,12 @@ void CeremonyPage::buildRow(int index)
     const QString caption = QString::fromUtf8(d.caption);
     const int top = 480 + index * 1380;
 
-    auto* header = label(m_frame, caption, twipsRect(120, top, 6000, 300));
+    auto* header = label(m_frame, caption, toPx(120, top, 6000, 300));
     header->setObjectName(QStringLiteral("CeremonyCaption%1").arg(index + 1));
     header->setStyleSheet(CaptionStyle);
 
     auto* play = pictureButton(m_frame, d.play, playIcon(m_frame), caption + QStringLiteral(" Çal"));
-    play->setGeometry(twipsRect(120, top + 390, 540, 420));
+    play->setGeometry(toPx(120, top + 390, 540, 420));
     play->setIconSize(QSize(toPx(300), toPx(300)));
     const Ceremony::Row row = d.row;
     connect(play, &QAbstractButton::clicked, m_ceremony, [this, row] { m_ceremony->start(row); });
@@ -179,29 +175,27 @@ void CeremonyPage::buildRow(int index)
     auto* chooser = new QComboBox(m_frame);
     chooser->setObjectName(d.chooser);
     chooser->setAccessibleName(caption + QStringLiteral(" Melodisi"));
-    chooser->setGeometry(twipsRect(780, top + 435, 3660, 330));
+    chooser->setGeometry(toPx(780, top + 435, 3660, 330));
     binding::bind(m_settings, chooser, d.chooserField);
     m_choosers[index] = chooser;
 
     auto* load = pictureButton(
         m_frame, d.load, m_frame->style()->standardIcon(QStyle::SP_DialogOpenButton), QStringLiteral("Yükle"));
     load->setToolTip(QStringLiteral("Yükle"));
-    load->setGeometry(twipsRect(4500, top + 435, 360, 330));
+    load->setGeometry(toPx(4500, top + 435, 360, 330));
     auto* remove = pictureButton(m_frame, d.remove, m_frame->style()->standardIcon(QStyle::SP_TrashIcon),
         caption + QStringLiteral(" Melodisini Sil"));
-    remove->setGeometry(twipsRect(4890, top + 435, 360, 330));
+    remove->setGeometry(toPx(4890, top + 435, 360, 330));
     wireLibrary(index, load, remove, chooser);
 
-    label(m_frame, QStringLiteral("Ses %"), twipsRect(780, top + 915, 540, 300));
+    label(m_frame, QStringLiteral("Ses %"), toPx(780, top + 915, 540, 300));
     binding::bind(m_settings,
-        volumeBox(m_frame, d.volume, caption + QStringLiteral(" Ses %"), twipsRect(1380, top + 900, 600, 330)),
+        volumeBox(m_frame, d.volume, caption + QStringLiteral(" Ses %"), toPx(1380, top + 900, 600, 330)),
         d.volumeField);
     binding::bind(m_settings,
-        checkBox(m_frame, d.replay, QStringLiteral("Bitince Başlat"), twipsRect(2160, top + 915, 1800, 300)),
-        d.replayField);
+        checkBox(m_frame, d.replay, QStringLiteral("Bitince Başlat"), toPx(2160, top + 915, 1800, 300)), d.replayField);
     binding::bind(m_settings,
-        checkBox(m_frame, d.bell, QStringLiteral("Bitince Zil Çal"), twipsRect(4020, top + 915, 2040, 300)),
-        d.bellField);
+        checkBox(m_frame, d.bell, QStringLiteral("Bitince Zil Çal"), toPx(4020, top + 915, 2040, 300)), d.bellField);
 }
 
 void CeremonyPage::buildMusicBox()
@@ -211,9 +205,9 @@ void CeremonyPage::buildMusicBox()
     m_musicBox->setObjectName(control_names::Shape3);
     m_musicBox->setFrameShape(QFrame::Box);
     m_musicBox->setStyleSheet(QStringLiteral("#Shape3 { border: 1px solid #8A90B5; background: transparent; }"));
-    m_musicBox->setGeometry(twipsRect(6240, 480, 5400, 6890));
+    m_musicBox->setGeometry(toPx(6240, 480, 5400, 6890));
 
-    m_musicHeader = label(m_frame, QStringLiteral("  Müzikler"), twipsRect(6290, 530, 5300, 330));
+    m_musicHeader = label(m_frame, QStringLiteral("  Müzikler"), toPx(6290, 530, 5300, 330));
     m_musicHeader->setObjectName(control_names::Label38);
     m_musicHeader->setStyleSheet(CaptionStyle);
 
@@ -221,35 +215,35 @@ void CeremonyPage::buildMusicBox()
     m_musicList->setObjectName(control_names::File2);
     m_musicList->setAccessibleName(QStringLiteral("Müzikler"));
     m_musicList->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_musicList->setGeometry(twipsRect(6360, 960, 5160, 6210));
+    m_musicList->setGeometry(toPx(6360, 960, 5160, 6210));
     m_adapter = std::make_unique<ListAdapter>(m_musicList);
     m_ceremony->setMusicList(m_adapter.get());
     // The double click has already selected the clicked entry.
     connect(m_musicList, &QListWidget::itemDoubleClicked, m_ceremony, [this] { m_ceremony->startMusic(); });
 
-    label(m_frame, QStringLiteral("Ses %"), twipsRect(2520, 4815, 540, 300));
+    label(m_frame, QStringLiteral("Ses %"), toPx(2520, 4815, 540, 300));
     // A second view of the announcement volume ANONS_SES: it shows the stored value, then the music's own.
     binding::bind(m_settings,
-        volumeBox(m_frame, control_names::Text8, QStringLiteral("Müzik Ses %"), twipsRect(3120, 4800, 600, 330)),
+        volumeBox(m_frame, control_names::Text8, QStringLiteral("Müzik Ses %"), toPx(3120, 4800, 600, 330)),
         SettingsModel::MusicVolumeView);
     auto* load = pictureButton(m_frame, control_names::ButtonOffice19,
         m_frame->style()->standardIcon(QStyle::SP_DialogOpenButton), QStringLiteral("Yükle"));
     load->setToolTip(QStringLiteral("Yükle"));
-    load->setGeometry(twipsRect(3900, 4800, 360, 330));
+    load->setGeometry(toPx(3900, 4800, 360, 330));
     auto* remove = pictureButton(m_frame, control_names::ButtonOffice26,
         m_frame->style()->standardIcon(QStyle::SP_TrashIcon), QStringLiteral("Müzik Dosyasını Sil"));
-    remove->setGeometry(twipsRect(4290, 4800, 360, 330));
+    remove->setGeometry(toPx(4290, 4800, 360, 330));
     wireMusicLibrary(load, remove);
 
     // The music row's "Bitince Başlat" is a second view of the announcement's ANONS_BASLAT, likewise.
     binding::bind(m_settings,
-        checkBox(m_frame, control_names::Check10, QStringLiteral("Bitince Başlat"), twipsRect(2520, 5280, 1860, 300)),
+        checkBox(m_frame, control_names::Check10, QStringLiteral("Bitince Başlat"), toPx(2520, 5280, 1860, 300)),
         SettingsModel::MusicRestartView);
     binding::bind(m_settings,
-        checkBox(m_frame, control_names::Check11, QStringLiteral("Tümünü Çal"), twipsRect(2520, 5700, 1860, 300)),
+        checkBox(m_frame, control_names::Check11, QStringLiteral("Tümünü Çal"), toPx(2520, 5700, 1860, 300)),
         field::MUZIK_TUMCAL);
     binding::bind(m_settings,
-        checkBox(m_frame, control_names::Check12, QStringLiteral("Karışık Çal"), twipsRect(2520, 6120, 1860, 300)),
+        checkBox(m_frame, control_names::Check12, QStringLiteral("Karışık Çal"), toPx(2520, 6120, 1860, 300)),
         field::MUZIK_KARISIK);
 
     auto* play = new QPushButton(QStringLiteral("Müzik Çal"), m_frame);
@@ -257,7 +251,7 @@ void CeremonyPage::buildMusicBox()
     play->setAccessibleName(QStringLiteral("Müzik Çal"));
     play->setIcon(playIcon(m_frame));
     // Bottom aligned with the music list.
-    play->setGeometry(twipsRect(4440, 960 + 6210 - 480, 1600, 480));
+    play->setGeometry(toPx(4440, 960 + 6210 - 480, 1600, 480));
     m_playMusic = play;
     connect(play, &QAbstractButton::clicked, m_ceremony, [this] { m_ceremony->startMusic(); });
 }

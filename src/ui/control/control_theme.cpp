@@ -7,6 +7,7 @@
 #include "ui/common/menu_button.h"
 #include "ui/common/rule_line.h"
 #include "ui/common/system_colour.h"
+#include "ui/common/window_colours.h"
 
 #include <QLabel>
 #include <cmath>
@@ -14,13 +15,6 @@
 namespace vd {
 
 namespace {
-
-void setTextColour(QLabel* label, const QColor& c)
-{
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, c);
-    label->setPalette(p);
-}
 
 // A size the font accepts: a positive number of points (a text without a number reads 0).
 std::optional<double> pointSize(const QString& text)
@@ -75,11 +69,11 @@ void applyControlTheme(const ThemeRow& row, const ControlThemeTargets& t)
     }
     if (text && t.institutionName) {
         QLabel* l = t.institutionName;
-        applyColourNumber(l, "text", *text, [l](const QColor& c) { setTextColour(l, c); });
+        applyColourNumber(l, "text", *text, [l](const QColor& c) { window_colours::setTextColour(l, c); });
     }
     if (values) {
         for (QLabel* l : t.values)
-            applyColourNumber(l, "text", *values, [l](const QColor& c) { setTextColour(l, c); });
+            applyColourNumber(l, "text", *values, [l](const QColor& c) { window_colours::setTextColour(l, c); });
         for (RuleLine* r : t.rules)
             applyColourNumber(r, "line", *values, [r](const QColor& c) { r->setColour(c); });
     }

@@ -17,6 +17,7 @@
 #include "ui/common/menu_button.h"
 #include "ui/common/page_frame.h"
 #include "ui/common/rule_line.h"
+#include "ui/common/window_colours.h"
 #include "ui/control/ceremony_page.h"
 #include "ui/control/control_layout.h"
 #include "ui/control/control_theme.h"
@@ -43,6 +44,8 @@
 
 namespace vd {
 
+using namespace window_colours;
+
 namespace {
 
 // An icon of the desktop's theme (Adwaita where the platform names none), else Qt's own.
@@ -67,13 +70,6 @@ QIcon tinted(const QIcon& icon, const QColor& colour, int size)
     return QIcon(pm);
 }
 
-void setTextColour(QWidget* w, const QColor& c)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, c);
-    w->setPalette(p);
-}
-
 QFont verdana(qreal points, bool bold = false, bool italic = false)
 {
     QFont f(QStringLiteral("Verdana"));
@@ -82,9 +78,6 @@ QFont verdana(qreal points, bool bold = false, bool italic = false)
     f.setItalic(italic);
     return f;
 }
-
-const QColor ColumnBlue(0x23, 0x26, 0x45); // 0x00452623
-const QColor HeaderBlue(0x2F, 0x33, 0x59); // 0x0059332F
 
 } // namespace
 
@@ -97,7 +90,7 @@ void FrmDorvanta::buildWindow()
     // Header band
     auto* header = new GradientBand(this);
     header->setObjectName(control_names::dxBackground6);
-    header->setColours(ColourNumber(0x0059332F), ColourNumber(0x0059332F));
+    header->setColours(HeaderBlue, HeaderBlue);
     header->setGeometry(0, 0, toPx(14895), toPx(615));
     m_header = header;
     auto* image = new QLabel(header);
@@ -108,7 +101,7 @@ void FrmDorvanta::buildWindow()
     m_productName = new QLabel(QStringLiteral("Venrok Dorvanta"), header);
     m_productName->setObjectName(control_names::Label10);
     m_productName->setFont(verdana(11.25, true, true));
-    setTextColour(m_productName, QColor(0x78, 0x99, 0xD6)); // 0x00D69978
+    setTextColour(m_productName, colour(ProductText));
     m_productName->move(toPx(600), toPx(195));
     m_productName->adjustSize();
     m_institutionName = new QLabel(header);
@@ -130,8 +123,9 @@ void FrmDorvanta::buildWindow()
         b->setObjectName(name);
         b->setAccessibleName(accessible);
         b->setToolTip(accessible);
-        b->setStyleSheet(QStringLiteral("QToolButton { background: #2F3359; color: #C0C0C0; border: none; "
-                                        "font: bold 11pt 'Verdana'; } QToolButton:hover { background: #454A7A; }"));
+        b->setStyleSheet(QStringLiteral("QToolButton { background: %1; color: %2; border: none; "
+                                        "font: bold 11pt 'Verdana'; } QToolButton:hover { background: #454A7A; }")
+                             .arg(css(HeaderBlue), css(ButtonText)));
         b->resize(toPx(615), toPx(495));
         b->setIconSize(QSize(16, 16));
         return b;
@@ -139,11 +133,11 @@ void FrmDorvanta::buildWindow()
     m_minimise = windowButton(control_names::ButtonOffice55, QStringLiteral("Simge durumuna küçült"));
     m_minimise->setIcon(
         tinted(themedIcon(QStringLiteral("window-minimize-symbolic"), QStyle::SP_TitleBarMinButton, style()),
-            QColor(0xC0, 0xC0, 0xC0), 16));
+            colour(ButtonText), 16));
     m_maximise = windowButton(control_names::ButtonOffice54, QStringLiteral("Ekranı kapla / önceki boyut"));
     m_maximise->setIcon(
         tinted(themedIcon(QStringLiteral("window-maximize-symbolic"), QStyle::SP_TitleBarMaxButton, style()),
-            QColor(0xC0, 0xC0, 0xC0), 16));
+            colour(ButtonText), 16));
     m_close = windowButton(control_names::ButtonOffice53, QStringLiteral("Kapat"));
     m_close->setText(QStringLiteral("X"));
     connect(m_minimise, &QAbstractButton::clicked, this, &QWidget::showMinimized);
@@ -153,7 +147,7 @@ void FrmDorvanta::buildWindow()
     // Left column
     auto* column = new GradientBand(this);
     column->setObjectName(control_names::dxBackground1);
-    column->setColours(ColourNumber(0x00452623), ColourNumber(0x00452623));
+    column->setColours(ColumnBlue, ColumnBlue);
     column->setGeometry(toPx(QRect(0, 615, 2640, 8485)));
     m_leftColumn = column;
 
@@ -185,10 +179,10 @@ void FrmDorvanta::buildWindow()
             auto* section = new QLabel(QString::fromUtf8(d.caption), column);
             section->setObjectName(control_names::LabelAyarlar);
             section->setFont(verdana(9.75, true));
-            setTextColour(section, QColor(0x57, 0xD9, 0xF0));
+            setTextColour(section, colour(Accent));
             section->setGeometry(toPx(QRect(60, y + 60, 2520, 360)));
             auto* rule = new RuleLine(control_names::LineAyarlar, column);
-            rule->setColour(QColor(0x57, 0xD9, 0xF0));
+            rule->setColour(colour(Accent));
             rule->setGeometry(toPx(60), toPx(y + 420), toPx(2520), 1);
             y += 540;
             continue;
@@ -205,7 +199,7 @@ void FrmDorvanta::buildWindow()
     m_version = new QLabel(QString::fromUtf8(VD_VERSION_TEXT), column);
     m_version->setObjectName(control_names::Label44);
     m_version->setFont(verdana(7.5));
-    setTextColour(m_version, QColor(0xA0, 0xA0, 0xA0));
+    setTextColour(m_version, colour(VersionText));
     m_version->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     m_version->setGeometry(toPx(QRect(60, y, 2520, 300)));
     // In the order the general theme styles them.
@@ -255,16 +249,16 @@ void FrmDorvanta::buildWindow()
     m_statusBand->setGeometry(toPx(QRect(0, 9130, 15000, 615)));
     m_statusBackground = new GradientBand(m_statusBand);
     m_statusBackground->setObjectName(control_names::dxBackground7);
-    m_statusBackground->setColours(ColourNumber(0x00452623), ColourNumber(0x00452623));
+    m_statusBackground->setColours(ColumnBlue, ColumnBlue);
     m_statusBackground->setGeometry(toPx(QRect(0, 0, 15000, 615)));
     auto* start = new MenuButton(control_names::ButtonOffice17, QStringLiteral("Başlat"), m_statusBand);
-    start->setFaceColour(HeaderBlue);
+    start->setFaceColour(colour(HeaderBlue));
     start->setFont(verdana(9, true));
     start->setIconSize(QSize(16, 16));
     start->setIcon(themedIcon(QStringLiteral("media-playback-start"), QStyle::SP_MediaPlay, style()));
     start->setGeometry(toPx(QRect(120, 60, 1500, 480)));
     auto* stop = new MenuButton(control_names::ButtonOffice18, QStringLiteral("Durdur"), m_statusBand);
-    stop->setFaceColour(HeaderBlue);
+    stop->setFaceColour(colour(HeaderBlue));
     stop->setFont(verdana(9, true));
     stop->setIconSize(QSize(16, 16));
     stop->setIcon(themedIcon(QStringLiteral("media-playback-stop"), QStyle::SP_MediaStop, style()));

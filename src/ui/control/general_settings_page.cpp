@@ -10,6 +10,7 @@
 #include "ui/common/cut_text_tip.h"
 #include "ui/common/page_frame.h"
 #include "ui/common/settings_binding.h"
+#include "ui/common/window_colours.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -32,7 +33,8 @@ QFrame* sectionBox(QWidget* parent, const QString& name, const QRect& twips)
     box->setObjectName(name);
     box->setFrameShape(QFrame::Box);
     box->setGeometry(toPx(twips));
-    box->setStyleSheet(QStringLiteral("QFrame#%1 { border: 1px solid #452623; }").arg(name));
+    box->setStyleSheet(QStringLiteral("QFrame#%1 { border: 1px solid %2; }")
+                           .arg(name, window_colours::css(window_colours::ColumnBlue)));
     return box;
 }
 
@@ -43,7 +45,7 @@ QLabel* sectionHeader(QWidget* parent, const QString& name, const QString& text,
     l->setGeometry(toPx(twips));
     l->setAutoFillBackground(true);
     QPalette p = l->palette();
-    p.setColor(QPalette::Window, QColor(0x23, 0x26, 0x45));
+    p.setColor(QPalette::Window, window_colours::colour(window_colours::ColumnBlue));
     p.setColor(QPalette::WindowText, Qt::white);
     l->setPalette(p);
     QFont f = l->font();

@@ -6,6 +6,7 @@
 #include "ui/common/gradient_band.h"
 #include "ui/common/page_frame.h"
 #include "ui/common/rule_line.h"
+#include "ui/common/window_colours.h"
 
 #include <QLabel>
 
@@ -36,7 +37,7 @@ GradientBand* headingBand(
     auto* band = new GradientBand(parent);
     band->setObjectName(name);
     band->setGeometry(toPx(twips));
-    band->setColours(ColourNumber(0x00F0D957), ColourNumber(ColourNumber::SystemHighlight));
+    band->setColours(window_colours::Accent, ColourNumber(ColourNumber::SystemHighlight));
     if (!caption.isNull()) {
         auto* l = new QLabel(caption, band);
         l->setObjectName(captionName);
@@ -45,9 +46,7 @@ GradientBand* headingBand(
         f.setPointSizeF(11.25);
         f.setBold(true);
         l->setFont(f);
-        QPalette p = l->palette();
-        p.setColor(QPalette::WindowText, QColor(0x1B, 0x1D, 0x34));
-        l->setPalette(p);
+        window_colours::setTextColour(l, window_colours::colour(window_colours::HeadingText));
     }
     return band;
 }
@@ -80,9 +79,7 @@ StatusPage::StatusPage(PageFrame* frame, StatusTexts* status)
     df.setPointSizeF(11.25);
     df.setBold(true);
     m_date->setFont(df);
-    QPalette dp = m_date->palette();
-    dp.setColor(QPalette::WindowText, QColor(0x1B, 0x1D, 0x34));
-    m_date->setPalette(dp);
+    window_colours::setTextColour(m_date, window_colours::colour(window_colours::HeadingText));
 
     // Everything else lies on band 1 as the page's children, in page coordinates.
     auto* clock = valueLabel(frame, control_names::Label13, QRect(225, 1080, 5600, 1260), 40, true);

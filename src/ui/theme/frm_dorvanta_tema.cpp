@@ -14,6 +14,7 @@
 #include "ui/common/cut_text_tip.h"
 #include "ui/common/gradient_band.h"
 #include "ui/common/keyboard_access.h"
+#include "ui/common/window_colours.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -45,31 +46,6 @@ const QString BandStart2 = field::BAS_RENK_2;
 const QString BandEnd2 = field::BIT_RENK_2;
 const QStringList ColourFields { TextColour, BandStart1, BandEnd1, ButtonColour, BandStart2, BandEnd2 };
 
-QRect twipsRect(int left, int top, int width, int height)
-{
-    return QRect(toPx(left), toPx(top), toPx(width), toPx(height));
-}
-
-void fill(QWidget* w, const QColor& background)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, background);
-    w->setPalette(p);
-    w->setAutoFillBackground(true);
-}
-
-void setTextColour(QWidget* w, const QColor& colour)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, colour);
-    p.setColor(QPalette::ButtonText, colour);
-    w->setPalette(p);
-}
-
-QColor rgb(int colourNumber)
-{
-    return ColourNumber(colourNumber).resolve(QPalette());
-}
 } // namespace
 
 FrmDorvanta_Tema::FrmDorvanta_Tema(ThemeEditorLinks links, QWidget* parent)
@@ -104,21 +80,21 @@ void FrmDorvanta_Tema::buildWindow()
 
     auto* header = new QWidget(this);
     header->setObjectName(QStringLiteral("HeaderStrip"));
-    header->setGeometry(twipsRect(0, 0, 9870, 615));
-    fill(header, rgb(0x0059332F));
+    header->setGeometry(toPx(0, 0, 9870, 615));
+    window_colours::setBackground(header, window_colours::colour(window_colours::HeaderBlue));
     auto* title = new QPushButton(QStringLiteral("Tema Ayarları"), header);
     title->setObjectName(QStringLiteral("TitleButton"));
     title->setEnabled(false);
-    title->setGeometry(twipsRect(120, 60, 2400, 495));
+    title->setGeometry(toPx(120, 60, 2400, 495));
     m_testButton = new QPushButton(QStringLiteral("Test Et ve Uygula"), header);
     m_testButton->setObjectName(QStringLiteral("TestApplyButton"));
-    m_testButton->setGeometry(twipsRect(9870 - 2520, 60, 2400, 495));
+    m_testButton->setGeometry(toPx(9870 - 2520, 60, 2400, 495));
     connect(m_testButton, &QAbstractButton::clicked, this, &FrmDorvanta_Tema::testAndApply);
 
     auto* column = new QWidget(this);
     column->setObjectName(QStringLiteral("LeftColumn"));
-    column->setGeometry(twipsRect(0, 615, 2640, 8340 - 615));
-    fill(column, rgb(theme_editor::MenuButtonBackground));
+    column->setGeometry(toPx(0, 615, 2640, 8340 - 615));
+    window_colours::setBackground(column, window_colours::colour(ColourNumber(theme_editor::MenuButtonBackground)));
     // The pressed row stands out, as the control window's menu shows its page.
     column->setStyleSheet(QStringLiteral("QPushButton { background: #2F3359; color: white; border: 1px solid #3C4275;"
                                          " border-radius: 2px; } QPushButton:checked { background: #7899D6;"
@@ -130,7 +106,7 @@ void FrmDorvanta_Tema::buildWindow()
         b->setObjectName(QStringLiteral("ThemeButton%1").arg(i + 1));
         b->setCheckable(true);
         b->setAccessibleName(captions[i]);
-        b->setGeometry(twipsRect(120, 120 + i * 735, 2400, 600));
+        b->setGeometry(toPx(120, 120 + i * 735, 2400, 600));
         const QString name = names[i];
         connect(b, &QAbstractButton::clicked, this, [this, name] { selectTheme(name); });
         m_rowButtons << b;
@@ -140,7 +116,7 @@ void FrmDorvanta_Tema::buildWindow()
     auto group = [this](const char* objectName, const QString& caption, int top, int height) {
         auto* g = new QGroupBox(caption, this);
         g->setObjectName(QString::fromLatin1(objectName));
-        g->setGeometry(twipsRect(2760, top, 4080, height));
+        g->setGeometry(toPx(2760, top, 4080, height));
         return g;
     };
     m_fontGroup = group("FontGroup", QStringLiteral("Yazı"), 735, 2040);
@@ -148,15 +124,15 @@ void FrmDorvanta_Tema::buildWindow()
     auto* fontPicker = new QPushButton(QStringLiteral("..."), m_fontGroup);
     fontPicker->setObjectName(QStringLiteral("Pick_FONT"));
     fontPicker->setAccessibleName(QStringLiteral("Yazı Font Seç"));
-    fontPicker->setGeometry(twipsRect(3450, 300, 360, 330));
+    fontPicker->setGeometry(toPx(3450, 300, 360, 330));
     connect(fontPicker, &QAbstractButton::clicked, this, &FrmDorvanta_Tema::pickFont);
     m_size = addBox(m_fontGroup, Size, QStringLiteral("Yazı Font Size"), 705, 780);
     m_bold = new QCheckBox(QStringLiteral("Kalın"), m_fontGroup);
     m_bold->setObjectName(Bold);
-    m_bold->setGeometry(twipsRect(1770, 1110, 900, 300));
+    m_bold->setGeometry(toPx(1770, 1110, 900, 300));
     m_italic = new QCheckBox(QStringLiteral("İtalik"), m_fontGroup);
     m_italic->setObjectName(Italic);
-    m_italic->setGeometry(twipsRect(2730, 1110, 1080, 300));
+    m_italic->setGeometry(toPx(2730, 1110, 1080, 300));
     addColourRow(m_fontGroup, TextColour, QStringLiteral("Yazı Rengi"), 1500);
     m_textSwatch = m_colours[TextColour].swatch;
     m_textSwatch->setText(QStringLiteral("Yazı"));
@@ -176,13 +152,13 @@ void FrmDorvanta_Tema::buildWindow()
     auto sample = [this](const char* objectName, const QString& caption, int top, int height) {
         auto* g = new QGroupBox(caption, this);
         g->setObjectName(QString::fromLatin1(objectName));
-        g->setGeometry(twipsRect(6960, top, 2790, height));
+        g->setGeometry(toPx(6960, top, 2790, height));
         return g;
     };
     m_band1Sample = sample("Band1Sample", QStringLiteral(" 1. Bant Örnek"), 735, 1800);
     m_band1 = new GradientBand(m_band1Sample);
     m_band1->setObjectName(QStringLiteral("Band1SampleBand"));
-    m_band1->setGeometry(twipsRect(120, 300, 2550, 1380));
+    m_band1->setGeometry(toPx(120, 300, 2550, 1380));
     m_band1Text = new QLabel(QStringLiteral("Test Dorvanta"), m_band1);
     m_band1Text->setObjectName(QStringLiteral("Band1SampleText"));
     m_band1Text->setGeometry(0, 0, m_band1->width(), m_band1->height());
@@ -195,7 +171,7 @@ void FrmDorvanta_Tema::buildWindow()
     m_band2Sample = sample("Band2Sample", QStringLiteral(" 2. Bant Örnek"), 2655, 1200);
     m_band2 = new GradientBand(m_band2Sample);
     m_band2->setObjectName(QStringLiteral("Band2SampleBand"));
-    m_band2->setGeometry(twipsRect(120, 300, 2550, 780));
+    m_band2->setGeometry(toPx(120, 300, 2550, 780));
     m_band2Text = new QLabel(m_band2);
     m_band2Text->setObjectName(QStringLiteral("Band2SampleText"));
     m_band2Text->setGeometry(0, 0, m_band2->width(), m_band2->height());
@@ -205,7 +181,7 @@ void FrmDorvanta_Tema::buildWindow()
     m_buttonSample = sample("ButtonSample", QStringLiteral(" Buton Örnek"), 3975, 1140);
     m_sampleButton = new QPushButton(QStringLiteral("Genel Ayarlar"), m_buttonSample);
     m_sampleButton->setObjectName(QStringLiteral("ButtonSampleButton"));
-    m_sampleButton->setGeometry(twipsRect(195, 360, 2400, 570));
+    m_sampleButton->setGeometry(toPx(195, 360, 2400, 570));
     m_sampleButton->setAutoFillBackground(true);
     m_sampleButton->setFlat(true);
 }
@@ -213,11 +189,11 @@ void FrmDorvanta_Tema::buildWindow()
 QLineEdit* FrmDorvanta_Tema::addBox(QWidget* group, const QString& field, const QString& caption, int top, int width)
 {
     auto* label = new QLabel(caption, group);
-    label->setGeometry(twipsRect(120, top + 30, 1620, 270));
+    label->setGeometry(toPx(120, top + 30, 1620, 270));
     auto* box = new QLineEdit(group);
     box->setObjectName(field);
     box->setAccessibleName(caption);
-    box->setGeometry(twipsRect(1770, top, width, 330));
+    box->setGeometry(toPx(1770, top, width, 330));
     label->setBuddy(box);
     cut_text_tip::attach(box); // "-2147483635" is wider than a colour box
     return box;
@@ -232,11 +208,11 @@ void FrmDorvanta_Tema::addColourRow(QWidget* group, const QString& field, const 
     row.swatch = new QLabel(group);
     row.swatch->setObjectName(QStringLiteral("Swatch_") + field);
     row.swatch->setFrameShape(QFrame::Box);
-    row.swatch->setGeometry(twipsRect(3045, top, 360, 330));
+    row.swatch->setGeometry(toPx(3045, top, 360, 330));
     auto* picker = new QPushButton(QStringLiteral("..."), group);
     picker->setObjectName(QStringLiteral("Pick_") + field);
     picker->setAccessibleName(caption + QStringLiteral(" Seç"));
-    picker->setGeometry(twipsRect(3450, top, 360, 330));
+    picker->setGeometry(toPx(3450, top, 360, 330));
     QLineEdit* box = row.box;
     connect(picker, &QAbstractButton::clicked, this, [this, box] { pickColour(box); });
     m_colours.insert(field, row);
@@ -322,7 +298,7 @@ void FrmDorvanta_Tema::testAndApply()
     m_sampleButton->setFont(f);
     // 5. Band-1 sample text.
     m_band1Text->setFont(f);
-    setTextColour(m_band1Text, colour(TextColour));
+    window_colours::setTextColour(m_band1Text, colour(TextColour));
     // 6. Band-2 sample text: the control window's date.
     if (m_links.status)
         m_band2Text->setText(m_links.status->text(StatusTexts::Date));
@@ -347,7 +323,7 @@ void FrmDorvanta_Tema::testAndApply()
     // 9. Colour swatches (the text swatch shows band 1's end colour, step 8).
     for (const QString& field : ColourFields)
         if (field != TextColour)
-            fill(m_colours[field].swatch, colour(field));
+            window_colours::setBackground(m_colours[field].swatch, colour(field));
     // 10. Edits go to the row, which is read again.
     if (!refreshSource())
         return; // told; the control window keeps the look of the row as stored
