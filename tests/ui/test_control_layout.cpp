@@ -65,6 +65,9 @@ void TestControlLayout::sizes()
     QCOMPARE(g.statusBand.width, W);
     QCOMPARE(g.statusBandBackground.width, W);
     QTEST(g.leftColumn.height, "columnHeight");
+    // The update button and the version text at the column's bottom.
+    QCOMPARE(g.version.bottom(), g.leftColumn.height - 90);
+    QCOMPARE(g.updateButton.bottom(), g.version.top - 60);
     QCOMPARE(g.playerStatus.top, strip.top + 150);
     QTEST(g.playerStatus.width, "statusLineWidth");
     // The status page's background fills the page below its caption bar.

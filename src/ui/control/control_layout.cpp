@@ -32,6 +32,8 @@ ControlGeometry ControlGeometry::design()
     g.close = { 14085, 0, 615, 495 };
     g.institutionName = { 2880, 120, 10095, 375 };
     g.leftColumn = { 0, 615, 2640, 8485 };
+    g.version = { 60, 8485 - 300 - 90, 2520, 300 };
+    g.updateButton = { 60, g.version.top - 60 - 540, 2520, 540 };
     g.playerStrip = { 2760, 8390, 11890, 690 };
     g.statusBand = { 0, 9130, 15000, 615 };
     g.statusBandBackground = { 0, 0, 15000, 615 };
@@ -73,6 +75,9 @@ ControlGeometry layoutControlWindow(int W, int H, ControlGeometry g)
     g.minimise.left = g.maximise.left - g.minimise.width;
     // 4-9 column, player strip, header band and status band
     setHeight(g.leftColumn, H - g.leftColumn.top - g.statusBand.height - 530);
+    // "Yeni Sürüm varmı?" and the version text stay at the column's bottom, whatever its height.
+    g.version.top = g.leftColumn.height - g.version.height - 90;
+    g.updateButton.top = g.version.top - 60 - g.updateButton.height;
     g.playerStrip.top = H - g.playerStrip.height - g.statusBand.height - 550;
     setWidth(g.header, W - g.header.left);
     setWidth(g.statusBand, W - g.statusBand.left);

@@ -24,6 +24,8 @@ struct ControlGeometry {
     TwipsBox maximise; // ButtonOffice54
     TwipsBox minimise; // ButtonOffice55
     TwipsBox leftColumn; // dxBackground1
+    TwipsBox updateButton; // ButtonOffice51, in the column
+    TwipsBox version; // Label44, in the column
     TwipsBox playerStrip; // WinMedPlay1
     TwipsBox header; // dxBackground6
     TwipsBox statusBand; // Picture1

@@ -3,7 +3,9 @@
 #include "core/app_context.h"
 #include "core/bell_kind.h"
 #include "ui/common/window_drag.h"
+#include "ui/control/control_layout.h"
 
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
@@ -144,6 +146,7 @@ private:
     std::unique_ptr<RecordSource> m_themeSource; // serves TEMA only
     WindowDrag m_drag;
     QSize m_laidOutFor;
+    QHash<QWidget*, TwipsBox> m_lineBoxes; // each rule's ends as the layout last gave them
     QList<QPointer<QWidget>> m_secondary;
     Page m_currentPage = Page::Giris;
     bool m_closing = false;

@@ -337,6 +337,8 @@ void FrmDorvanta::applyLayout()
         { &ControlGeometry::maximise, m_maximise, false },
         { &ControlGeometry::minimise, m_minimise, false },
         { &ControlGeometry::leftColumn, m_leftColumn, false },
+        { &ControlGeometry::updateButton, m_updateButton, false },
+        { &ControlGeometry::version, m_version, false },
         { &ControlGeometry::playerStrip, m_playerStrip, false },
         { &ControlGeometry::header, m_header, false },
         { &ControlGeometry::statusBand, m_statusBand, false },
@@ -361,17 +363,27 @@ void FrmDorvanta::applyLayout()
         { &ControlGeometry::line2, m_generalPage->boardRule(), true },
     };
     ControlGeometry g = ControlGeometry::design();
-    for (const Item& it : items)
-        if (it.widget)
-            g.*(it.box) = it.line ? readLine(it.widget) : readBox(it.widget);
+    for (const Item& it : items) {
+        if (!it.widget)
+            continue;
+        // A rule keeps the ends the rules gave it: drawn from right to left when its right end came out left
+        // of its left end, it would read back with the ends swapped.
+        const auto kept = m_lineBoxes.constFind(it.widget);
+        g.*(it.box) = it.line && kept != m_lineBoxes.cend() ? *kept
+            : it.line                                       ? readLine(it.widget)
+                                                            : readBox(it.widget);
+    }
     for (int i = 0; i < m_pages.size() && i < PageCount; ++i)
         g.pages[i] = readBox(m_pages[i]);
 
     const ControlGeometry out = layoutControlWindow(W, H, g);
 
-    for (const Item& it : items)
+    for (const Item& it : items) {
+        if (it.widget && it.line)
+            m_lineBoxes.insert(it.widget, out.*(it.box));
         if (it.widget && !(out.*(it.box) == g.*(it.box)))
             it.line ? applyLine(it.widget, out.*(it.box)) : applyBox(it.widget, out.*(it.box));
+    }
     for (int i = 0; i < m_pages.size() && i < PageCount; ++i)
         applyBox(m_pages[i], out.pages[i]);
     // The strip's own controls keep clear of the status line on its right end.
