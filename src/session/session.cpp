@@ -175,6 +175,7 @@ void Session::loadSettings()
         return;
     m_ceremony = new Ceremony(
         m_ctx.folder, m_settings, m_ctx.player, m_sound.get(), [this] { stopAction(); }, this);
+    m_ceremony->setStatusTexts(m_status);
     EndOfSound::Actions actions;
     actions.startScheduler = [this] { startAction(); };
     actions.ringStudentBell = [this] { ringBell(BellKind::Student); };

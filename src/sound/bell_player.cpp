@@ -85,6 +85,7 @@ void BellPlayer::ring(BellKind kind)
     const int volume = m_settings->number(b.volumeField);
     // The folder followed by the chooser's text as it stands, untrimmed.
     const QString address = folderFor(kind) + melody;
+    m_sound->nowPlayingAddress = address;
     if (b.volumeFirst) {
         m_player->setVolume(volume);
         m_player->setAddress(address);

@@ -1,4 +1,6 @@
 #include "sound/ceremony.h"
+
+#include "core/status_texts.h"
 #include "store/fields.h"
 
 #include "sound/media_player.h"
@@ -56,6 +58,7 @@ void Ceremony::start(Row row)
         return;
     m_sound->nowPlaying = info.tag;
     m_player->setAddress(rowFolder(row) + melody);
+    cutOffBellText();
     m_player->setVolume(m_settings->number(info.volumeField));
     if (m_stopScheduler)
         m_stopScheduler();
@@ -74,6 +77,14 @@ void Ceremony::startMusic()
     m_sound->nowPlaying = SoundState::MusicTag;
     m_player->setVolume(m_settings->number(MusicVolumeField));
     m_player->setAddress(m_folder.musicFolder() + m_list->entry(m_list->selectedIndex()));
+    cutOffBellText();
+}
+
+void Ceremony::cutOffBellText()
+{
+    // The bell that wrote the now-playing text has just been cut off.
+    if (m_status && m_player->address() != m_sound->nowPlayingAddress)
+        m_status->setText(StatusTexts::NowPlaying, QString());
 }
 
 int Ceremony::nextMusicIndex(int selected, int count, bool random, double r)

@@ -11,6 +11,7 @@ namespace vd {
 
 class SettingsModel;
 class MediaPlayer;
+class StatusTexts;
 struct SoundState;
 
 // The ceremony sounds (anthem, moment of silence, announcement) and the music of the ceremony page, on
@@ -35,6 +36,8 @@ public:
         std::function<void()> stopScheduler, QObject* parent = nullptr);
 
     void setMusicList(MusicList* list) { m_list = list; }
+    // Where a bell's now-playing text is shown; a ceremony sound or music that cuts the bell off clears it.
+    void setStatusTexts(StatusTexts* status) { m_status = status; }
     MusicList* musicList() const { return m_list; }
 
     // Nothing when the row's chooser is blank; otherwise tag, file, volume, then the scheduler stops.
@@ -67,6 +70,7 @@ Q_SIGNALS:
 
 private:
     void applyOptionRules(const QString& field);
+    void cutOffBellText();
 
     DataFolder m_folder;
     SettingsModel* m_settings;
@@ -74,6 +78,7 @@ private:
     SoundState* m_sound;
     std::function<void()> m_stopScheduler;
     MusicList* m_list = nullptr;
+    StatusTexts* m_status = nullptr;
     std::mt19937 m_random; // seeded once per start, so each day's shuffle differs
 };
 

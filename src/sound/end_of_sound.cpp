@@ -27,7 +27,9 @@ EndOfSound::EndOfSound(const DataFolder& folder, SettingsModel* settings, MediaP
 void EndOfSound::onStatusChanged()
 {
     const QString s = m_player->statusText().trimmed();
-    if (s == MediaPlayer::Finished || (s == MediaPlayer::Stopped && !m_sound->breakMusic))
+    // The now-playing text goes with the bell that wrote it: when it has ended, was stopped, or was cut off by
+    // another sound given to the player.
+    if (s == MediaPlayer::Finished || s == MediaPlayer::Stopped || m_player->address() != m_sound->nowPlayingAddress)
         m_status->setText(StatusTexts::NowPlaying, QString());
     // The decision works on the status just left: with "Bitti" then "Durduruldu" it runs as the
     // finished sound stops. The design text ".." keeps the very first change from deciding anything.

@@ -10,6 +10,7 @@ namespace vd {
 struct SoundState {
     QString nowPlaying;
     bool breakMusic = false;
+    QString nowPlayingAddress; // the bell file whose now-playing text is shown; another address cuts it off
 
     static inline const QString StudentBellTag = QStringLiteral("ZİL-1");
     static inline const QString TeacherBellTag = QStringLiteral("ZİL-2");

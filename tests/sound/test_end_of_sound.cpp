@@ -52,6 +52,7 @@ struct Rig {
         settings.setText(SettingsModel::MusicVolumeView, QStringLiteral("62.5"));
         list.entries = { QStringLiteral("a.mp3"), QStringLiteral("b.mp3"), QStringLiteral("c.mp3") };
         ceremony.setMusicList(&list);
+        ceremony.setStatusTexts(&status);
         QObject::connect(&player, &MediaPlayer::statusChanged, &endOfSound, &EndOfSound::onStatusChanged);
     }
     QString path(const QString& rel) const { return data.path(rel); }
@@ -220,32 +221,45 @@ void TestEndOfSound::rules()
 
 void TestEndOfSound::nowPlayingText_data()
 {
-    QTest::addColumn<bool>("byHand");
+    QTest::addColumn<QString>("then"); // what happens to the exit bell
     QTest::addColumn<bool>("breakMusic");
-    QTest::addColumn<bool>("cleared");
-    QTest::newRow("played to its end") << false << false << true;
-    QTest::newRow("played to its end, break music due") << false << true << true;
-    QTest::newRow("stopped by hand") << true << false << true;
-    QTest::newRow("stopped by hand, break music due: text stays") << true << true << false;
+    QTest::addColumn<QString>("shown"); // the now-playing text afterwards
+    const QString student = QStringLiteral("Öğrenci Zili Çalıyor ..");
+    QTest::newRow("played to its end") << "end" << false << "";
+    QTest::newRow("played to its end, break music due") << "end" << true << "";
+    QTest::newRow("stopped by hand") << "hand" << false << "";
+    QTest::newRow("stopped by hand, break music due") << "hand" << true << "";
+    QTest::newRow("cut off by the anthem") << "anthem" << false << "";
+    QTest::newRow("cut off by music") << "music" << true << "";
+    QTest::newRow("cut off by the next bell") << "bell" << false << student;
 }
 
+// The now-playing text goes with the sound that wrote it: never left standing over another sound or silence.
 void TestEndOfSound::nowPlayingText()
 {
-    QFETCH(bool, byHand);
+    QFETCH(QString, then);
     QFETCH(bool, breakMusic);
-    QFETCH(bool, cleared);
+    QFETCH(QString, shown);
     Rig rig;
     rig.list.entries.clear(); // break music would find nothing to play
     rig.settings.setText(QStringLiteral("CIKIS_ZIL"), QStringLiteral("cikis.wav"));
+    rig.settings.setText(QStringLiteral("MARS_ZIL"), QStringLiteral("mars.mp3"));
     BellPlayer(rig.data.folder(), &rig.settings, &rig.player, &rig.sound, &rig.status).ring(BellKind::Exit);
     rig.sound.breakMusic = breakMusic;
-    const QString ringing = rig.status.text(StatusTexts::NowPlaying);
-    QVERIFY(!ringing.isEmpty());
-    if (byHand)
+    QCOMPARE(rig.status.text(StatusTexts::NowPlaying), QStringLiteral("Çıkış Zili Çalıyor .."));
+    if (then == QLatin1String("hand")) {
         rig.player.stop();
-    else
+    } else if (then == QLatin1String("end")) {
         rig.player.finish();
-    QCOMPARE(rig.status.text(StatusTexts::NowPlaying), cleared ? QString() : ringing);
+    } else if (then == QLatin1String("anthem")) {
+        rig.ceremony.start(Ceremony::Row::Anthem);
+    } else if (then == QLatin1String("music")) {
+        rig.list.entries = { QStringLiteral("a.mp3") };
+        rig.ceremony.startMusic();
+    } else {
+        BellPlayer(rig.data.folder(), &rig.settings, &rig.player, &rig.sound, &rig.status).ring(BellKind::Student);
+    }
+    QCOMPARE(rig.status.text(StatusTexts::NowPlaying), shown);
 }
 
 // The status is passed by reference: a rule that started a sound leaves ".." in it.

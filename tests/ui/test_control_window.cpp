@@ -101,6 +101,10 @@ private Q_SLOTS:
     void windowButtons();
     void designLayoutOnTheWindow();
     void otherPagesFollowTheWindow();
+    void updateButtonAtTheColumnBottom_data();
+    void updateButtonAtTheColumnBottom();
+    void rulesKeepTheirPlaces();
+    void nextBellKindUnderItsTime();
     void dragByHeader_data();
     void dragByHeader();
     void listTitleCaptions_data();
@@ -244,6 +248,66 @@ void TestControlWindow::otherPagesFollowTheWindow()
     w.window->selectPage(FrmDorvanta::Page::Toren);
     QVERIFY(qAbs(grid->width() - toPx(pageWidth - 2 * toTwips(grid->x()))) <= 1);
     QVERIFY(qAbs(musicBox->height() - toPx(pageHeight - toTwips(musicBox->y()) - 200)) <= 1);
+}
+
+void TestControlWindow::updateButtonAtTheColumnBottom_data()
+{
+    QTest::addColumn<int>("height"); // outer window height in twips
+    QTest::newRow("design height") << 10245;
+    QTest::newRow("1080 pixels") << 16200;
+    QTest::newRow("short") << 7000;
+    QTest::newRow("taller again") << 12000;
+}
+
+// "Yeni Sürüm varmı?" and the version text sit at the bottom of the left column at every window height.
+void TestControlWindow::updateButtonAtTheColumnBottom()
+{
+    QFETCH(int, height);
+    Window w;
+    const QSize frame = w.window->frameGeometry().size() - w.window->size();
+    w.window->resize(QSize(toPx(15000), toPx(height)) - frame);
+    QWidget* column = w.find(control_names::dxBackground1);
+    QWidget* update = w.find(control_names::ButtonOffice51);
+    QWidget* version = w.find(control_names::Label44);
+    QVERIFY(column && update && version);
+    QVERIFY(qAbs(column->height() - toPx(height - 615 - 615 - 530)) <= 1);
+    QVERIFY2(
+        version->geometry().bottom() < column->height() && version->geometry().bottom() >= column->height() - toPx(200),
+        qPrintable(QStringLiteral("%1 in %2").arg(version->geometry().bottom()).arg(column->height())));
+    QVERIFY(update->geometry().bottom() < version->y());
+    QVERIFY(update->geometry().bottom() >= version->y() - toPx(120));
+    QVERIFY(update->isVisible() && version->isVisible());
+}
+
+// The status page's rules keep both their ends after the window was made too narrow for them and wide again.
+void TestControlWindow::rulesKeepTheirPlaces()
+{
+    Window w;
+    const QSize frame = w.window->frameGeometry().size() - w.window->size();
+    w.window->resize(QSize(toPx(15000), toPx(10245)) - frame);
+    const QStringList rules { control_names::Line3, control_names::Line4, control_names::Line8 };
+    QList<QRect> before;
+    for (const QString& r : rules)
+        before << w.find(r)->geometry();
+    QCOMPARE(before[0].x(), toPx(240));
+    for (int narrow : { 3300, 3500, 2900 }) { // the page narrower than the rules' left ends from both sides
+        w.window->resize(QSize(toPx(narrow), toPx(10245)) - frame);
+        w.window->resize(QSize(toPx(15000), toPx(10245)) - frame);
+        for (int i = 0; i < rules.size(); ++i)
+            QCOMPARE(w.find(rules[i])->geometry(), before[i]);
+    }
+}
+
+// Under "Sonraki Zil": the next bell's time, and below it the kind of the next bell.
+void TestControlWindow::nextBellKindUnderItsTime()
+{
+    Window w;
+    QWidget* time = w.find(control_names::Label25);
+    QWidget* kind = w.find(control_names::Label41);
+    QVERIFY(time && kind);
+    QCOMPARE(kind->x(), time->x());
+    QVERIFY2(kind->y() > time->geometry().bottom(), qPrintable(QStringLiteral("%1 %2").arg(kind->y()).arg(time->y())));
+    QVERIFY(kind->geometry().bottom() < w.find(control_names::Line3)->y());
 }
 
 void TestControlWindow::dragByHeader_data()

@@ -83,9 +83,10 @@ StatusPage::StatusPage(PageFrame* frame, StatusTexts* status)
 
     // Everything else lies on band 1 as the page's children, in page coordinates.
     auto* clock = valueLabel(frame, control_names::Label13, QRect(225, 1080, 5600, 1260), 40, true);
-    auto* nextTime = valueLabel(frame, control_names::Label25, QRect(6035, 1500, 2700, 840), 24, true);
-    auto* timeLeft = valueLabel(frame, control_names::Label26, QRect(8935, 1500, 2700, 840), 24, true);
-    auto* nextKind = valueLabel(frame, control_names::Label41, QRect(6035, 1080, 2700, 420), 12, true);
+    // Under "Sonraki Zil": the next bell's time, and under it which bell it is.
+    auto* nextTime = valueLabel(frame, control_names::Label25, QRect(6035, 1080, 2700, 840), 24, true);
+    auto* timeLeft = valueLabel(frame, control_names::Label26, QRect(8935, 1080, 2700, 840), 24, true);
+    auto* nextKind = valueLabel(frame, control_names::Label41, QRect(6035, 1920, 2700, 420), 12, true);
     auto* period = valueLabel(frame, control_names::Label32, QRect(240, 2700, 11410, 1000), 30, true, Qt::AlignCenter);
     auto* nowPlaying
         = valueLabel(frame, control_names::Label42, QRect(240, 3960, 11410, 540), 14, true, Qt::AlignCenter);
