@@ -299,13 +299,18 @@ void TestTimetablePage::editIsInTheFileBeforeItIsReported()
 void TestTimetablePage::editOfTodayReloads_data()
 {
     QTest::addColumn<bool>("runningBefore");
-    QTest::newRow("while running") << true;
-    QTest::newRow("while stopped") << false;
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("while running") << true << "08:32";
+    QTest::newRow("while stopped") << false << "08:32";
+    // Entering the time again is an edit like any other: it starts a stopped scheduler too.
+    QTest::newRow("the same time again while stopped") << false << "08:30";
+    QTest::newRow("the same time again while running") << true << "08:30";
 }
 
 void TestTimetablePage::editOfTodayReloads()
 {
     QFETCH(bool, runningBefore);
+    QFETCH(QString, typed);
     Harness h;
     h.data.exec(QStringLiteral("UPDATE CARSAMBA SET AKTIF=1, OGRENCI='08:30' WHERE ID=2"));
     h.yukle();
@@ -315,14 +320,15 @@ void TestTimetablePage::editOfTodayReloads()
     h.page->selectDay(QStringLiteral("CARSAMBA"));
     QCOMPARE(h.today.slots()[2].student, QTime(8, 30));
 
-    h.type(1, DayTableModel::Student, QStringLiteral("08:32"));
-    QCOMPARE(
-        h.data.query(QStringLiteral("SELECT OGRENCI FROM CARSAMBA WHERE ID=2")).toString(), QStringLiteral("08:32"));
+    h.type(1, DayTableModel::Student, typed);
+    QCOMPARE(h.data.query(QStringLiteral("SELECT OGRENCI FROM CARSAMBA WHERE ID=2")).toString(), typed);
     QCOMPARE(h.titles, QStringList({ Scheduler::StoppedTitle, Scheduler::RunningTitle }));
     QVERIFY(h.scheduler.isRunning());
-    QCOMPARE(h.today.slots()[2].student, QTime(8, 32));
-    QCOMPARE(bellsAt(h.today.slots(), QTime(8, 32)), QList<BellKind> { BellKind::Student });
-    QVERIFY(bellsAt(h.today.slots(), QTime(8, 30)).isEmpty());
+    const QTime at = QTime::fromString(typed, QStringLiteral("HH:mm"));
+    QCOMPARE(h.today.slots()[2].student, at);
+    QCOMPARE(bellsAt(h.today.slots(), at), QList<BellKind> { BellKind::Student });
+    if (at != QTime(8, 30))
+        QVERIFY(bellsAt(h.today.slots(), QTime(8, 30)).isEmpty());
 }
 
 void TestTimetablePage::editOfAnotherDayChangesNothingOfToday()

@@ -32,10 +32,8 @@ void TimeCellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, 
         Q_EMIT refused(edit->displayText());
         return;
     }
-    // Unchanged: nothing to store and nothing to report.
-    const QVariant stored = index.data(Qt::EditRole);
-    if (entry.kind == TimeEntry::Empty ? stored.toString().isEmpty() : stored.toString() == entry.stored)
-        return;
+    // Stored even when unchanged: a finished edit of today's table restarts the scheduler, also when the
+    // operator enters the same time again.
     model->setData(index, entry.kind == TimeEntry::Time ? QVariant(entry.stored) : QVariant());
 }
 
