@@ -81,6 +81,7 @@ private Q_SLOTS:
     void modesAndEdgeSpeeds();
     void creationReadsTitleListsAndThemes();
     void missingThemeFieldEndsCreation();
+    void systemColoursFollowTheDesktop();
     void mainTick();
     void layoutOnTheWindow();
     void slidesFromAFolder();
@@ -241,6 +242,37 @@ void TestFrmDorvantaPano::creationReadsTitleListsAndThemes()
     QCOMPARE(vs1->rowCount(), 3);
     QCOMPARE(text(&board, "Label4"), QStringLiteral("Liste"));
     QCOMPARE(board.messageText(), QStringLiteral("Yeni mesaj"));
+}
+
+// A theme colour that names a system colour (here the highlight, 0x8000000D) follows the desktop's colours
+// while the board is open: text and background alike.
+void TestFrmDorvantaPano::systemColoursFollowTheDesktop()
+{
+    const QPalette before = QApplication::palette();
+    auto setHighlight = [](const QColor& c) {
+        QPalette p = QApplication::palette();
+        p.setColor(QPalette::Highlight, c);
+        QApplication::setPalette(p);
+    };
+    setHighlight(QColor(10, 20, 200));
+    Fixture f;
+    const QString highlight = QString::number(qint32(0x8000000D));
+    QVERIFY(f.td.exec("INSERT INTO TEMA (TEMA_ADI, FONT, SIZE, KALIN, ITALIK, YAZI_RENK, BAS_RENK_1, BIT_RENK_1, "
+                      "BAS_RENK_2, BIT_RENK_2) VALUES ('Sınava Kalan Süre', 'Tahoma', '10', 0, 0, ?, '0', '0', ?, "
+                      "'16711680')",
+        { highlight, highlight }));
+    FrmDorvanta_Pano board(f.ctx);
+    QVERIFY(board.creationCompleted());
+    auto* days = board.findChild<QLabel*>("Label18");
+    auto* title = board.findChild<QLabel*>("Label19");
+    QVERIFY(days && title);
+    QCOMPARE(days->palette().color(QPalette::Window), QColor(10, 20, 200));
+    QCOMPARE(title->palette().color(QPalette::WindowText), QColor(10, 20, 200));
+    setHighlight(QColor(200, 30, 40));
+    QTRY_COMPARE(days->palette().color(QPalette::Window), QColor(200, 30, 40));
+    QCOMPARE(title->palette().color(QPalette::WindowText), QColor(200, 30, 40));
+    QCOMPARE(days->palette().color(QPalette::WindowText), QColor(0, 0, 255)); // a plain colour stays
+    QApplication::setPalette(before);
 }
 
 void TestFrmDorvantaPano::missingThemeFieldEndsCreation()
