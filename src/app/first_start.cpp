@@ -1,6 +1,7 @@
 #include "app/first_start.h"
 
 #include "app/install_data.h"
+#include "ui/common/message_box.h"
 
 #include <QDir>
 #include <QMessageBox>
@@ -25,7 +26,7 @@ FirstStart::Outcome FirstStart::offer(const DataFolder& folder, const QString& p
     const int timeout = qEnvironmentVariableIntValue("VD_MESSAGE_TIMEOUT_MS");
     if (timeout > 0)
         QTimer::singleShot(timeout, &box, [&box] { box.done(QMessageBox::No); });
-    if (box.exec() != QMessageBox::Yes)
+    if (message_box::exec(box) != QMessageBox::Yes)
         return Outcome::Declined;
 
     InstallData install;

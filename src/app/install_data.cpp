@@ -1,11 +1,11 @@
 #include "app/install_data.h"
-#include "store/fields.h"
 
 #include "core/atomic_file.h"
 #include "core/data_folder.h"
 #include "os/autostart.h"
 #include "schedule/calendar.h"
 #include "store/database.h"
+#include "store/fields.h"
 #include "update/installation_settings.h"
 
 #include <QDir>

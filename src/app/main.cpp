@@ -7,6 +7,7 @@
 #include "os/termination_signals.h"
 #include "session/session.h"
 #include "ui/common/keyboard_access.h"
+#include "ui/common/message_box.h"
 #include "ui/control/frm_dorvanta.h"
 
 #include <QApplication>
@@ -32,7 +33,7 @@ void tell(QMessageBox::Icon icon, const QString& text)
     const int timeout = qEnvironmentVariableIntValue("VD_MESSAGE_TIMEOUT_MS");
     if (timeout > 0)
         QTimer::singleShot(timeout, &box, &QMessageBox::accept);
-    box.exec();
+    vd::message_box::exec(box);
 }
 
 // A Yes/No question at start-up; a box closed unattended counts as No.
@@ -44,7 +45,7 @@ bool ask(const QString& text)
     const int timeout = qEnvironmentVariableIntValue("VD_MESSAGE_TIMEOUT_MS");
     if (timeout > 0)
         QTimer::singleShot(timeout, &box, &QMessageBox::reject);
-    return box.exec() == QMessageBox::Yes;
+    return vd::message_box::exec(box) == QMessageBox::Yes;
 }
 
 // A warning that leaves the window and the bells running while it is shown.

@@ -1,8 +1,8 @@
 #include "schedule/calendar.h"
-#include "store/fields.h"
 
 #include "schedule/today_schedule.h"
 #include "store/database.h"
+#include "store/fields.h"
 #include "store/record_source.h"
 #include "store/schema.h"
 

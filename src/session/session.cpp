@@ -1,5 +1,4 @@
 #include "session/session.h"
-#include "store/fields.h"
 
 #include "core/clock.h"
 #include "core/status_texts.h"
@@ -21,6 +20,7 @@
 #include "sound/sound_state.h"
 #include "store/daily_backup.h"
 #include "store/database.h"
+#include "store/fields.h"
 #include "store/settings_model.h"
 #include "store/store_health.h"
 #include "update/ftp_transfer.h"

@@ -1,9 +1,9 @@
 #include "sound/bell_player.h"
-#include "store/fields.h"
 
 #include "core/status_texts.h"
 #include "sound/media_player.h"
 #include "sound/sound_state.h"
+#include "store/fields.h"
 #include "store/settings_model.h"
 
 namespace vd {

@@ -1,10 +1,10 @@
 #include "sound/end_of_sound.h"
-#include "store/fields.h"
 
 #include "core/status_texts.h"
 #include "sound/ceremony.h"
 #include "sound/media_player.h"
 #include "sound/sound_state.h"
+#include "store/fields.h"
 #include "store/settings_model.h"
 
 #include <utility>

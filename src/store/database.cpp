@@ -1,6 +1,6 @@
 #include "store/database.h"
-#include "store/fields.h"
 
+#include "store/fields.h"
 #include "store/schema.h"
 
 #include <QAtomicInt>

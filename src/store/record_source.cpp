@@ -1,7 +1,7 @@
 #include "store/record_source.h"
-#include "store/fields.h"
 
 #include "store/database.h"
+#include "store/fields.h"
 #include "store/schema.h"
 
 #include <QSqlError>

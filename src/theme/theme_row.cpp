@@ -1,6 +1,6 @@
 #include "theme/theme_row.h"
-#include "store/fields.h"
 
+#include "store/fields.h"
 #include "store/record_source.h"
 
 namespace vd {

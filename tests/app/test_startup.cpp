@@ -1,6 +1,7 @@
 #include "app/first_start.h"
 #include "app/install_data.h"
 #include "app/turkish_translator.h"
+#include "box_answers.h"
 #include "core/status_texts.h"
 #include "fakes.h"
 #include "schedule/scheduler.h"
@@ -34,30 +35,6 @@ QString appBinary()
 {
     return qEnvironmentVariable("VD_APP_BINARY");
 }
-
-// Answers the next message box with `button` as soon as it shows; remembers its text and icon.
-struct BoxAnswer {
-    QString text;
-    QString title;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    void arm(QMessageBox::StandardButton button)
-    {
-        QTimer::singleShot(50, qApp, [this, button] { answer(button, 100); });
-    }
-    void answer(QMessageBox::StandardButton button, int triesLeft)
-    {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box) {
-            if (triesLeft > 0)
-                QTimer::singleShot(50, qApp, [this, button, triesLeft] { answer(button, triesLeft - 1); });
-            return;
-        }
-        text = box->text();
-        title = box->windowTitle();
-        icon = box->icon();
-        box->button(button)->click();
-    }
-};
 
 QProcess* startApp(const QString& dataDir)
 {
@@ -273,19 +250,17 @@ void TestStartup::exitAnsweredNoThenYes()
     w->registerSecondaryWindow(secondary);
     QPointer<QWidget> secondaryAlive(secondary);
 
-    BoxAnswer no;
-    no.arm(QMessageBox::No);
+    test::BoxAnswers no { QMessageBox::No };
     QVERIFY(!w->close());
-    QCOMPARE(no.text, QStringLiteral("Proğramdan Çıkmak İstediğinizden Eminmisiniz ?"));
-    QCOMPARE(no.title, QStringLiteral("Dikkat"));
-    QCOMPARE(no.icon, QMessageBox::Warning);
+    QCOMPARE(no.last().text, QStringLiteral("Proğramdan Çıkmak İstediğinizden Eminmisiniz ?"));
+    QCOMPARE(no.last().title, QStringLiteral("Dikkat"));
+    QCOMPARE(no.last().icon, QMessageBox::Warning);
     QVERIFY(w->isVisible());
     QVERIFY(secondary->isVisible());
     QVERIFY(w->context().scheduler->isRunning());
 
     w->context().settings->setText(QStringLiteral("KURUMADI"), QStringLiteral("Gazi Lisesi"));
-    BoxAnswer yes;
-    yes.arm(QMessageBox::Yes);
+    test::BoxAnswers yes { QMessageBox::Yes };
     QVERIFY(w->close());
     QVERIFY(!secondaryAlive || !secondaryAlive->isVisible());
     QVERIFY(w->session().settingsStoredOnExit());
@@ -309,14 +284,14 @@ void TestStartup::firstStartAnsweredYes()
 {
     QTemporaryDir dir;
     const DataFolder folder(dir.filePath(QStringLiteral("ev/.local/share/VenrokDorvanta")));
-    BoxAnswer yes;
-    yes.arm(QMessageBox::Yes);
+    test::BoxAnswers yes { QMessageBox::Yes };
     FirstStart first;
     QCOMPARE(first.offer(folder, appBinary()), FirstStart::Outcome::Ready);
-    QCOMPARE(yes.title, QStringLiteral("VenrokDorvanta"));
-    QCOMPARE(yes.icon, QMessageBox::Question);
-    QCOMPARE(yes.text, FirstStart::question(folder));
-    QVERIFY2(yes.text.contains(dir.filePath(QStringLiteral("ev/.local/share/VenrokDorvanta"))), qPrintable(yes.text));
+    QCOMPARE(yes.last().title, QStringLiteral("VenrokDorvanta"));
+    QCOMPARE(yes.last().icon, QMessageBox::Question);
+    QCOMPARE(yes.last().text, FirstStart::question(folder));
+    QVERIFY2(yes.last().text.contains(dir.filePath(QStringLiteral("ev/.local/share/VenrokDorvanta"))),
+        qPrintable(yes.last().text));
     {
         Database db(folder.database());
         QVERIFY(db.missingParts().isEmpty());
@@ -337,11 +312,10 @@ void TestStartup::firstStartAnsweredNo()
 {
     QTemporaryDir dir;
     const DataFolder folder(dir.filePath(QStringLiteral("VenrokDorvanta")));
-    BoxAnswer no;
-    no.arm(QMessageBox::No);
+    test::BoxAnswers no { QMessageBox::No };
     FirstStart first;
     QCOMPARE(first.offer(folder, appBinary()), FirstStart::Outcome::Declined);
-    QCOMPARE(no.icon, QMessageBox::Question);
+    QCOMPARE(no.last().icon, QMessageBox::Question);
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
 }
 

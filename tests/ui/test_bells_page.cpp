@@ -1,5 +1,6 @@
 // The bells page and the scheduler on the real control window: bells heard in the null sink's
 // recording, the libraries' buttons on a real data folder, the shutdown through the shell seam.
+#include "box_answers.h"
 #include "fakes.h"
 #include "sink_recorder.h"
 #include "sound_test_main.h"
@@ -67,16 +68,6 @@ struct Window {
     }
 };
 
-void answerNextBox(QMessageBox::StandardButton button, QString* text)
-{
-    QTimer::singleShot(50, [button, text] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box)
-            return answerNextBox(button, text);
-        *text = box->text();
-        box->button(button)->click();
-    });
-}
 } // namespace
 
 class TestBellsPage : public QObject {
@@ -237,16 +228,16 @@ void TestBellsPage::deleteFromThePage()
     QVERIFY(combo && remove);
 
     combo->setEditText(QStringLiteral("../x"));
-    QString asked;
-    answerNextBox(QMessageBox::Yes, &asked);
+    BoxAnswers boxes { QMessageBox::Yes, QMessageBox::Yes };
     remove->click();
-    QCOMPARE(asked, QStringLiteral("../x - Dosyasını Silmek İstediğinizden Eminmisiniz ?"));
+    QCOMPARE(boxes.seen.size(), 1);
+    QCOMPARE(boxes.last().text, QStringLiteral("../x - Dosyasını Silmek İstediğinizden Eminmisiniz ?"));
     QVERIFY(QFile::exists(w.data.path(QStringLiteral("x"))));
     QCOMPARE(combo->currentText(), QStringLiteral("../x")); // nothing deleted, nothing cleared
 
     combo->setEditText(QStringLiteral("eski.wav"));
-    answerNextBox(QMessageBox::Yes, &asked);
     remove->click();
+    QCOMPARE(boxes.seen.size(), 2);
     QVERIFY(!QFile::exists(w.data.path(QStringLiteral("Ogretmen/eski.wav"))));
     QCOMPARE(combo->count(), 1);
     QCOMPARE(combo->itemText(0), QStringLiteral("kalan.wav"));

@@ -1,6 +1,7 @@
 // The "Takvim" window on a real database: entries added, changed and deleted through its controls, bad input
 // refused with its message and nothing stored, national holidays unticked, Escape closes it.
 
+#include "box_answers.h"
 #include "schedule/calendar.h"
 #include "store/database.h"
 #include "test_data.h"
@@ -19,35 +20,6 @@
 #include <QTimer>
 
 using namespace vd;
-
-namespace {
-// Answers each message box that opens, keeping its text.
-class Boxes : public QObject {
-public:
-    explicit Boxes(QMessageBox::StandardButton answer = QMessageBox::Yes)
-        : m_answer(answer)
-    {
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            for (QWidget* w : QApplication::topLevelWidgets()) {
-                auto* box = qobject_cast<QMessageBox*>(w);
-                if (!box || !box->isVisible() || box->property("answered").toBool())
-                    continue;
-                box->setProperty("answered", true);
-                texts << box->text();
-                QAbstractButton* b = box->button(m_answer) ? box->button(m_answer) : box->buttons().value(0);
-                if (b)
-                    b->click();
-            }
-        });
-        m_timer.start(5);
-    }
-    QStringList texts;
-
-private:
-    QTimer m_timer;
-    QMessageBox::StandardButton m_answer;
-};
-} // namespace
 
 class TestCalendarWindow : public QObject {
     Q_OBJECT
@@ -126,13 +98,15 @@ void TestCalendarWindow::addChangeDelete()
 
     // "Sil" asks first; No keeps it, Yes deletes it.
     {
-        Boxes no(QMessageBox::No);
+        test::BoxAnswers no;
+        no.answerAll(QMessageBox::No);
         list->selectRow(0);
         m_window->deleteButton()->click();
-        QCOMPARE(no.texts, QStringList { QStringLiteral("\"Ortak Sınav\" takvimden silinsin mi?") });
+        QCOMPARE(no.texts(), QStringList { QStringLiteral("\"Ortak Sınav\" takvimden silinsin mi?") });
     }
     QCOMPARE(m_data->query(QStringLiteral("SELECT COUNT(*) FROM TAKVIM")).toInt(), 2);
-    Boxes yes(QMessageBox::Yes);
+    test::BoxAnswers yes;
+    yes.answerAll(QMessageBox::Yes);
     list->selectRow(0);
     m_window->deleteButton()->click();
     QCOMPARE(m_data->query(QStringLiteral("SELECT COUNT(*) FROM TAKVIM")).toInt(), 1);
@@ -163,11 +137,12 @@ void TestCalendarWindow::badInputIsRefused()
     fill(QDate(2027, 10, 10), QDate(2027, 10, 11), QStringLiteral("Okul Gezisi"));
     m_window->addButton()->click();
     QSignalSpy changed(m_window.get(), &FrmDorvanta_Takvim::changed);
-    Boxes boxes;
+    test::BoxAnswers boxes;
+    boxes.answerAll(QMessageBox::Yes);
     fill(start, start, name);
     m_window->endEdit()->setDate(end); // typed after the start, so it is not moved along
     m_window->addButton()->click();
-    QCOMPARE(boxes.texts, QStringList { message });
+    QCOMPARE(boxes.texts(), QStringList { message });
     QCOMPARE(changed.size(), 0);
     QCOMPARE(m_data->query(QStringLiteral("SELECT COUNT(*) FROM TAKVIM")).toInt(), 1);
 }
@@ -203,10 +178,11 @@ void TestCalendarWindow::specialDayNamedAndEdited()
     QCOMPARE(edit.size(), 1);
     QCOMPARE(edit.first().first().toInt(), 2);
     // An empty name is refused and the old one comes back.
-    Boxes boxes;
+    test::BoxAnswers boxes;
+    boxes.answerAll(QMessageBox::Yes);
     name->setText(QStringLiteral("  "));
     QMetaObject::invokeMethod(name, "editingFinished");
-    QCOMPARE(boxes.texts, QStringList { QStringLiteral("Özel günün adı boş olamaz.") });
+    QCOMPARE(boxes.texts(), QStringList { QStringLiteral("Özel günün adı boş olamaz.") });
     QCOMPARE(name->text(), QStringLiteral("Sınav Günü"));
 }
 

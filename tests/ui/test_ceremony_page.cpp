@@ -1,4 +1,5 @@
 // The ceremony and music page on the real control window, with a player that reports like the real one.
+#include "box_answers.h"
 #include "fakes.h"
 #include "test_data.h"
 
@@ -74,32 +75,19 @@ struct Window {
     }
 };
 
-// Answers every message box that appears (OK, or Yes to a question) and notes what it said; picks
+// Answers every message box ahead of time (OK, or Yes to a question) and notes what it said; picks
 // `file` in an open-file dialog.
 struct MessageWatcher {
-    struct Seen {
-        QString title, text;
-        QMessageBox::Icon icon;
-    };
-    QList<Seen> seen;
+    BoxAnswers boxes;
+    QList<BoxAnswers::Seen>& seen = boxes.seen;
     QStringList dialogs; // "title|folder" of each file dialog
     QString file;
     QTimer timer;
     MessageWatcher()
     {
+        boxes.answerAll(QMessageBox::Yes);
         timer.setInterval(20);
         QObject::connect(&timer, &QTimer::timeout, &timer, [this] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-                seen << Seen { box->windowTitle(), box->text(), box->icon() };
-                if (QAbstractButton* b = box->button(QMessageBox::Yes))
-                    b->click();
-                else if (QAbstractButton* ok = box->button(QMessageBox::Ok))
-                    ok->click();
-                else
-                    box->reject();
-                return;
-            }
             QFileDialog* dialog = nullptr;
             for (QWidget* top : QApplication::topLevelWidgets())
                 if (auto* d = qobject_cast<QFileDialog*>(top); d && d->isVisible())

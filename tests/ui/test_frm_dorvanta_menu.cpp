@@ -1,5 +1,6 @@
 // The list editor against a real settings file: rows added, deleted and edited go to the database at once.
 #include "board/list_table_model.h"
+#include "box_answers.h"
 #include "core/app_context.h"
 #include "test_data.h"
 #include "ui/board/board_windows.h"
@@ -16,33 +17,6 @@
 
 using namespace vd;
 using vd::test::TestDataFolder;
-
-namespace {
-// Answers the next question box with `button` as soon as it shows; records its text and icon.
-struct Answer {
-    QString text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QString title;
-    bool seen = false;
-    void arm(QMessageBox::StandardButton button)
-    {
-        QTimer::singleShot(0, [this, button] { poll(button); });
-    }
-    void poll(QMessageBox::StandardButton button)
-    {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box) {
-            QTimer::singleShot(10, [this, button] { poll(button); });
-            return;
-        }
-        seen = true;
-        text = box->text();
-        icon = box->icon();
-        title = box->windowTitle();
-        box->button(button)->click();
-    }
-};
-} // namespace
 
 class TestFrmDorvantaMenu : public QObject {
     Q_OBJECT
@@ -101,19 +75,17 @@ void TestFrmDorvantaMenu::addDeleteAndEdit()
     // "Satır Sil" answered No: the row stays. Yes: the current row goes, and only it.
     auto* del = editor.findChild<QAbstractButton*>(control_names::ButtonOffice2);
     grid->setCurrentIndex(grid->model()->index(1, 0));
-    Answer no;
-    no.arm(QMessageBox::No);
+    test::BoxAnswers no { QMessageBox::No };
     QTest::mouseClick(del, Qt::LeftButton);
-    QVERIFY(no.seen);
-    QCOMPARE(no.text, QStringLiteral("Bu Satırı Silmek İstediğinizden Eminmisiniz .."));
-    QCOMPARE(no.icon, QMessageBox::Question);
-    QCOMPARE(no.title, QStringLiteral("VenrokDorvanta"));
+    QVERIFY(no.wasAsked());
+    QCOMPARE(no.last().text, QStringLiteral("Bu Satırı Silmek İstediğinizden Eminmisiniz .."));
+    QCOMPARE(no.last().icon, QMessageBox::Question);
+    QCOMPARE(no.last().title, QStringLiteral("VenrokDorvanta"));
     QCOMPARE(count(td, "TBLCMENU"), 3);
 
-    Answer yes;
-    yes.arm(QMessageBox::Yes);
+    test::BoxAnswers yes { QMessageBox::Yes };
     QTest::mouseClick(del, Qt::LeftButton);
-    QVERIFY(yes.seen);
+    QVERIFY(yes.wasAsked());
     QCOMPARE(count(td, "TBLCMENU"), 2);
     QCOMPARE(td.query("SELECT COUNT(*) FROM TBLCMENU WHERE ALAN = 'Türkçe'").toInt(), 0);
     QCOMPARE(td.query("SELECT ALAN FROM TBLCMENU ORDER BY rowid LIMIT 1").toString(), QStringLiteral("Matematik"));
@@ -137,8 +109,7 @@ void TestFrmDorvantaMenu::deleteTouchesOneOfEqualRows()
     QVERIFY(model->setData(model->index(2, 0), QStringLiteral("Son")));
     QCOMPARE(td.query("SELECT COUNT(*) FROM TBLAMENU WHERE ALAN = 'Aynı'").toInt(), 2);
     editor.grid()->setCurrentIndex(model->index(0, 0));
-    Answer yes;
-    yes.arm(QMessageBox::Yes);
+    test::BoxAnswers yes { QMessageBox::Yes };
     editor.deleteRow();
     QCOMPARE(count(td, "TBLAMENU"), 2);
     QCOMPARE(td.query("SELECT COUNT(*) FROM TBLAMENU WHERE ALAN = 'Son'").toInt(), 1);
@@ -182,10 +153,9 @@ void TestFrmDorvantaMenu::deleteAfterEditOrAdd()
         QTRY_COMPARE(td.query(QStringLiteral("SELECT COUNT(*) FROM TBLBMENU WHERE ALAN = 'Değişti'")).toInt(), 1);
         QCOMPARE(grid->currentIndex().row(), row);
     }
-    Answer yes;
-    yes.arm(QMessageBox::Yes);
+    test::BoxAnswers yes { QMessageBox::Yes };
     QTest::mouseClick(editor.findChild<QAbstractButton*>("ButtonOffice2"), Qt::LeftButton);
-    QVERIFY(yes.seen);
+    QVERIFY(yes.wasAsked());
     QStringList rows;
     for (int r = 0; r < grid->model()->rowCount(); ++r)
         rows << grid->model()->index(r, 0).data().toString();
@@ -201,11 +171,10 @@ void TestFrmDorvantaMenu::emptyListAndRefusedOperations()
     FrmDorvanta_Menu editor(td.folder().database(), 2);
     editor.show();
     // Nothing to delete: no question, no change, no crash.
-    Answer none;
-    none.arm(QMessageBox::Yes);
+    test::BoxAnswers none { QMessageBox::Yes };
     editor.deleteRow();
     QTest::qWait(50);
-    QVERIFY(!none.seen);
+    QVERIFY(!none.wasAsked());
     QCOMPARE(editor.model()->rowCount(), 0);
     if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
         box->close();
@@ -221,10 +190,9 @@ void TestFrmDorvantaMenu::emptyListAndRefusedOperations()
     QVERIFY(!editor.model()->setData(editor.model()->index(0, 0), QStringLiteral("Yeni")));
     QCOMPARE(editor.model()->index(0, 0).data().toString(), QStringLiteral("Eski"));
     editor.grid()->setCurrentIndex(editor.model()->index(0, 0));
-    Answer yes;
-    yes.arm(QMessageBox::Yes);
+    test::BoxAnswers yes { QMessageBox::Yes };
     editor.deleteRow();
-    QVERIFY(yes.seen);
+    QVERIFY(yes.wasAsked());
     QCOMPARE(editor.model()->rowCount(), 1);
     QCOMPARE(td.query("SELECT ALAN FROM TBLBMENU").toString(), QStringLiteral("Eski"));
 }

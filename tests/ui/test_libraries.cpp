@@ -1,3 +1,4 @@
+#include "box_answers.h"
 #include "sound/melody_library.h"
 #include "store/database.h"
 #include "store/settings_model.h"
@@ -34,26 +35,6 @@ QStringList items(const QComboBox* c)
     return l;
 }
 
-// Answers the next message box with `button` and notes what it said.
-struct BoxAnswer {
-    QString text;
-    QString title;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    bool seen = false;
-};
-void answerNextBox(BoxAnswer* answer, QMessageBox::StandardButton button)
-{
-    QTimer::singleShot(50, [answer, button] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box)
-            return answerNextBox(answer, button);
-        answer->seen = true;
-        answer->text = box->text();
-        answer->title = box->windowTitle();
-        answer->icon = box->icon();
-        box->button(button)->click();
-    });
-}
 } // namespace
 
 // The melody libraries on a real data folder: listing, refilling the choosers, adding and deleting.
@@ -255,30 +236,29 @@ void TestLibraries::deleteAsksAndDeletes()
     QVERIFY(writeFile(library.folder() + QStringLiteral("zil.wav")));
     int refills = 0;
 
-    BoxAnswer no;
-    answerNextBox(&no, QMessageBox::No);
+    test::BoxAnswers no { QMessageBox::No };
     QVERIFY(!melody_chooser::remove(nullptr, library, QStringLiteral(" zil.wav "), [&] { ++refills; }));
-    QVERIFY(no.seen);
-    QCOMPARE(no.text, QStringLiteral(" zil.wav  - Dosyasını Silmek İstediğinizden Eminmisiniz ?"));
-    QCOMPARE(no.title, QStringLiteral("Dikkat"));
-    QCOMPARE(no.icon, QMessageBox::Warning);
+    QVERIFY(no.wasAsked());
+    QCOMPARE(no.last().text, QStringLiteral(" zil.wav  - Dosyasını Silmek İstediğinizden Eminmisiniz ?"));
+    QCOMPARE(no.last().title, QStringLiteral("Dikkat"));
+    QCOMPARE(no.last().icon, QMessageBox::Warning);
     QVERIFY(QFile::exists(library.folder() + QStringLiteral("zil.wav")));
 
-    BoxAnswer yes;
-    answerNextBox(&yes, QMessageBox::Yes);
+    test::BoxAnswers yes { QMessageBox::Yes };
     QVERIFY(melody_chooser::remove(nullptr, library, QStringLiteral(" zil.wav "), [&] { ++refills; }));
     QVERIFY(!QFile::exists(library.folder() + QStringLiteral("zil.wav"))); // the trimmed name
     QCOMPARE(refills, 1);
 
     // A file that is not there: nothing refilled, so the choice is not cleared either.
-    BoxAnswer again;
-    answerNextBox(&again, QMessageBox::Yes);
+    test::BoxAnswers again { QMessageBox::Yes };
     QVERIFY(!melody_chooser::remove(nullptr, library, QStringLiteral("zil.wav"), [&] { ++refills; }));
     QCOMPARE(refills, 1);
 
     // A blank name asks nothing.
+    QCOMPARE(again.seen.size(), 1);
     QVERIFY(!melody_chooser::remove(nullptr, library, QStringLiteral("  "), [&] { ++refills; }));
     QVERIFY(QApplication::activeModalWidget() == nullptr);
+    QCOMPARE(again.seen.size(), 1);
 }
 
 void TestLibraries::deleteRefusesOtherFolders_data()
@@ -301,11 +281,10 @@ void TestLibraries::deleteRefusesOtherFolders()
     QVERIFY(QDir().mkpath(library.folder() + QStringLiteral("alt")));
     QVERIFY(writeFile(library.folder() + QStringLiteral("alt/x")));
     QVERIFY(library.deletablePath(name).isEmpty());
-    BoxAnswer yes;
-    answerNextBox(&yes, QMessageBox::Yes);
+    test::BoxAnswers yes { QMessageBox::Yes };
     int refills = 0;
     QVERIFY(!melody_chooser::remove(nullptr, library, name, [&] { ++refills; }));
-    QVERIFY(yes.seen);
+    QVERIFY(yes.wasAsked());
     QCOMPARE(refills, 0);
     QVERIFY(QFile::exists(data.path(QStringLiteral("x"))));
     QVERIFY(QFile::exists(data.folder().database()));

@@ -1,3 +1,4 @@
+#include "box_answers.h"
 #include "core/status_texts.h"
 #include "store/settings_model.h"
 #include "test_data.h"
@@ -290,14 +291,10 @@ void TestThemeEditor::refusedSaveIsShownAndKeepsEdits()
         QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON TEMA BEGIN SELECT RAISE(ABORT, 'disk dolu'); END")));
     find<QLineEdit>(QStringLiteral("FONT"))->setText(QStringLiteral("Arial"));
 
+    // Each box the refusals bring is noted and answered with its OK.
     QStringList told;
-    auto answer = [&told] {
-        whenDialogOpens<QMessageBox>([&told](QMessageBox* box) {
-            told << box->windowTitle() + u'|' + box->text();
-            box->accept();
-        });
-    };
-    answer();
+    test::BoxAnswers boxes;
+    boxes.onBox = [&told](QMessageBox& box) { told << box.windowTitle() + u'|' + box.text(); };
     click(QStringLiteral("TestApplyButton"));
     QCOMPARE(told.size(), 1);
     QVERIFY2(
@@ -308,7 +305,6 @@ void TestThemeEditor::refusedSaveIsShownAndKeepsEdits()
     QCOMPARE(stored(QStringLiteral("Genel Tema"), QStringLiteral("FONT")).toString(), QStringLiteral("Verdana"));
 
     // Another row is not shown over edits that are not stored.
-    answer();
     click(QStringLiteral("ThemeButton2"));
     QCOMPARE(told.size(), 2);
     QCOMPARE(m_editor->selectedName(), QStringLiteral("Genel Tema"));

@@ -1,4 +1,5 @@
 #include "../export/xls_read_back.h"
+#include "box_answers.h"
 #include "fakes.h"
 #include "fault_mounts.h"
 #include "test_data.h"
@@ -36,44 +37,6 @@ using namespace vd;
 using namespace vd::test;
 
 namespace {
-
-// Answers every message box that opens, recording what it said.
-class BoxAnswerer : public QObject {
-public:
-    explicit BoxAnswerer(QMessageBox::StandardButton answer = QMessageBox::Yes)
-        : m_answer(answer)
-    {
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            for (QWidget* w : QApplication::topLevelWidgets()) {
-                auto* box = qobject_cast<QMessageBox*>(w);
-                // Boxes live on the stack, so a later one may have an earlier one's address.
-                if (!box || !box->isVisible() || box->property("answered").toBool())
-                    continue;
-                box->setProperty("answered", true);
-                names << box->objectName();
-                texts << box->text();
-                titles << box->windowTitle();
-                icons << box->icon();
-                QAbstractButton* b = box->button(m_answer);
-                if (!b)
-                    b = box->buttons().value(0);
-                if (b)
-                    b->click();
-            }
-        });
-        m_timer.start(5);
-    }
-    void setAnswer(QMessageBox::StandardButton a) { m_answer = a; }
-
-    QStringList names;
-    QStringList texts;
-    QStringList titles;
-    QList<QMessageBox::Icon> icons;
-
-private:
-    QTimer m_timer;
-    QMessageBox::StandardButton m_answer;
-};
 
 // What the page needs of the control window, with the window's own actions on the real scheduler.
 struct Harness {
@@ -401,13 +364,14 @@ void TestTimetablePage::timeEntry()
     QFETCH(QVariant, stored);
     QFETCH(bool, refused);
     Harness h;
-    BoxAnswerer boxes(QMessageBox::Ok);
+    test::BoxAnswers boxes;
+    boxes.answerAll(QMessageBox::Ok);
     h.data.exec(QStringLiteral("UPDATE PAZAR SET OGRETMEN='11:11', OGRENCI_MESAJ='kalsın' WHERE ID=3"));
     const QStringList before = h.rows(QStringLiteral("PAZAR"));
     h.page->selectDay(QStringLiteral("PAZAR"));
     h.type(2, DayTableModel::Teacher, typed);
     if (refused)
-        QVERIFY(waitFor([&] { return !boxes.names.isEmpty(); }, 3000));
+        QVERIFY(waitFor([&] { return !boxes.names().isEmpty(); }, 3000));
     else
         QTest::qWait(50); // a box would have opened by now
 
@@ -416,11 +380,11 @@ void TestTimetablePage::timeEntry()
     QCOMPARE(inFile.toString(), stored.toString());
     QCOMPARE(h.cell(2, DayTableModel::Teacher).data().toString(), stored.toString());
     if (refused) {
-        QCOMPARE(boxes.names, QStringList { QStringLiteral("TimeRefused") });
-        QVERIFY2(boxes.texts[0].contains(QStringLiteral("geçerli bir saat değil")), qPrintable(boxes.texts[0]));
+        QCOMPARE(boxes.names(), QStringList { QStringLiteral("TimeRefused") });
+        QVERIFY2(boxes.texts()[0].contains(QStringLiteral("geçerli bir saat değil")), qPrintable(boxes.texts()[0]));
         QCOMPARE(h.rows(QStringLiteral("PAZAR")), before);
     } else {
-        QVERIFY(boxes.names.isEmpty());
+        QVERIFY(boxes.names().isEmpty());
         // Only the edited field changed.
         QStringList expected = before;
         QStringList f = expected[2].split(u'|');
@@ -433,7 +397,8 @@ void TestTimetablePage::timeEntry()
 void TestTimetablePage::copyAndPaste()
 {
     Harness h;
-    BoxAnswerer boxes;
+    test::BoxAnswers boxes;
+    boxes.answerAll(QMessageBox::Yes);
     h.fill(QStringLiteral("PAZARTESI"), 1);
     h.fill(QStringLiteral("CARSAMBA"), 3);
     // Tuesday's and Friday's keys differ from Monday's, so a paste that wrote keys would show.
@@ -461,18 +426,18 @@ void TestTimetablePage::copyAndPaste()
 
     // "No" changes nothing.
     QTest::mouseClick(h.frame.findChild<QAbstractButton*>(control_names::ButtonOffice3), Qt::LeftButton);
-    boxes.setAnswer(QMessageBox::No);
+    boxes.answerAll(QMessageBox::No);
     QTest::mouseClick(paste, Qt::LeftButton);
     QCOMPARE(h.rows(QStringLiteral("SALI")), tuesdayBefore);
 
-    boxes.setAnswer(QMessageBox::Yes);
+    boxes.answerAll(QMessageBox::Yes);
     h.titles.clear();
     QTest::mouseClick(paste, Qt::LeftButton);
-    QCOMPARE(boxes.names, QStringList({ QStringLiteral("PasteQuestion"), QStringLiteral("PasteQuestion") }));
-    QCOMPARE(boxes.texts[1],
+    QCOMPARE(boxes.names(), QStringList({ QStringLiteral("PasteQuestion"), QStringLiteral("PasteQuestion") }));
+    QCOMPARE(boxes.texts()[1],
         QStringLiteral("Pazartesi Gününe ait Zil Proğramını SALI Gününe Yapıştırmak İstediğinizden Eminmisiniz ?"));
-    QCOMPARE(boxes.titles[1], QStringLiteral("Dikkat"));
-    QCOMPARE(boxes.icons[1], QMessageBox::Warning);
+    QCOMPARE(boxes.titles()[1], QStringLiteral("Dikkat"));
+    QCOMPARE(boxes.icons()[1], QMessageBox::Warning);
     const QStringList monday = h.rows(QStringLiteral("PAZARTESI"));
     const QStringList tuesday = h.rows(QStringLiteral("SALI"));
     QCOMPARE(h.columnsFrom(tuesday, 1), h.columnsFrom(monday, 1));
@@ -490,7 +455,7 @@ void TestTimetablePage::copyAndPaste()
     QCOMPARE(label->text(), QStringLiteral("Çarşamba Günü Kopyalandı .."));
     h.page->selectDay(QStringLiteral("CUMA"));
     QTest::mouseClick(paste, Qt::LeftButton);
-    QCOMPARE(boxes.texts.last(),
+    QCOMPARE(boxes.texts().last(),
         QStringLiteral("Çarşamba Gününe ait Zil Proğramını CUMA Gününe Yapıştırmak İstediğinizden Eminmisiniz ?"));
     QCOMPARE(h.columnsFrom(h.rows(QStringLiteral("CUMA")), 1), h.columnsFrom(h.rows(QStringLiteral("CARSAMBA")), 1));
     QCOMPARE(h.rows(QStringLiteral("CUMA")).first().section(u'|', 0, 0), QStringLiteral("201"));
@@ -500,7 +465,7 @@ void TestTimetablePage::copyAndPaste()
     h.page->selectDay(QStringLiteral("CARSAMBA"));
     QTest::mouseClick(paste, Qt::LeftButton);
     QCOMPARE(h.rows(QStringLiteral("CARSAMBA")), wednesday);
-    QCOMPARE(boxes.names.count(QStringLiteral("PasteQuestion")), boxes.names.size());
+    QCOMPARE(boxes.names().count(QStringLiteral("PasteQuestion")), boxes.names().size());
 }
 
 void TestTimetablePage::pasteOntoTodayReloads_data()
@@ -516,7 +481,8 @@ void TestTimetablePage::pasteOntoTodayReloads()
 {
     QFETCH(bool, runningBefore);
     Harness h;
-    BoxAnswerer boxes;
+    test::BoxAnswers boxes;
+    boxes.answerAll(QMessageBox::Yes);
     h.fill(QStringLiteral("PERSEMBE"), 7);
     h.page->selectDay(QStringLiteral("PERSEMBE"));
     h.page->copyDay();
@@ -567,7 +533,8 @@ void TestTimetablePage::brokenCopyLeavesTargetUnchanged()
     QFETCH(QByteArray, copyFile);
     QFETCH(QString, message);
     Harness h;
-    BoxAnswerer boxes;
+    test::BoxAnswers boxes;
+    boxes.answerAll(QMessageBox::Yes);
     h.fill(QStringLiteral("SALI"), 2);
     h.page->selectDay(QStringLiteral("PAZARTESI"));
     h.page->copyDay(); // shows "Yapıştır"
@@ -580,8 +547,8 @@ void TestTimetablePage::brokenCopyLeavesTargetUnchanged()
     const QStringList before = h.rows(QStringLiteral("SALI"));
     h.page->selectDay(QStringLiteral("SALI"));
     QTest::mouseClick(h.frame.findChild<QAbstractButton*>(control_names::ButtonOffice36), Qt::LeftButton);
-    QCOMPARE(boxes.names, QStringList({ QStringLiteral("PasteQuestion"), QStringLiteral("PasteFailed") }));
-    QVERIFY2(boxes.texts[1].startsWith(message), qPrintable(boxes.texts[1]));
+    QCOMPARE(boxes.names(), QStringList({ QStringLiteral("PasteQuestion"), QStringLiteral("PasteFailed") }));
+    QVERIFY2(boxes.texts()[1].startsWith(message), qPrintable(boxes.texts()[1]));
     QCOMPARE(h.rows(QStringLiteral("SALI")), before);
     QCOMPARE(h.page->gridTexts().text(1, 3), before[0].section(u'|', 2, 2));
 }
@@ -636,15 +603,16 @@ void TestTimetablePage::exportWritesWorkbookAndOpensIt()
 void TestTimetablePage::exportFailures()
 {
     Harness h;
-    BoxAnswerer boxes;
+    test::BoxAnswers boxes;
+    boxes.answerAll(QMessageBox::Yes);
     h.page->selectDay(QStringLiteral("SALI"));
     const QString file = h.data.folder().workbookFile();
 
     // Nothing opens .xls files: the workbook is written, the operator is told.
     h.shell.openResult = false;
     h.page->exportDay();
-    QCOMPARE(boxes.names, QStringList { QStringLiteral("ExportOpenFailed") });
-    QVERIFY(boxes.texts[0].startsWith(QStringLiteral("Excel dosyası açılamadı")));
+    QCOMPARE(boxes.names(), QStringList { QStringLiteral("ExportOpenFailed") });
+    QVERIFY(boxes.texts()[0].startsWith(QStringLiteral("Excel dosyası açılamadı")));
     QVERIFY(QFileInfo(file).isFile());
 
     // The workbook cannot be replaced: told, nothing opened, the data folder as it was.
@@ -654,8 +622,8 @@ void TestTimetablePage::exportFailures()
     QVERIFY(QDir().mkdir(file));
     const QStringList folderBefore = QDir(h.data.root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     h.page->exportDay();
-    QCOMPARE(boxes.names.last(), QStringLiteral("ExportFailed"));
-    QVERIFY(boxes.texts.last().startsWith(QStringLiteral("Excel dosyası yazılamadı")));
+    QCOMPARE(boxes.names().last(), QStringLiteral("ExportFailed"));
+    QVERIFY(boxes.texts().last().startsWith(QStringLiteral("Excel dosyası yazılamadı")));
     QVERIFY(h.shell.urls.isEmpty());
     QCOMPARE(QDir(h.data.root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), folderBefore);
 }
@@ -663,7 +631,8 @@ void TestTimetablePage::exportFailures()
 void TestTimetablePage::exportOnAFullDiskSaysTheWriteFailed()
 {
     Harness h;
-    BoxAnswerer boxes;
+    test::BoxAnswers boxes;
+    boxes.answerAll(QMessageBox::Yes);
     QTemporaryDir dir;
     FaultMounts mounts;
     if (!mounts.isAvailable())
@@ -674,7 +643,7 @@ void TestTimetablePage::exportOnAFullDiskSaysTheWriteFailed()
     h.page->selectDay(QStringLiteral("SALI"));
     const QString file = h.ctx.folder.workbookFile();
     h.page->exportDay();
-    QCOMPARE(boxes.names, QStringList());
+    QCOMPARE(boxes.names(), QStringList());
     QCOMPARE(h.shell.urls.size(), 1);
     const QByteArray old = readFile(file);
     QVERIFY(!old.isEmpty());
@@ -683,10 +652,10 @@ void TestTimetablePage::exportOnAFullDiskSaysTheWriteFailed()
     QVERIFY(mounts.fill(disk));
     h.page->selectDay(QStringLiteral("CUMA"));
     h.page->exportDay();
-    QCOMPARE(boxes.names, QStringList { QStringLiteral("ExportFailed") });
-    QVERIFY2(
-        boxes.texts[0].startsWith(QStringLiteral("Excel dosyası yazılamadı:\n") + file), qPrintable(boxes.texts[0]));
-    QVERIFY2(boxes.texts[0].contains(QStringLiteral("Neden: disk dolu")), qPrintable(boxes.texts[0]));
+    QCOMPARE(boxes.names(), QStringList { QStringLiteral("ExportFailed") });
+    QVERIFY2(boxes.texts()[0].startsWith(QStringLiteral("Excel dosyası yazılamadı:\n") + file),
+        qPrintable(boxes.texts()[0]));
+    QVERIFY2(boxes.texts()[0].contains(QStringLiteral("Neden: disk dolu")), qPrintable(boxes.texts()[0]));
     QCOMPARE(h.shell.urls.size(), 1);
     QCOMPARE(readFile(file), old);
 }

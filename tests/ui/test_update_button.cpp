@@ -1,5 +1,6 @@
 // "Yeni Sürüm varmı?" on the real control window against a real FTP server on 127.0.0.1.
 
+#include "box_answers.h"
 #include "fakes.h"
 #include "ftp_server.h"
 #include "test_data.h"
@@ -38,50 +39,6 @@ QByteArray randomBytes(int n)
         c = char(QRandomGenerator::global()->bounded(256));
     return b;
 }
-
-struct SeenBox {
-    QString name;
-    QString title;
-    QString text;
-    QMessageBox::Icon icon;
-    Qt::CursorShape windowCursor;
-};
-
-// Answers every message box as it comes up: Yes to the update question, OK to messages, No to the exit question.
-class BoxAnswerer : public QObject {
-public:
-    explicit BoxAnswerer(QWidget* window)
-        : m_window(window)
-    {
-        m_timer.setInterval(30);
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible())
-                return;
-            seen.append(
-                { box->objectName(), box->windowTitle(), box->text(), box->icon(), m_window->cursor().shape() });
-            if (box->button(QMessageBox::Yes) && box->objectName() == QLatin1String("UpdateQuestion"))
-                box->button(QMessageBox::Yes)->click();
-            else if (box->button(QMessageBox::No))
-                box->button(QMessageBox::No)->click();
-            else
-                box->button(QMessageBox::Ok)->click();
-        });
-        m_timer.start();
-    }
-    QStringList names() const
-    {
-        QStringList n;
-        for (const SeenBox& b : seen)
-            n << b.name;
-        return n;
-    }
-    QList<SeenBox> seen;
-
-private:
-    QWidget* m_window;
-    QTimer m_timer;
-};
 
 } // namespace
 
@@ -185,22 +142,25 @@ void TestUpdateButton::confirmedUpdateEndsProgram()
     // An edit not yet stored: the end of the program must store it.
     m_window->context().settings->setText(QStringLiteral("KURUMADI"), QStringLiteral("Güncelleme Testi Lisesi"));
 
-    BoxAnswerer answers(m_window.get());
+    // Yes to the update question; the messages get their OK, an exit question (which must not come) its No.
+    test::BoxAnswers answers { QMessageBox::Yes };
+    QList<Qt::CursorShape> cursors;
+    answers.onBox = [&](QMessageBox&) { cursors << m_window->cursor().shape(); };
     QVERIFY(m_session->ITCReady());
     updateButton()->click();
 
     QCOMPARE(answers.names(), QStringList({ "UpdateQuestion", "UpdateMessage" }));
-    const SeenBox& question = answers.seen[0];
+    const test::BoxAnswers::Seen& question = answers.seen[0];
     QCOMPARE(question.title, QStringLiteral("VenrokDorvanta"));
     QCOMPARE(question.icon, QMessageBox::Question);
     QCOMPARE(question.text,
         QStringLiteral("Mevcut Güncelleme:17/08/2023 17:00\nİndirilecek Güncelleme:02/09/2023 08:00\nEminmisiniz .."));
-    QCOMPARE(question.windowCursor, Qt::WaitCursor);
-    const SeenBox& done = answers.seen[1];
+    QCOMPARE(cursors.value(0), Qt::WaitCursor);
+    const test::BoxAnswers::Seen& done = answers.seen[1];
     QCOMPARE(done.title, QStringLiteral("İndirme Başaralı"));
     QCOMPARE(done.icon, QMessageBox::NoIcon);
     QCOMPARE(done.text, QStringLiteral("Yeni Sürüm İndirildi.. Proğramı Yeniden Açınca Aktif Olacaktır .!"));
-    QCOMPARE(done.windowCursor, Qt::ArrowCursor);
+    QCOMPARE(cursors.value(1), Qt::ArrowCursor);
 
     QCOMPARE(m_shell.commands.size(), 1);
     QVERIFY(m_shell.commands[0].startsWith(m_data->path(QStringLiteral("GUNCEL.EXE "))));
@@ -231,7 +191,7 @@ void TestUpdateButton::tickRunsDuringSlowDownload()
         ticks << clock.elapsed();
         readyAtTick << m_session->ITCReady();
     });
-    BoxAnswerer answers(m_window.get());
+    test::BoxAnswers answers { QMessageBox::Yes };
 
     const std::clock_t cpuBefore = std::clock();
     QElapsedTimer wall;

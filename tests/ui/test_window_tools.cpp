@@ -1,3 +1,4 @@
+#include "box_answers.h"
 #include "fakes.h"
 #include "os/autostart.h"
 #include "session/session.h"
@@ -39,33 +40,6 @@ bool processHolds(const QString& device)
             return true;
     return false;
 }
-
-// Every message box that comes up is noted and answered, so no test can block on one.
-class MessageWatch {
-public:
-    MessageWatch()
-    {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                seen << Seen { box->windowTitle(), box->text(), box->icon() };
-                if (QAbstractButton* ok = box->button(QMessageBox::Ok))
-                    ok->click();
-                else
-                    box->close();
-            }
-        });
-        m_timer.start(20);
-    }
-    struct Seen {
-        QString title;
-        QString text;
-        QMessageBox::Icon icon;
-    };
-    QList<Seen> seen;
-
-private:
-    QTimer m_timer;
-};
 
 } // namespace
 
@@ -285,7 +259,7 @@ void TestWindowTools::autostartAtStart()
     QFETCH(bool, ticked);
     if (!present.isEmpty())
         QVERIFY(writeFile(m_autostart->filePath(present), "the operator's own"));
-    MessageWatch messages;
+    test::BoxAnswers messages; // every box is noted and answered, none is shown
     openWindow();
     QCOMPARE(autostartBox()->isChecked(), ticked);
     QCOMPARE(autostartBox()->text(), QStringLiteral("Windows Açılışta Başlangıca Ekle"));
@@ -299,7 +273,7 @@ void TestWindowTools::autostartAtStart()
 
 void TestWindowTools::autostartClicks()
 {
-    MessageWatch messages;
+    test::BoxAnswers messages; // every box is noted and answered, none is shown
     openWindow();
     QVERIFY(!autostartBox()->isChecked());
     autostartBox()->click();
@@ -325,7 +299,7 @@ void TestWindowTools::autostartInTheUsersOwnFolder()
     const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(config));
     const QString entry = config + QStringLiteral("/autostart/VenrokDorvanta.desktop");
-    MessageWatch messages;
+    test::BoxAnswers messages; // every box is noted and answered, none is shown
     openWindow();
     QVERIFY(!autostartBox()->isChecked());
     QVERIFY(!QFileInfo::exists(config));
@@ -361,7 +335,7 @@ void TestWindowTools::autostartFailureShowsMessage()
         // Not an entry (only files count), and nothing can be written in its place.
         QVERIFY(QDir().mkpath(autostartEntry() + QStringLiteral("/x")));
     }
-    MessageWatch messages;
+    test::BoxAnswers messages; // every box is noted and answered, none is shown
     openWindow();
     QVERIFY(!autostartBox()->isChecked());
     QCOMPARE(messages.seen.size(), 0); // the detection fails silently
@@ -382,7 +356,7 @@ void TestWindowTools::webLinksOpenTheirAddress()
     ini().setValue(QStringLiteral("WebLinks/Address1"), QStringLiteral("https://www.example.org/okul"));
     ini().setValue(QStringLiteral("WebLinks/Address2"), QStringLiteral("example.net/iletisim"));
     m_shell.openResult = false; // no browser: nothing is said about it
-    MessageWatch messages;
+    test::BoxAnswers messages; // every box is noted and answered, none is shown
     openWindow();
     m_window->show();
     auto* first = find<QPushButton>(control_names::Label29);

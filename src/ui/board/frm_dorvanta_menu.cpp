@@ -7,6 +7,7 @@
 #include "ui/common/cut_text_tip.h"
 #include "ui/common/gradient_band.h"
 #include "ui/common/keyboard_access.h"
+#include "ui/common/message_box.h"
 #include "ui/common/window_colours.h"
 
 #include <QApplication>
@@ -147,7 +148,7 @@ void FrmDorvanta_Menu::deleteRow()
     QMessageBox box(QMessageBox::Question, QStringLiteral("VenrokDorvanta"), DeleteQuestion,
         QMessageBox::Yes | QMessageBox::No, this);
     box.setObjectName(QStringLiteral("DeleteQuestion"));
-    if (box.exec() != QMessageBox::Yes)
+    if (message_box::exec(box) != QMessageBox::Yes)
         return;
     m_model->removeRecord(row);
 }

@@ -1,5 +1,7 @@
 #include "ui/common/melody_chooser.h"
 
+#include "ui/common/message_box.h"
+
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -86,7 +88,7 @@ bool remove(QWidget* parent, const MelodyLibrary& library, const QString& name, 
         QMessageBox::Warning, QStringLiteral("Dikkat"), question(name), QMessageBox::Yes | QMessageBox::No, parent);
     box.setObjectName(QStringLiteral("DeleteQuestion"));
     box.setDefaultButton(QMessageBox::No);
-    if (box.exec() != QMessageBox::Yes)
+    if (message_box::exec(box) != QMessageBox::Yes)
         return false;
     if (!library.remove(name))
         return false;

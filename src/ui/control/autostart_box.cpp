@@ -2,6 +2,7 @@
 
 #include "core/data_folder.h"
 #include "os/autostart.h"
+#include "ui/common/message_box.h"
 #include "update/installation_settings.h"
 
 #include <QAbstractButton>
@@ -44,7 +45,7 @@ void AutostartBox::onClicked(bool ticked)
     QMessageBox box(
         QMessageBox::Critical, QStringLiteral("VenrokDorvanta"), FailureMessage, QMessageBox::Ok, m_messageParent);
     box.setObjectName(QStringLiteral("AutostartFailure"));
-    box.exec();
+    message_box::exec(box);
 }
 
 } // namespace vd

@@ -1,11 +1,11 @@
 #include "ui/control/bells_page.h"
-#include "store/fields.h"
-#include "ui/control/control_names.h"
 
 #include "core/twips.h"
+#include "store/fields.h"
 #include "store/settings_model.h"
 #include "ui/common/settings_binding.h"
 #include "ui/common/window_colours.h"
+#include "ui/control/control_names.h"
 
 #include <QCheckBox>
 #include <QComboBox>

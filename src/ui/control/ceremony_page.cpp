@@ -1,15 +1,16 @@
 #include "ui/control/ceremony_page.h"
-#include "store/fields.h"
-#include "ui/control/control_names.h"
 
 #include "core/data_folder.h"
 #include "core/twips.h"
 #include "sound/ceremony.h"
 #include "sound/melody_library.h"
+#include "store/fields.h"
 #include "store/settings_model.h"
 #include "ui/common/melody_chooser.h"
+#include "ui/common/message_box.h"
 #include "ui/common/settings_binding.h"
 #include "ui/common/window_colours.h"
+#include "ui/control/control_names.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -301,7 +302,7 @@ void CeremonyPage::showOptionMessage(const QString& message)
     // Unattended runs close the box by themselves.
     if (const int timeout = qEnvironmentVariableIntValue("VD_MESSAGE_TIMEOUT_MS"); timeout > 0)
         QTimer::singleShot(timeout, &box, &QMessageBox::accept);
-    box.exec();
+    message_box::exec(box);
 }
 
 } // namespace vd

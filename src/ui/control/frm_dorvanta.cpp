@@ -1,5 +1,4 @@
 #include "ui/control/frm_dorvanta.h"
-#include "store/fields.h"
 
 #include "core/clock.h"
 #include "core/twips.h"
@@ -8,6 +7,7 @@
 #include "session/session.h"
 #include "sound/ceremony.h"
 #include "sound/melody_library.h"
+#include "store/fields.h"
 #include "store/record_source.h"
 #include "store/settings_model.h"
 #include "store/store_health.h"
@@ -15,6 +15,7 @@
 #include "ui/common/keyboard_access.h"
 #include "ui/common/melody_chooser.h"
 #include "ui/common/menu_button.h"
+#include "ui/common/message_box.h"
 #include "ui/common/page_frame.h"
 #include "ui/common/shutdown_time_box.h"
 #include "ui/common/text_fit.h"
@@ -309,7 +310,7 @@ void FrmDorvanta::closeEvent(QCloseEvent* event)
             QMessageBox::Warning, QStringLiteral("Dikkat"), question, QMessageBox::Yes | QMessageBox::No, this);
         box.setObjectName(QStringLiteral("ExitQuestion"));
         box.setDefaultButton(QMessageBox::No);
-        if (box.exec() != QMessageBox::Yes) {
+        if (message_box::exec(box) != QMessageBox::Yes) {
             event->ignore();
             return;
         }

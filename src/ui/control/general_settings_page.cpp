@@ -1,9 +1,8 @@
 #include "ui/control/general_settings_page.h"
-#include "store/fields.h"
-#include "ui/control/control_names.h"
 
 #include "core/numeric_value.h"
 #include "core/twips.h"
+#include "store/fields.h"
 #include "store/settings_model.h"
 #include "theme/colour_number.h"
 #include "ui/common/colour_sample.h"
@@ -11,6 +10,7 @@
 #include "ui/common/page_frame.h"
 #include "ui/common/settings_binding.h"
 #include "ui/common/window_colours.h"
+#include "ui/control/control_names.h"
 
 #include <QCheckBox>
 #include <QColorDialog>

@@ -1,8 +1,8 @@
 #include "ui/control/relay_controls.h"
-#include "ui/control/control_names.h"
 
 #include "core/twips.h"
 #include "sound/amplifier_relay.h"
+#include "ui/control/control_names.h"
 
 #include <QCheckBox>
 #include <QComboBox>

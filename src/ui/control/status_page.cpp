@@ -1,5 +1,4 @@
 #include "ui/control/status_page.h"
-#include "ui/control/control_names.h"
 
 #include "core/status_texts.h"
 #include "core/twips.h"
@@ -7,6 +6,7 @@
 #include "ui/common/page_frame.h"
 #include "ui/common/rule_line.h"
 #include "ui/common/window_colours.h"
+#include "ui/control/control_names.h"
 
 #include <QLabel>
 

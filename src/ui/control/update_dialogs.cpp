@@ -1,5 +1,7 @@
 #include "ui/control/update_dialogs.h"
 
+#include "ui/common/message_box.h"
+
 #include <QMessageBox>
 
 namespace vd {
@@ -32,7 +34,7 @@ void UpdateDialogs::showMessage(const QString& text, const QString& title)
 {
     QMessageBox box(QMessageBox::NoIcon, title, shown(text), QMessageBox::Ok, m_window);
     box.setObjectName(QStringLiteral("UpdateMessage"));
-    box.exec();
+    message_box::exec(box);
 }
 
 bool UpdateDialogs::askYesNo(const QString& text, const QString& title)
@@ -40,7 +42,7 @@ bool UpdateDialogs::askYesNo(const QString& text, const QString& title)
     QMessageBox box(QMessageBox::Question, title, shown(text), QMessageBox::Yes | QMessageBox::No, m_window);
     box.setObjectName(QStringLiteral("UpdateQuestion"));
     box.setDefaultButton(QMessageBox::Yes);
-    return box.exec() == QMessageBox::Yes;
+    return message_box::exec(box) == QMessageBox::Yes;
 }
 
 void UpdateDialogs::endProgram()

@@ -1,9 +1,9 @@
 #include "ui/control/web_link_bar.h"
-#include "ui/control/control_names.h"
 
 #include "core/twips.h"
 #include "os/os_shell.h"
 #include "os/web_links.h"
+#include "ui/control/control_names.h"
 
 #include <QEvent>
 #include <QPushButton>

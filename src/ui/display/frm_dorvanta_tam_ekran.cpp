@@ -1,8 +1,8 @@
 #include "ui/display/frm_dorvanta_tam_ekran.h"
-#include "store/fields.h"
 
 #include "core/status_texts.h"
 #include "core/twips.h"
+#include "store/fields.h"
 #include "store/settings_model.h"
 #include "theme/colour_number.h"
 

@@ -1,10 +1,10 @@
 #include "ui/theme/frm_dorvanta_tema.h"
-#include "store/fields.h"
 
 #include "core/numeric_value.h"
 #include "core/status_texts.h"
 #include "core/twips.h"
 #include "store/database.h"
+#include "store/fields.h"
 #include "store/record_source.h"
 #include "store/settings_model.h"
 #include "theme/colour_number.h"
@@ -14,6 +14,7 @@
 #include "ui/common/cut_text_tip.h"
 #include "ui/common/gradient_band.h"
 #include "ui/common/keyboard_access.h"
+#include "ui/common/message_box.h"
 #include "ui/common/window_colours.h"
 
 #include <QCheckBox>
@@ -396,7 +397,7 @@ void FrmDorvanta_Tema::tellSaveFailed(const QString& reason)
     box.setObjectName(QStringLiteral("ThemeSaveFailed"));
     if (const int timeout = qEnvironmentVariableIntValue("VD_MESSAGE_TIMEOUT_MS"); timeout > 0)
         QTimer::singleShot(timeout, &box, &QMessageBox::accept);
-    box.exec();
+    message_box::exec(box);
 }
 
 bool FrmDorvanta_Tema::refreshSource()

@@ -2,6 +2,7 @@
 
 #include "schedule/calendar.h"
 #include "store/database.h"
+#include "ui/common/message_box.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -300,7 +301,7 @@ void FrmDorvanta_Takvim::removeSelected()
         QMessageBox::Yes | QMessageBox::No, this);
     ask.setObjectName(QStringLiteral("TakvimSilSorusu"));
     ask.setDefaultButton(QMessageBox::No);
-    if (ask.exec() != QMessageBox::Yes)
+    if (message_box::exec(ask) != QMessageBox::Yes)
         return;
     QString error;
     if (!m_calendar.remove(m_db, id, &error)) {
@@ -317,7 +318,7 @@ void FrmDorvanta_Takvim::refuse(const QString& message)
 {
     QMessageBox box(QMessageBox::Warning, QStringLiteral("VenrokDorvanta"), message, QMessageBox::Ok, this);
     box.setObjectName(QStringLiteral("TakvimHatasi"));
-    box.exec();
+    message_box::exec(box);
 }
 
 void FrmDorvanta_Takvim::keyPressEvent(QKeyEvent* event)

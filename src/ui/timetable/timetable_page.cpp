@@ -1,5 +1,4 @@
 #include "ui/timetable/timetable_page.h"
-#include "ui/control/control_names.h"
 
 #include "core/twips.h"
 #include "export/day_copy.h"
@@ -12,6 +11,8 @@
 #include "store/schema.h"
 #include "store/store_health.h"
 #include "ui/common/cut_text_tip.h"
+#include "ui/common/message_box.h"
+#include "ui/control/control_names.h"
 #include "ui/timetable/check_cell_delegate.h"
 #include "ui/timetable/time_cell_delegate.h"
 #include "ui/timetable/wrapping_header.h"
@@ -378,7 +379,7 @@ void TimetablePage::pasteDay()
         QMessageBox::Yes | QMessageBox::No, m_frame->window());
     ask.setObjectName(QStringLiteral("PasteQuestion"));
     ask.setDefaultButton(QMessageBox::No);
-    if (ask.exec() != QMessageBox::Yes)
+    if (message_box::exec(ask) != QMessageBox::Yes)
         return;
 
     QString error;
@@ -490,7 +491,7 @@ void TimetablePage::tell(const QString& objectName, const QString& message) cons
     QMessageBox box(
         QMessageBox::Warning, QStringLiteral("VenrokDorvanta"), message, QMessageBox::Ok, m_frame->window());
     box.setObjectName(objectName);
-    box.exec();
+    message_box::exec(box);
 }
 
 } // namespace vd
