@@ -1,4 +1,5 @@
 #include "app/start_checks.h"
+#include "box_answers.h"
 #include "fakes.h"
 #include "fault_mounts.h"
 #include "schedule/day_table_model.h"
@@ -63,15 +64,9 @@ QList<QMessageBox*> boxesNamed(const QString& name)
 // Answers the exit question with No, remembering its text.
 QString answerExitQuestion(QWidget& window)
 {
-    QString text;
-    QTimer::singleShot(100, qApp, [&text] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            text = box->text();
-            box->button(QMessageBox::No)->click();
-        }
-    });
+    test::BoxAnswers no { QMessageBox::No };
     window.close();
-    return text;
+    return no.last().text;
 }
 
 } // namespace

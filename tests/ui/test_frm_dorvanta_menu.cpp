@@ -176,8 +176,6 @@ void TestFrmDorvantaMenu::emptyListAndRefusedOperations()
     QTest::qWait(50);
     QVERIFY(!none.wasAsked());
     QCOMPARE(editor.model()->rowCount(), 0);
-    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
-        box->close();
 
     QVERIFY(td.exec("INSERT INTO TBLBMENU (ALAN) VALUES ('Eski')"));
     editor.model()->select();
