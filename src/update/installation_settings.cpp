@@ -2,6 +2,7 @@
 
 #include "core/write_problem.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
@@ -69,6 +70,17 @@ bool writeIni(const QString& file, const QMap<QString, QString>& changes, QStrin
     }
     if (!QFile::setPermissions(partial, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         return fail();
+    // QSettings keeps each file's contents in a process-wide cache and reads it again only when the file's size
+    // or modification time differ. Two writes within one tick of the kernel's coarse clock, of the same size
+    // ("Automatic=0" then "=1"), would leave every reader in this process with the old values: the new file
+    // is given a later time than the one it replaces.
+    const QDateTime replaced = QFileInfo(file).lastModified();
+    if (replaced.isValid() && QFileInfo(partial).lastModified() <= replaced) {
+        QFile touch(partial);
+        if (!touch.open(QIODevice::ReadWrite)
+            || !touch.setFileTime(replaced.addMSecs(1), QFileDevice::FileModificationTime))
+            return fail();
+    }
     std::error_code error;
     std::filesystem::rename(
         std::filesystem::path(partial.toStdU16String()), std::filesystem::path(file.toStdU16String()), error);

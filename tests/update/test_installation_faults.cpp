@@ -16,6 +16,7 @@ class TestInstallationFaults : public QObject {
 private Q_SLOTS:
     void valuesAreWrittenWholeForTheOwner();
     void fullDiskLeavesTheOldFile();
+    void quickChangesAreReadBack();
 };
 
 void TestInstallationFaults::valuesAreWrittenWholeForTheOwner()
@@ -51,6 +52,22 @@ void TestInstallationFaults::fullDiskLeavesTheOldFile()
     QVERIFY2(reason.startsWith(QStringLiteral("disk dolu")), qPrintable(reason));
     QCOMPARE(test::readFile(file), old);
     QCOMPARE(ini.value(QStringLiteral("Update/Host")), QStringLiteral("guncelleme.example.org"));
+}
+
+void TestInstallationFaults::quickChangesAreReadBack()
+{
+    // Values of the same length written one right after the other, as a box ticked and unticked: every reader
+    // in the process sees the last one, however close in time the writes are.
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("VenrokDorvanta.ini"));
+    QVERIFY(InstallationSettings::writeDefaults(file));
+    InstallationSettings ini(file);
+    for (int i = 0; i < 200; ++i) {
+        const bool on = i % 2 == 0;
+        ini.setAmplifierAutomatic(on);
+        QVERIFY2(InstallationSettings(file).amplifierAutomatic() == on, qPrintable(QString::number(i)));
+        QCOMPARE(ini.amplifierAutomatic(), on);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestInstallationFaults)
