@@ -368,20 +368,7 @@ std::optional<UpcomingBell> Calendar::nextBellAfter(Database& db, const QDateTim
 
 bool readDaySlots(Database& db, const QString& table, SlotArray& slots)
 {
-    RecordSource source(db);
-    if (!source.setTable(table) || !source.refresh())
-        return false;
-    slots = SlotArray {};
-    int n = 1;
-    for (; !source.eof() && n <= schema::SlotCount; source.moveNext(), ++n) {
-        ScheduleSlot& slot = slots[n];
-        slot.active = source.flag(field::AKTIF);
-        slot.student = TodaySchedule::parseTime(source.value(field::OGRENCI));
-        slot.teacher = TodaySchedule::parseTime(source.value(field::OGRETMEN));
-        slot.exit = TodaySchedule::parseTime(source.value(field::CIKIS));
-        slot.breakMusic = source.flag(field::MUZIK);
-    }
-    return true;
+    return TodaySchedule::readSlots(db, table, slots);
 }
 
 } // namespace vd

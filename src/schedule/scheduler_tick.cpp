@@ -128,23 +128,32 @@ DueSeconds dueSeconds(const BellLedger& ledger, qint64 upTo, bool ringingAhead)
     return due;
 }
 
-QList<BellKind> bellsAt(const SlotArray& slots, const QTime& second)
+QList<DueBell> dueBellsAt(const SlotArray& slots, const QDateTime& at)
 {
-    QList<BellKind> bells;
+    QList<DueBell> bells;
+    const QTime second = at.time();
     for (int i = 1; i <= 20; ++i) {
         const ScheduleSlot& slot = slots[i];
         if (!slot.active)
             continue;
         if (equals(second, slot.student))
-            bells << BellKind::Student;
+            bells << DueBell { BellKind::Student, i, at };
         if (equals(second, slot.teacher))
-            bells << BellKind::Teacher;
+            bells << DueBell { BellKind::Teacher, i, at };
         if (equals(second, slot.exit))
-            bells << BellKind::Exit;
+            bells << DueBell { BellKind::Exit, i, at };
         if (before(second, slot.student) || before(second, slot.teacher) || before(second, slot.exit))
             break;
     }
     return bells;
+}
+
+QList<BellKind> bellsAt(const SlotArray& slots, const QTime& second)
+{
+    QList<BellKind> kinds;
+    for (const DueBell& b : dueBellsAt(slots, QDateTime(QDate(2000, 1, 1), second)))
+        kinds << b.kind;
+    return kinds;
 }
 
 QTime shutdownTimeOf(const QString& text)
@@ -205,8 +214,15 @@ TickResult computeTick(const TickInput& in)
         for (qint64 s : due.seconds) {
             // Only today's timetable is loaded; a catch-up of a few seconds across midnight reaches no
             // bell of yesterday (bells fall on whole minutes).
-            if (dayOf(s) == dayOf(nowSecond))
-                r.bells << bellsAt(*in.slots, timeOf(s));
+            if (dayOf(s) == dayOf(nowSecond)) {
+                const QList<BellKind> kinds = bellsAt(*in.slots, timeOf(s));
+                if (kinds.isEmpty())
+                    continue;
+                // Only a second that has bells is made a date and time again (it costs a time-zone look-up).
+                const QList<DueBell> due = dueBellsAt(*in.slots, fromWallSecond(s));
+                r.bells << kinds;
+                r.dueBells << due;
+            }
         }
     }
 

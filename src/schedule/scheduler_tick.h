@@ -39,6 +39,14 @@ inline constexpr int MaxCatchUpSeconds = 5;
 // including the first active slot with a bell still ahead.
 QList<BellKind> bellsAt(const SlotArray& slots, const QTime& second);
 
+// A bell that is due, with the row it comes from and its second, for the bell log.
+struct DueBell {
+    BellKind kind;
+    int slot; // 1..20
+    QDateTime second;
+};
+QList<DueBell> dueBellsAt(const SlotArray& slots, const QDateTime& second);
+
 // The settings the tick reads.
 struct TickSettings {
     bool instantInfo = true; // "Anlık Bilgi " (Check14)
@@ -70,6 +78,7 @@ struct TickResult {
     QString displayInfo; // Label3
     std::optional<bool> breakMusic; // set only when an exit bell is next
     QList<BellKind> bells; // to ring now, in order
+    QList<DueBell> dueBells; // the same bells with their rows and seconds
     BellLedger ledger;
     bool shutdown = false;
 };

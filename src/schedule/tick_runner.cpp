@@ -17,12 +17,14 @@ void TickRunner::ensureDay(const QDate& date)
         m_hooks.loadDay(date);
 }
 
-void TickRunner::ring(const QList<BellKind>& bells)
+void TickRunner::ring(const QList<DueBell>& bells)
 {
-    if (!m_hooks.ring)
-        return;
-    for (BellKind kind : bells)
-        m_hooks.ring(kind);
+    for (const DueBell& bell : bells) {
+        if (m_hooks.ringDue)
+            m_hooks.ringDue(bell);
+        else if (m_hooks.ring)
+            m_hooks.ring(bell.kind);
+    }
 }
 
 TickResult TickRunner::tick(const QDateTime& now, const TickSettings& settings)
@@ -39,7 +41,7 @@ TickResult TickRunner::tick(const QDateTime& now, const TickSettings& settings)
     TickResult r = computeTick(in);
     m_ledger = r.ledger;
     m_previousTick = now;
-    ring(r.bells);
+    ring(r.dueBells);
     if (m_hooks.preroll)
         m_hooks.preroll(upcomingBell(now, m_lookAhead));
     return r;
@@ -80,7 +82,7 @@ void TickRunner::ringAhead(const QDateTime& secondTime)
     for (qint64 s : due.seconds) {
         const QDateTime t = fromWallSecond(s);
         if (t.date() == secondTime.date())
-            ring(bellsAt(m_today->slots(), t.time()));
+            ring(dueBellsAt(m_today->slots(), t));
     }
 }
 

@@ -18,6 +18,8 @@ public:
     struct Hooks {
         std::function<void(const QDate&)> loadDay; // load that date's day table into the schedule
         std::function<void(BellKind)> ring;
+        // When set, rings in place of `ring`, with the bell's row and second (for the bell log).
+        std::function<void(const DueBell&)> ringDue;
         // ms the player needs before the bell is heard; negative for a bell that rings nothing
         std::function<int(BellKind)> startLead;
         // At every tick: the next bell within PrerollSeconds, so its file can be made ready; nullopt when none.
@@ -46,7 +48,7 @@ public:
 
 private:
     void ensureDay(const QDate& date);
-    void ring(const QList<BellKind>& bells);
+    void ring(const QList<DueBell>& bells);
 
     const TodaySchedule* m_today;
     Hooks m_hooks;

@@ -1,6 +1,8 @@
 #include "schedule/today_schedule.h"
 
 #include "store/database.h"
+#include "store/record_source.h"
+#include "store/schema.h"
 
 #include <QLocale>
 
@@ -42,27 +44,73 @@ QTime TodaySchedule::parseTime(const QVariant& stored)
     return QTime(t.hour(), t.minute(), t.second());
 }
 
+bool TodaySchedule::readSlots(
+    Database& db, const QString& table, SlotArray& slots, QList<UnreadableTime>* unreadable, QString* error)
+{
+    RecordSource source(db);
+    if (!source.setTable(table) || !source.refresh()) {
+        if (error)
+            *error = source.lastError();
+        return false;
+    }
+    SlotArray read {};
+    QList<UnreadableTime> bad;
+    int n = 1;
+    for (; !source.eof() && n <= schema::SlotCount; source.moveNext(), ++n) {
+        ScheduleSlot& slot = read[n];
+        slot.active = source.flag(QStringLiteral("AKTIF"));
+        slot.student = parseTime(source.value(QStringLiteral("OGRENCI")));
+        slot.teacher = parseTime(source.value(QStringLiteral("OGRETMEN")));
+        slot.exit = parseTime(source.value(QStringLiteral("CIKIS")));
+        slot.breakMusic = source.flag(QStringLiteral("MUZIK"));
+        if (!slot.active)
+            continue;
+        for (const QString& field :
+            { QStringLiteral("OGRENCI"), QStringLiteral("OGRETMEN"), QStringLiteral("CIKIS") }) {
+            const QVariant stored = source.value(field);
+            const QString text = stored.isNull() ? QString() : stored.toString().trimmed();
+            if (!text.isEmpty() && !parseTime(stored).isValid())
+                bad.append({ n, field, text });
+        }
+    }
+    slots = read;
+    if (unreadable)
+        *unreadable = bad;
+    return true;
+}
+
 bool TodaySchedule::load(Database& db, const QDate& date, const Calendar* calendar)
 {
+    DayPlan plan;
     if (calendar) {
-        m_plan = calendar->planFor(date);
+        plan = calendar->planFor(date);
     } else {
-        m_plan = DayPlan {};
-        m_plan.table = dayTableFor(date);
+        plan.table = dayTableFor(date);
     }
-    m_date = date;
-    m_slots = SlotArray {};
-    m_upcoming.reset();
-    if (m_plan.silent()) {
-        m_table.clear();
+    if (plan.silent()) {
         m_upcoming = calendar->nextBellAfter(db, date.startOfDay());
+        m_plan = plan;
+        m_date = date;
+        m_slots = SlotArray {};
+        m_table.clear();
+        m_unreadable.clear();
+        m_error.clear();
         return true;
     }
-    if (!m_plan.table.isEmpty())
-        m_table = m_plan.table;
-    if (m_table.isEmpty())
-        return true;
-    return readDaySlots(db, m_table, m_slots);
+    const QString table = plan.table.isEmpty() ? m_table : plan.table;
+    SlotArray slots {};
+    QList<UnreadableTime> unreadable;
+    // Read first: a failed read leaves the day as it was, its slots included.
+    if (!table.isEmpty() && !readSlots(db, table, slots, &unreadable, &m_error))
+        return false;
+    m_plan = plan;
+    m_date = date;
+    m_table = table;
+    m_slots = slots;
+    m_unreadable = unreadable;
+    m_upcoming.reset();
+    m_error.clear();
+    return true;
 }
 
 } // namespace vd

@@ -4,6 +4,7 @@
 #include "schedule/schedule_slot.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
 
 namespace vd {
@@ -18,9 +19,24 @@ public:
     static QString dayTableFor(const QDate& date);
 
     // Yukle: (re)loads the slots of the date's day table. Records beyond the 20th are ignored,
-    // missing ones leave their slots inactive. False when the table could not be read (slots then inactive).
+    // missing ones leave their slots inactive. False when the table could not be read (busy, locked,
+    // damaged): then everything stays as it was, the slots it had included, and lastError() says why.
     // With a calendar the date's plan decides: a holiday loads no bells, a special day its own table.
     bool load(Database& db, const QDate& date, const Calendar* calendar = nullptr);
+    QString lastError() const { return m_error; }
+
+    // An active row whose stored time is no time of day ("25:99", "ab:cd"): it is skipped by the tick.
+    struct UnreadableTime {
+        int slot; // 1..20
+        QString field; // OGRENCI, OGRETMEN or CIKIS
+        QString stored;
+    };
+    QList<UnreadableTime> unreadableTimes() const { return m_unreadable; }
+
+    // Reads a day table's slots (first 20 records; missing ones inactive). False, with the store's reason
+    // in *error, when it could not be read; `slots` is then untouched.
+    static bool readSlots(Database& db, const QString& table, SlotArray& slots,
+        QList<UnreadableTime>* unreadable = nullptr, QString* error = nullptr);
     const DayPlan& plan() const { return m_plan; } // what the last load was told of the date
     // On a day without bells, the first bell after it (read from the days to come at the load).
     const std::optional<UpcomingBell>& upcoming() const { return m_upcoming; }
@@ -38,6 +54,8 @@ private:
     QDate m_date;
     DayPlan m_plan;
     std::optional<UpcomingBell> m_upcoming;
+    QString m_error;
+    QList<UnreadableTime> m_unreadable;
 };
 
 } // namespace vd

@@ -18,17 +18,28 @@ int AmplifierRelay::portNumber(const QString& choice)
     return 0;
 }
 
-void AmplifierRelay::switchOn(const QString& choice)
+bool AmplifierRelay::switchOn(const QString& choice)
 {
     const int n = portNumber(choice);
     if (n == 0)
-        return;
+        return false;
     // Each step may fail and is skipped; an open port refuses another number and a second open.
     if (m_line.selectDevice(m_deviceForPort(n)))
         m_selected = n;
     m_line.applyLineSettings();
-    if (m_line.open())
+    if (m_line.open()) {
         m_openedAs = m_selected;
+        m_error.clear();
+        return true;
+    }
+    if (m_line.isOpen()) {
+        m_error.clear(); // already on: nothing failed
+        return false;
+    }
+    const QString why = m_line.openError();
+    m_error = QStringLiteral("Anfi açılamadı: %1 %2")
+                  .arg(m_line.device(), why.isEmpty() ? QStringLiteral("açılamadı") : why);
+    return false;
 }
 
 void AmplifierRelay::switchOff(const QString& choice)
@@ -41,6 +52,11 @@ void AmplifierRelay::switchOff(const QString& choice)
 bool AmplifierRelay::isOn() const
 {
     return m_line.isOpen();
+}
+
+QString AmplifierRelay::device() const
+{
+    return m_line.device();
 }
 
 int AmplifierRelay::openPortNumber() const

@@ -9,7 +9,8 @@ namespace vd {
 class SerialLine;
 
 // The amplifier's relay: on while the serial port is open, off while it is closed. Switched only by the
-// operator's two buttons; every failure is skipped without a word.
+// operator's two buttons. A port that cannot be opened leaves the relay as it was; why, naming the
+// device, is in lastError().
 class AmplifierRelay {
 public:
     using DeviceForPort = std::function<QString(int portNumber)>;
@@ -24,17 +25,21 @@ public:
     // "Com1".."Com4" -> 1..4, compared exactly; anything else (also "Usb") names no port: 0.
     static int portNumber(const QString& choice);
 
-    void switchOn(const QString& choice); // "Aç"
+    // "Aç". False when the port named no device or could not be opened (lastError() says why).
+    bool switchOn(const QString& choice);
     void switchOff(const QString& choice); // "Kapat"
 
     bool isOn() const;
     int openPortNumber() const; // the number the open port was opened with, 0 when closed
+    QString device() const;
+    QString lastError() const { return m_error; }
 
 private:
     SerialLine& m_line;
     DeviceForPort m_deviceForPort;
     int m_selected = 0;
     int m_openedAs = 0;
+    QString m_error;
 };
 
 } // namespace vd

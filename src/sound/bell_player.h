@@ -3,6 +3,7 @@
 #include "core/bell_kind.h"
 #include "core/data_folder.h"
 
+#include <QDateTime>
 #include <QString>
 
 namespace vd {
@@ -10,17 +11,31 @@ namespace vd {
 class SettingsModel;
 class MediaPlayer;
 class StatusTexts;
+class SoundLog;
 struct SoundState;
 
-// The student, teacher and exit bell actions on the main player.
+// The student, teacher and exit bell actions on the main player. A bell whose chosen melody cannot be
+// played rings the installed default tone of its kind instead, and when that cannot play either, the
+// tone the program makes itself; the now-playing text and the bell log say which one rang.
 class BellPlayer {
 public:
     BellPlayer(
         const DataFolder& folder, SettingsModel* settings, MediaPlayer* player, SoundState* sound, StatusTexts* status);
 
+    // Every bell is written to the log from here on.
+    void setSoundLog(SoundLog* log) { m_log = log; }
+
     // Rings one bell: nothing when its chooser is blank; otherwise tag, volume and file (in the bell's
-    // order), play, and the now-playing text. Cuts off whatever the player had.
-    void ring(BellKind kind);
+    // order), play, and the now-playing text. Cuts off whatever the player had. `second` and `lesson`
+    // name the timetable's bell for the log (invalid and 0 for a bell rung by hand).
+    void ring(BellKind kind, const QDateTime& second = {}, int lesson = 0);
+
+    // The sound on the player has just failed. When it was a bell's melody or its default tone, the next
+    // sound of the bell's fallback starts and this returns true; otherwise nothing happens.
+    bool takeOverFailure();
+
+    enum class Stage { Chosen, DefaultTone, GeneratedTone };
+    Stage stage() const { return m_stage; } // of the bell rung last
 
     struct Bell {
         QString melodyField; // OGRENCI_ZIL ...
@@ -31,9 +46,12 @@ public:
     };
     static Bell bell(BellKind kind);
     QString folderFor(BellKind kind) const;
-    // The file the bell plays: its folder followed by the chooser's text, untrimmed; empty when the chooser is
-    // blank (the bell rings nothing).
+    // The file the bell plays: its folder followed by the chooser's text, untrimmed (the default tone or the
+    // made one's address when that melody cannot play); empty when the chooser is blank (it rings nothing).
     QString addressFor(BellKind kind) const;
+    // The default tone an installation lays into each bell's folder.
+    static QString defaultMelody(BellKind kind);
+    static QString nowPlayingText(BellKind kind, Stage stage);
 
     // How long the player takes from the start of a bell's melody to its first sample at the sound
     // output, so the scheduler can start it that much before its second. A player that measures it for
@@ -48,13 +66,22 @@ public:
     static constexpr int FirstCompressedExtraMs = 140;
 
 private:
+    void play(const QString& address);
+    bool startStage(Stage stage, const QString& reason);
+
     DataFolder m_folder;
     SettingsModel* m_settings;
     MediaPlayer* m_player;
     SoundState* m_sound;
     StatusTexts* m_status;
+    SoundLog* m_log = nullptr;
     bool m_wavPlayed = false;
     bool m_compressedPlayed = false;
+    // The bell being rung.
+    BellKind m_kind = BellKind::Student;
+    Stage m_stage = Stage::Chosen;
+    QString m_chosenAddress;
+    QString m_playing; // the address given to the player for the current stage; empty when none
 };
 
 } // namespace vd

@@ -4,6 +4,7 @@
 #include "store/fields.h"
 
 #include "sound/media_player.h"
+#include "sound/sound_log.h"
 #include "sound/sound_state.h"
 #include "store/settings_model.h"
 
@@ -57,6 +58,13 @@ void Ceremony::start(Row row)
     if (melody.trimmed().isEmpty())
         return;
     m_sound->nowPlaying = info.tag;
+    if (m_log) {
+        const BellLog::Kind kind = row == Row::Anthem ? BellLog::Kind::Anthem
+            : row == Row::Silence                     ? BellLog::Kind::Silence
+                                                      : BellLog::Kind::Announcement;
+        m_log->started({ {}, {}, kind, 0, rowFolder(row) + melody, m_settings->number(info.volumeField),
+            BellLog::Outcome::Rang, {} });
+    }
     m_player->setAddress(rowFolder(row) + melody);
     cutOffBellText();
     m_player->setVolume(m_settings->number(info.volumeField));

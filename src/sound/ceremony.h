@@ -12,6 +12,7 @@ namespace vd {
 class SettingsModel;
 class MediaPlayer;
 class StatusTexts;
+class SoundLog;
 struct SoundState;
 
 // The ceremony sounds (anthem, moment of silence, announcement) and the music of the ceremony page, on
@@ -38,6 +39,8 @@ public:
     void setMusicList(MusicList* list) { m_list = list; }
     // Where a bell's now-playing text is shown; a ceremony sound or music that cuts the bell off clears it.
     void setStatusTexts(StatusTexts* status) { m_status = status; }
+    // Ceremony sounds are written to the bell log from here on.
+    void setSoundLog(SoundLog* log) { m_log = log; }
     MusicList* musicList() const { return m_list; }
 
     // Nothing when the row's chooser is blank; otherwise tag, file, volume, then the scheduler stops.
@@ -79,6 +82,7 @@ private:
     std::function<void()> m_stopScheduler;
     MusicList* m_list = nullptr;
     StatusTexts* m_status = nullptr;
+    SoundLog* m_log = nullptr;
     std::mt19937 m_random; // seeded once per start, so each day's shuffle differs
 };
 

@@ -3,6 +3,7 @@
 #include "core/status_texts.h"
 #include "sound/ceremony.h"
 #include "sound/media_player.h"
+#include "sound/sound_log.h"
 #include "sound/sound_state.h"
 #include "store/fields.h"
 #include "store/settings_model.h"
@@ -47,13 +48,34 @@ bool EndOfSound::addressIs(const QString& path) const
 void EndOfSound::playFixedAnnouncement(const QString& file)
 {
     // Every fixed announcement plays at the student bell's volume; the tag stays the bell's.
-    m_player->setVolume(m_settings->number(field::OGRENCI_SES));
+    const int volume = m_settings->number(field::OGRENCI_SES);
+    if (m_log)
+        m_log->started({ {}, {}, BellLog::Kind::BellAnnouncement, 0, m_folder.fixedFolder() + file, volume,
+            BellLog::Outcome::Rang, {} });
+    m_player->setVolume(volume);
     m_player->setAddress(m_folder.fixedFolder() + file);
 }
 
 void EndOfSound::DurumaBak(QString& status)
 {
     const QString& tag = m_sound->nowPlaying;
+    if (status == MediaPlayer::Failed) {
+        if (m_actions.takeOverFailure && m_actions.takeOverFailure()) {
+            status = NoStatus;
+            return;
+        }
+        if (tag == SoundState::MusicTag) {
+            // "Tümünü Çal" skips a file that cannot play, but a list where none plays is not gone round for ever.
+            const int count = m_music && m_music->musicList() ? m_music->musicList()->count() : 0;
+            if (++m_musicFailures >= qMax(1, count)) {
+                m_musicFailures = 0;
+                return;
+            }
+        }
+        status = MediaPlayer::Finished; // an error end is an end
+    } else if (status == MediaPlayer::Finished && tag == SoundState::MusicTag) {
+        m_musicFailures = 0;
+    }
     auto applies = [&status, &tag](const QString& t) { return status == MediaPlayer::Finished && tag == t; };
     auto ticked = [this](const QString& name) { return m_settings->flag(name); };
     auto start = [this] {

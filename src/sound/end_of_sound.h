@@ -12,19 +12,23 @@ class SettingsModel;
 class MediaPlayer;
 class StatusTexts;
 class Ceremony;
+class SoundLog;
 struct SoundState;
 
 // What follows the end of a sound on the main player. The status handler keeps the player status line
 // (Label27) and, when the status just left was "Bitti", DurumaBak decides by the NowPlaying tag and the
 // settings: restart the scheduler, ring the student bell, a fixed announcement after a bell, the next
 // music file or break music after an exit bell. A sound stopped by hand never passes "Bitti", so
-// nothing follows it.
+// nothing follows it. A sound that could not play ("Hata") ends as well: unless a bell's fallback takes
+// its place, the rules treat it as an end, so no chain waits for ever on a sound that never plays.
 class EndOfSound : public QObject {
     Q_OBJECT
 public:
     struct Actions {
         std::function<void()> startScheduler; // "Başlat"
         std::function<void()> ringStudentBell;
+        // The sound on the player has just failed; true when something took its place (a bell's fallback).
+        std::function<bool()> takeOverFailure;
     };
 
     EndOfSound(const DataFolder& folder, SettingsModel* settings, MediaPlayer* player, SoundState* sound,
@@ -39,6 +43,9 @@ public:
 
     static inline const QString NoStatus = QStringLiteral(".."); // the status line's design text
 
+    // Fixed announcements are written to the bell log from here on.
+    void setSoundLog(SoundLog* log) { m_log = log; }
+
 private:
     bool addressIs(const QString& path) const;
     void playFixedAnnouncement(const QString& file);
@@ -50,6 +57,8 @@ private:
     StatusTexts* m_status;
     Ceremony* m_music;
     Actions m_actions;
+    SoundLog* m_log = nullptr;
+    int m_musicFailures = 0; // music files in a row that could not play
 };
 
 } // namespace vd

@@ -35,9 +35,13 @@ public:
         Q_UNUSED(address);
         return -1;
     }
+    // Why the last sound could not play, in the player's words; empty when it did.
+    virtual QString errorText() const { return {}; }
 
     static inline const QString Finished = QStringLiteral("Bitti");
     static inline const QString Stopped = QStringLiteral("Durduruldu");
+    // A sound that could not play ends with "Hata", then "Durduruldu", never "Bitti".
+    static inline const QString Failed = QStringLiteral("Hata");
 
 Q_SIGNALS:
     void statusChanged();

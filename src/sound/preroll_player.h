@@ -39,6 +39,7 @@ public:
     void setMuted(bool muted) override;
     bool isMuted() const override { return m_muted; }
     QString statusText() const override { return m_status; }
+    QString errorText() const override { return m_onChannel ? QString() : m_main->errorText(); }
     qint64 position() const override;
     qint64 duration() const override;
     void setPosition(qint64 ms) override;

@@ -1,6 +1,9 @@
 #include "sound/qt_media_player.h"
 
+#include "sound/generated_tone.h"
+
 #include <QAudioOutput>
+#include <QBuffer>
 #include <QFileInfo>
 #include <QMediaPlayer>
 #include <QUrl>
@@ -22,7 +25,7 @@ QtMediaPlayer::QtMediaPlayer(QObject* parent)
     connect(&m_watchdog, &QTimer::timeout, this, [this] {
         // The backend never told us the sound ended: end it ourselves, as an error (never "Bitti").
         if (m_player->playbackState() == QMediaPlayer::PlayingState || m_status == Loading)
-            finishWithError();
+            finishWithError(QStringLiteral("oynatıcı sesin sonunu bildirmedi"));
     });
 }
 
@@ -43,6 +46,7 @@ void QtMediaPlayer::setStatus(const QString& text)
 void QtMediaPlayer::setAddress(const QString& path)
 {
     m_address = path;
+    m_error.clear();
     m_failed = false;
     m_stopRequested = false;
     ++m_generation;
@@ -51,6 +55,21 @@ void QtMediaPlayer::setAddress(const QString& path)
         m_player->stop();
         m_player->setSource(QUrl());
         setStatus(Stopped);
+        return;
+    }
+    if (GeneratedTone::isAddress(path)) {
+        // The tone the program makes itself, played from memory: no file is needed.
+        if (!m_toneBuffer) {
+            m_toneBuffer = new QBuffer(this);
+            m_toneBuffer->setData(GeneratedTone::wav());
+        }
+        m_toneBuffer->close();
+        m_toneBuffer->open(QIODevice::ReadOnly);
+        m_player->setSourceDevice(m_toneBuffer, QUrl(QStringLiteral("zil-tonu.wav")));
+        ++m_generation;
+        setStatus(Loading);
+        m_player->play();
+        m_watchdog.start(30000);
         return;
     }
     // The source is set right before playing: set long before, GStreamer delays and cuts the start.
@@ -63,7 +82,7 @@ void QtMediaPlayer::setAddress(const QString& path)
             this,
             [this, path] {
                 if (m_address == path && !m_failed)
-                    finishWithError();
+                    finishWithError(QStringLiteral("dosya bulunamadı"));
             },
             Qt::QueuedConnection);
         return;
@@ -143,9 +162,10 @@ void QtMediaPlayer::armWatchdog()
         m_watchdog.start(int(qMin<qint64>(d - m_player->position(), 24LL * 3600 * 1000)) + 10000);
 }
 
-void QtMediaPlayer::finishWithError()
+void QtMediaPlayer::finishWithError(const QString& reason)
 {
     m_failed = true;
+    m_error = reason;
     ++m_generation;
     m_watchdog.stop();
     m_player->stop();
@@ -212,7 +232,8 @@ void QtMediaPlayer::onMediaStatusChanged()
         endOfMedia();
         break;
     case QMediaPlayer::InvalidMedia:
-        finishWithError();
+        finishWithError(
+            m_player->errorString().isEmpty() ? QStringLiteral("ses dosyası çözülemedi") : m_player->errorString());
         break;
     default:
         break;
@@ -223,7 +244,7 @@ void QtMediaPlayer::onError()
 {
     if (m_player->error() == QMediaPlayer::NoError || m_failed)
         return;
-    finishWithError();
+    finishWithError(m_player->errorString().isEmpty() ? QStringLiteral("oynatıcı hatası") : m_player->errorString());
 }
 
 } // namespace vd

@@ -7,6 +7,7 @@
 
 class QMediaPlayer;
 class QAudioOutput;
+class QBuffer;
 
 namespace vd {
 
@@ -29,6 +30,7 @@ public:
     void setMuted(bool muted) override;
     bool isMuted() const override { return m_muted; }
     QString statusText() const override { return m_status; }
+    QString errorText() const override { return m_error; }
 
     void setVideoOutput(QObject* output); // the board shows its video on this
     QMediaPlayer* backend() const { return m_player; }
@@ -39,7 +41,6 @@ public:
     static inline const QString Loading = QStringLiteral("Yükleniyor");
     static inline const QString Playing = QStringLiteral("Çalıyor");
     static inline const QString Paused = QStringLiteral("Duraklatıldı");
-    static inline const QString Failed = QStringLiteral("Hata");
     static inline const QString Ready = QStringLiteral("Hazır");
 
 private:
@@ -49,12 +50,14 @@ private:
     void onError();
     void endOfMedia();
     void armWatchdog();
-    void finishWithError();
+    void finishWithError(const QString& reason);
 
     QMediaPlayer* m_player = nullptr;
     QAudioOutput* m_audio = nullptr;
     QString m_address;
     QString m_status = Ready;
+    QString m_error;
+    QBuffer* m_toneBuffer = nullptr; // the generated tone, played from memory
     int m_volume = 100;
     bool m_muted = false;
     bool m_stopRequested = false;

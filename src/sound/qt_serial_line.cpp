@@ -5,6 +5,7 @@
 #include <QSocketNotifier>
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -48,12 +49,28 @@ bool QtSerialLine::applyLineSettings()
 
 bool QtSerialLine::open()
 {
-    if (m_port.isOpen() || m_port.portName().isEmpty())
+    if (m_port.isOpen())
         return false;
+    if (m_port.portName().isEmpty()) {
+        m_openError = QStringLiteral("aygıt seçilmemiş");
+        return false;
+    }
     if (!m_port.open(QIODevice::ReadWrite)) {
+        switch (m_port.error()) {
+        case QSerialPort::DeviceNotFoundError:
+            m_openError = QStringLiteral("aygıt bulunamadı");
+            break;
+        case QSerialPort::PermissionError:
+            m_openError = QStringLiteral("aygıt kullanımda ya da erişim izni yok");
+            break;
+        default:
+            m_openError = QStringLiteral("açılamadı (%1)").arg(m_port.errorString());
+            break;
+        }
         m_port.clearError();
         return false;
     }
+    m_openError.clear();
     // A pseudo-terminal or a bare adapter has no modem lines; the port is open and usable all the same.
     if (!m_port.setDataTerminalReady(true))
         m_port.clearError();
@@ -142,11 +159,23 @@ bool QtSerialLine::configure()
 
 bool QtSerialLine::open()
 {
-    if (isOpen() || m_device.isEmpty())
+    if (isOpen())
         return false;
+    if (m_device.isEmpty()) {
+        m_openError = QStringLiteral("aygıt seçilmemiş");
+        return false;
+    }
     const int fd = ::open(QFile::encodeName(m_device).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
+    if (fd < 0) {
+        const int e = errno;
+        if (e == ENOENT || e == ENODEV || e == ENXIO)
+            m_openError = QStringLiteral("aygıt bulunamadı");
+        else if (e == EACCES || e == EPERM || e == EBUSY)
+            m_openError = QStringLiteral("aygıt kullanımda ya da erişim izni yok");
+        else
+            m_openError = QStringLiteral("açılamadı (%1)").arg(QString::fromLocal8Bit(std::strerror(e)));
         return false;
+    }
     // A pseudo-terminal or a bare adapter has no modem lines; the port is open and usable all the same.
     const int rts = TIOCM_RTS;
     ::ioctl(fd, TIOCMBIC, &rts);
@@ -154,8 +183,10 @@ bool QtSerialLine::open()
     ::ioctl(fd, TIOCMBIS, &dtr);
     if (!::isatty(fd)) {
         ::close(fd);
+        m_openError = QStringLiteral("seri port değil");
         return false;
     }
+    m_openError.clear();
     ::ioctl(fd, TIOCEXCL); // no second program on the relay's port
     m_fd = fd;
     configure(); // a driver that refuses a setting still switches the relay by the open port

@@ -27,6 +27,7 @@ public:
     void close() override;
     bool isOpen() const override;
     QString device() const override;
+    QString openError() const override { return m_openError; }
 
 Q_SIGNALS:
     void lost(); // the device went away while open; the port has been closed
@@ -42,6 +43,7 @@ private:
     int m_fd = -1;
     QSocketNotifier* m_notifier = nullptr;
 #endif
+    QString m_openError;
 };
 
 } // namespace vd

@@ -19,6 +19,8 @@ public:
     virtual void close() = 0; // drops DTR
     virtual bool isOpen() const = 0;
     virtual QString device() const = 0;
+    // Why the last open() failed, in Turkish ("aygıt bulunamadı", ...); empty after a success.
+    virtual QString openError() const { return {}; }
 };
 
 } // namespace vd

@@ -82,6 +82,14 @@ bool RecordSource::refresh()
         m_rows << rec;
         m_dirty << QStringList();
     }
+    if (q.lastError().isValid()) {
+        // A read broken off half way (the file busy or damaged) is no table: nothing of it is kept.
+        m_error = q.lastError().text();
+        m_rows.clear();
+        m_rowIds.clear();
+        m_dirty.clear();
+        return false;
+    }
     m_current = m_rows.isEmpty() ? -1 : 0;
     return true;
 }

@@ -50,6 +50,9 @@ void TestSchoolWeek::everyBellRingsOnce()
     QVERIFY(data.isValid());
     QVERIFY(data.exec(QStringLiteral("UPDATE GENEL SET OGRENCI_ZIL = 'ogrenci.wav', OGRETMEN_ZIL = 'ogretmen.mp3', "
                                      "CIKIS_ZIL = 'cikis.wav'")));
+    for (const QString& melody : { QStringLiteral("Ogrenci/ogrenci.wav"), QStringLiteral("Ogretmen/ogretmen.mp3"),
+             QStringLiteral("Cikis/cikis.wav") })
+        QVERIFY(test::writeMelody(data.path(melody)));
 
     // Day d, slot i: a 40-minute grid from 07:00, shifted by d minutes; some slots off, some without a
     // teacher bell; Tuesday and Thursday begin at midnight, Wednesday ends a minute before it.

@@ -97,6 +97,7 @@ void TestBells::ring()
     QFETCH(QString, folder);
     QFETCH(QStringList, calls);
     const BellPlayer::Bell b = BellPlayer::bell(kind);
+    QVERIFY(test::writeMelody(m_data->path(folder) + melody));
     m_settings->setText(b.melodyField, melody);
     m_settings->setText(b.volumeField, volume);
     m_bells->ring(kind);
@@ -124,6 +125,7 @@ void TestBells::bellCutsOffMusic()
 {
     m_sound.nowPlaying = SoundState::MusicTag;
     m_player->setAddress(m_data->folder().musicFolder() + QStringLiteral("parca.mp3"));
+    QVERIFY(test::writeMelody(m_data->folder().exitFolder() + QStringLiteral("cikis.wav")));
     m_settings->setText(QStringLiteral("CIKIS_ZIL"), QStringLiteral("cikis.wav"));
     m_bells->ring(BellKind::Exit);
     QCOMPARE(m_player->address(), m_data->folder().exitFolder() + QStringLiteral("cikis.wav"));
@@ -154,6 +156,7 @@ void TestBells::startLead()
     QFETCH(QString, melody);
     QFETCH(QString, rungBefore);
     if (!rungBefore.isEmpty()) {
+        QVERIFY(test::writeMelody(m_data->folder().exitFolder() + rungBefore));
         m_settings->setText(QStringLiteral("CIKIS_ZIL"), rungBefore);
         m_bells->ring(BellKind::Exit);
     }

@@ -44,6 +44,7 @@ struct Rig {
     {
         settings.load(db);
         settings.setText(QStringLiteral("OGRENCI_ZIL"), QStringLiteral("ogrenci.wav"));
+        writeMelody(path(QStringLiteral("Ogrenci/ogrenci.wav")));
         settings.setText(QStringLiteral("OGRENCI_SES"), QStringLiteral("40"));
         settings.setText(QStringLiteral("OGRETMEN_SES"), QStringLiteral("90"));
         settings.setText(QStringLiteral("CIKIS_SES"), QStringLiteral("80"));
@@ -157,9 +158,16 @@ void TestEndOfSound::rules_data()
     QTest::newRow("exit bell stopped by hand with break music")
         << exitBell << QStringLiteral("Cikis/c.wav") << L { "CIKIS_ANONS" } << true << "hand"
         << "" << -1 << false << exitBell << true;
-    QTest::newRow("anthem that could not play")
-        << anthem << marsFile << L { "MARS_BASLAT", "MARS_CAL" } << false << "error"
-        << "" << -1 << false << anthem << false;
+    // A sound that could not play has ended all the same: what waits on its end follows.
+    QTest::newRow("anthem that could not play: restart and bell as after its end")
+        << anthem << marsFile << L { "MARS_BASLAT", "MARS_CAL" } << false << "error" << bell << 40 << true << student
+        << false;
+    QTest::newRow("music that could not play, play all: the next file")
+        << music << QStringLiteral("Muzik/c.mp3") << L { "MUZIK_TUMCAL" } << false << "error"
+        << QStringLiteral("Muzik/a.mp3") << 62 << false << music << false;
+    QTest::newRow("bell announcement that could not play: nothing waits on it")
+        << student << s1 << L { "OGRENCI_ANONS" } << true << "error"
+        << "" << -1 << false << student << true;
     QTest::newRow("status with blanks around it")
         << student << bell << L { "OGRENCI_ANONS" } << false << "padded" << s1 << 40 << false << student << false;
 }

@@ -47,6 +47,13 @@ QVariant TestDataFolder::query(const QString& sql, const QVariantList& values)
     return q.value(0);
 }
 
+bool writeMelody(const QString& path)
+{
+    if (path.endsWith(QLatin1String(".wav"), Qt::CaseInsensitive))
+        return writeTone(path, 0.2);
+    return writeFile(path, QByteArray("ID3\x03\x00\x00\x00\x00\x00\x00", 10) + QByteArray(512, '\0'));
+}
+
 bool writeTone(const QString& path, double seconds, double frequency, double amplitude, double silenceAfter)
 {
     const int rate = 44100;

@@ -32,6 +32,10 @@ private:
 bool writeTone(
     const QString& path, double seconds, double frequency = 880.0, double amplitude = 0.5, double silenceAfter = 0.3);
 
+// A melody file the fake player can be given: a short real WAV tone for a ".wav" name, otherwise the
+// start of an MP3 (an ID3 header), so the melody check takes it for the sound it names.
+bool writeMelody(const QString& path);
+
 // Writes a file (making its folder), or reads one whole (empty when it cannot be read).
 bool writeFile(const QString& path, const QByteArray& content = "x");
 QByteArray readFile(const QString& path);

@@ -145,7 +145,7 @@ void TestBellsPage::bellByHandWhileStopped()
 void TestBellsPage::pageControlsAreBound()
 {
     Window w;
-    QVERIFY(writeFile(w.data.path(QStringLiteral("Ogrenci/b.wav"))));
+    QVERIFY(writeMelody(w.data.path(QStringLiteral("Ogrenci/b.wav"))));
     QVERIFY(writeFile(w.data.path(QStringLiteral("Ogrenci/A.wav"))));
     QVERIFY(writeFile(w.data.path(QStringLiteral("Toren/marş.mp3"))));
     QVERIFY(w.data.exec(QStringLiteral("UPDATE GENEL SET OGRENCI_ZIL = 'yok.wav', OGRETMEN_ZIL = '   ', "

@@ -274,6 +274,7 @@ void TestCeremonyPage::ceremonyButtonStopsAndEndRestarts()
     Window w;
     w.settings().setText(QStringLiteral("MARS_ZIL"), QStringLiteral("Marş.mp3"));
     w.settings().setText(QStringLiteral("MARS_SES"), QStringLiteral("75"));
+    QVERIFY(writeMelody(w.data.path(QStringLiteral("Ogrenci/zil.wav"))));
     w.settings().setText(QStringLiteral("OGRENCI_ZIL"), QStringLiteral("zil.wav"));
     w.click(control_names::Check1);
     w.click(control_names::Check4);
