@@ -7,11 +7,13 @@
 
 namespace vd {
 
-DayLoader::DayLoader(const QString& databaseFile, TodaySchedule* today, const Clock* clock, QObject* parent)
+DayLoader::DayLoader(
+    const QString& databaseFile, TodaySchedule* today, const Clock* clock, const Calendar* calendar, QObject* parent)
     : QObject(parent)
     , m_file(databaseFile)
     , m_today(today)
     , m_clock(clock)
+    , m_calendar(calendar)
 {
     m_timer.setSingleShot(true);
     m_timer.setTimerType(Qt::PreciseTimer);
@@ -53,7 +55,7 @@ bool DayLoader::load(const QDate& date)
         setFailing(true, m_error);
         return false;
     }
-    if (!m_today->load(*m_db, date)) {
+    if (!m_today->load(*m_db, date, m_calendar)) {
         m_wanted = date;
         setFailing(true, m_today->lastError());
         return false;
@@ -98,7 +100,7 @@ void DayLoader::onTimer()
         load(today);
     } else if (now.time() >= QTime(23, 59) && (!m_next || m_next->loadedFor() != today.addDays(1))) {
         TodaySchedule next = *m_today;
-        if (ensureOpen() && next.load(*m_db, today.addDays(1)))
+        if (ensureOpen() && next.load(*m_db, today.addDays(1), m_calendar))
             m_next = next;
     }
     armTimer();

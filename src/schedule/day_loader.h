@@ -13,6 +13,7 @@ namespace vd {
 
 class Clock;
 class Database;
+class Calendar;
 
 // Loads today's timetable so that a day always has one. It reads on a connection of its own that waits
 // only briefly on a busy database; a failed read keeps the slots the day had and is tried again every
@@ -22,7 +23,8 @@ class Database;
 class DayLoader : public QObject {
     Q_OBJECT
 public:
-    DayLoader(const QString& databaseFile, TodaySchedule* today, const Clock* clock, QObject* parent = nullptr);
+    DayLoader(const QString& databaseFile, TodaySchedule* today, const Clock* clock, const Calendar* calendar = nullptr,
+        QObject* parent = nullptr);
     ~DayLoader() override;
 
     // Yukle: reads `date`'s table now (one short attempt). False when it failed; it is then retried.
@@ -51,6 +53,7 @@ private:
     QString m_file;
     TodaySchedule* m_today;
     const Clock* m_clock;
+    const Calendar* m_calendar;
     std::unique_ptr<Database> m_db;
     std::optional<QDate> m_wanted; // a date whose load failed or was asked for
     std::optional<TodaySchedule> m_next; // the coming day, read ahead

@@ -2,8 +2,13 @@
 
 #include "core/clock.h"
 #include "core/status_texts.h"
+#include "core/warning_list.h"
+#include "os/clock_sync.h"
 #include "os/os_shell.h"
+#include "schedule/bell_check.h"
+#include "schedule/bell_watch.h"
 #include "schedule/calendar.h"
+#include "schedule/day_loader.h"
 #include "schedule/scheduler.h"
 #include "schedule/tick_runner.h"
 #include "schedule/today_schedule.h"
@@ -11,12 +16,15 @@
 #include "sound/amplifier_automation.h"
 #include "sound/amplifier_relay.h"
 #include "sound/bell_channel.h"
+#include "sound/bell_log.h"
 #include "sound/bell_player.h"
 #include "sound/ceremony.h"
 #include "sound/end_of_sound.h"
 #include "sound/preroll_player.h"
 #include "sound/qt_media_player.h"
 #include "sound/qt_serial_line.h"
+#include "sound/sound_log.h"
+#include "sound/sound_output_probe.h"
 #include "sound/sound_state.h"
 #include "store/daily_backup.h"
 #include "store/database.h"
@@ -119,6 +127,13 @@ Session::Session(const SessionOptions& options, QObject* parent)
         [this] { m_storeHealth->succeeded(StoreHealth::Target::Settings); });
 
     m_bellPlayer = std::make_unique<BellPlayer>(m_ctx.folder, m_settings, m_ctx.player, m_sound.get(), m_status);
+    m_warnings = new WarningList(this);
+    m_bellLog = std::make_unique<BellLog>(m_ctx.folder);
+    m_bellLog->removeOlderThanAYear(m_ctx.clock->now().date());
+    m_soundLog = new SoundLog(m_ctx.player, m_bellLog.get(), m_ctx.clock, this);
+    m_bellPlayer->setSoundLog(m_soundLog);
+    m_dayLoader = new DayLoader(m_ctx.folder.database(), m_today.get(), m_ctx.clock, m_calendar.get(), this);
+    m_bellWatch = new BellWatch(m_ctx.folder, m_settings, m_today.get(), m_ctx.clock, m_warnings, this);
     InstallationSettings* installation = m_installation.get();
     m_serialLine = new QtSerialLine(this);
     m_relay = std::make_unique<AmplifierRelay>(
@@ -142,6 +157,7 @@ Session::Session(const SessionOptions& options, QObject* parent)
     backupTimer->setInterval(60 * 1000);
     connect(backupTimer, &QTimer::timeout, this, &Session::backupIfNewDay);
     backupTimer->start();
+    wireWarnings();
 }
 
 void Session::backupIfNewDay()
@@ -157,6 +173,52 @@ void Session::backupIfNewDay()
     }
     m_backupError = backups.lastError();
     std::fprintf(stderr, "%s\n", m_backupError.toUtf8().constData());
+}
+
+void Session::wireWarnings()
+{
+    m_bellWatch->setSchedulerRunning([this] { return m_scheduler->isRunning(); });
+    connect(m_scheduler, &Scheduler::runningChanged, m_bellWatch, &BellWatch::checkSoon);
+    connect(m_dayLoader, &DayLoader::loaded, m_bellWatch, &BellWatch::checkSoon);
+    connect(m_dayLoader, &DayLoader::failingChanged, this, [this](bool failing) {
+        m_warnings->set(WarningList::TimetableLoad, failing ? DayLoader::FailingText : QString());
+    });
+    // A bell that rang nothing is named until the next bell rings.
+    connect(m_soundLog, &SoundLog::written, this, [this](const BellLog::Entry& e, bool) {
+        const bool bell = e.kind == BellLog::Kind::StudentBell || e.kind == BellLog::Kind::TeacherBell
+            || e.kind == BellLog::Kind::ExitBell;
+        if (!bell)
+            return;
+        if (e.outcome != BellLog::Outcome::Failed) {
+            m_warnings->clear(WarningList::BellFailed);
+            return;
+        }
+        const QString when = (e.scheduled.isValid() ? e.scheduled : e.started).toString(QStringLiteral("HH:mm"));
+        m_warnings->set(WarningList::BellFailed,
+            QStringLiteral("%1 %2 çalmadı: %3").arg(when, BellLog::kindText(e.kind), e.reason));
+    });
+    m_soundProbe = new SoundOutputProbe(this);
+    connect(m_soundProbe, &SoundOutputProbe::availabilityChanged, this, [this](bool available) {
+        m_warnings->set(WarningList::SoundOutput, available ? QString() : SoundOutputProbe::MissingText);
+    });
+    m_soundProbe->start();
+    m_clockSync = new ClockSync(this);
+    connect(m_clockSync, &ClockSync::stateChanged, this, [this](ClockSync::State state) {
+        m_warnings->set(WarningList::ClockSync,
+            state == ClockSync::State::NotSynchronised ? ClockSync::NotSynchronisedText : QString());
+    });
+    m_clockSync->start();
+    connect(m_serialLine, &QtSerialLine::lost, this, [this] {
+        m_warnings->set(WarningList::Relay, QStringLiteral("Anfi bağlantısı koptu: %1").arg(m_relay->device()));
+        Q_EMIT relayStateChanged();
+    });
+}
+
+void Session::relaySwitched()
+{
+    // Switched by hand: a lost port is mended, or no longer wanted.
+    m_warnings->clear(WarningList::Relay);
+    Q_EMIT relayStateChanged();
 }
 
 Session::~Session()
@@ -179,15 +241,21 @@ void Session::loadSettings()
     EndOfSound::Actions actions;
     actions.startScheduler = [this] { startAction(); };
     actions.ringStudentBell = [this] { ringBell(BellKind::Student); };
+    actions.takeOverFailure = [this] { return m_bellPlayer->takeOverFailure(); };
     m_endOfSound
         = new EndOfSound(m_ctx.folder, m_settings, m_ctx.player, m_sound.get(), m_status, m_ceremony, actions, this);
+    m_ceremony->setSoundLog(m_soundLog);
+    m_endOfSound->setSoundLog(m_soundLog);
+    m_bellWatch->checkSoon(); // the look ahead at start, once the settings are in
     // The status handler: every change of the main player's status text.
     connect(m_ctx.player, &MediaPlayer::statusChanged, m_endOfSound, &EndOfSound::onStatusChanged);
 }
 
 void Session::Yukle()
 {
-    m_today->load(*m_db, m_ctx.clock->now().date(), m_calendar.get());
+    // One short try; while it fails the day keeps its slots and the loader tries again every second.
+    m_dayLoader->load(m_ctx.clock->now().date());
+    m_bellWatch->checkSoon();
 }
 
 void Session::calendarChanged()
@@ -220,14 +288,11 @@ void Session::DurumaBak(QString& status)
 void Session::wireScheduler()
 {
     TickRunner::Hooks hooks;
-    hooks.loadDay = [this](const QDate& date) {
-        if (date == m_ctx.clock->now().date())
-            Yukle();
-        else
-            m_today->load(
-                *m_db, date, m_calendar.get()); // just before midnight, for the bells of the new day's first second
-    };
+    // The new day's table, read ahead in the day's last minute, is taken over from memory: the tick never
+    // reads the database.
+    hooks.loadDay = [this](const QDate& date) { m_dayLoader->adopt(date); };
     hooks.ring = [this](BellKind kind) { ringBell(kind); };
+    hooks.ringDue = [this](const DueBell& bell) { m_bellPlayer->ring(bell.kind, bell.second, bell.slot); };
     hooks.startLead = [this](BellKind kind) { return m_bellPlayer->startLeadMs(kind); };
     hooks.preroll = [this](const std::optional<UpcomingBell>& next) { onUpcomingBell(next); };
     hooks.readDay = [this](const QDate& date, SlotArray& slots) {

@@ -16,8 +16,15 @@ struct UpcomingBell;
 class AmplifierRelay;
 class BellChannel;
 class PrerollPlayer;
+class BellLog;
 class BellPlayer;
+class BellWatch;
 class Calendar;
+class ClockSync;
+class DayLoader;
+class SoundLog;
+class SoundOutputProbe;
+class WarningList;
 class Ceremony;
 class Clock;
 class Database;
@@ -92,6 +99,14 @@ public:
     bool amplifierAutomatic() const;
     void setAmplifierAutomatic(bool on);
     void setRelayChoice(std::function<QString()> choice) { m_relayChoice = std::move(choice); }
+    // What the status band warns of ahead of time, and the day files of what rang.
+    WarningList* warnings() const { return m_warnings; }
+    BellLog& bellLog() const { return *m_bellLog; }
+    SoundLog* soundLog() const { return m_soundLog; }
+    DayLoader* dayLoader() const { return m_dayLoader; }
+    BellWatch* bellWatch() const { return m_bellWatch; }
+    // The relay was switched, or its port went away while open.
+    void relaySwitched();
 
     // Message boxes, questions and the end of the program go through the window that sets itself here.
     void setUi(SessionUi* ui) { m_ui = ui; }
@@ -131,9 +146,11 @@ public:
 Q_SIGNALS:
     void tickApplied(); // after each tick has written its texts (tests and benches wait on it)
     void shutdownRefused(const QString& reason); // the shutdown command failed; the user is told
+    void relayStateChanged(); // the relay's port opened, closed or went away
 
 private:
     void wireScheduler();
+    void wireWarnings();
     void onTick();
     void onUpcomingBell(const std::optional<UpcomingBell>& next);
     void shutdownFailed(const QString& reason);
@@ -160,6 +177,13 @@ private:
     AmplifierAutomation* m_amplifier = nullptr;
     std::function<QString()> m_relayChoice;
     std::unique_ptr<Transfer> m_transfer; // only while an update check runs
+    WarningList* m_warnings = nullptr;
+    std::unique_ptr<BellLog> m_bellLog;
+    SoundLog* m_soundLog = nullptr;
+    DayLoader* m_dayLoader = nullptr;
+    BellWatch* m_bellWatch = nullptr;
+    SoundOutputProbe* m_soundProbe = nullptr;
+    ClockSync* m_clockSync = nullptr;
     SessionUi* m_ui = nullptr;
     StoreHealth* m_storeHealth = nullptr;
     QDate m_backupDate; // the date whose copy was made (at start, before the session)

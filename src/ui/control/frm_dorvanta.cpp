@@ -19,6 +19,7 @@
 #include "ui/common/page_frame.h"
 #include "ui/common/shutdown_time_box.h"
 #include "ui/common/text_fit.h"
+#include "ui/control/bell_history_window.h"
 #include "ui/control/bells_page.h"
 #include "ui/control/ceremony_page.h"
 #include "ui/control/general_settings_page.h"
@@ -239,6 +240,19 @@ void FrmDorvanta::deleteBellMelody(BellKind kind)
     if (melody_chooser::remove(
             this, bellLibrary(m_ctx.folder, kind), chooser->currentText(), [this, kind] { refillBell(kind); }))
         chooser->setEditText(QString()); // the bell has no melody until the operator picks one
+}
+
+void FrmDorvanta::openBellHistory()
+{
+    if (!m_bellHistory) {
+        m_bellHistory = new BellHistoryWindow(m_session.bellLog(), this);
+        registerSecondaryWindow(m_bellHistory);
+    } else {
+        m_bellHistory->reload();
+    }
+    m_bellHistory->show();
+    m_bellHistory->raise();
+    m_bellHistory->activateWindow();
 }
 
 void FrmDorvanta::openCalendar()

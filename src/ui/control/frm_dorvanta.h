@@ -32,6 +32,8 @@ class StatusTexts;
 class StatusPage;
 class TimetablePage;
 class FrmDorvanta_Takvim;
+class BellHistoryWindow;
+class WarningBand;
 class UpdateDialogs;
 
 // How the window behaves apart from the session it shows.
@@ -82,6 +84,10 @@ public:
     FrmDorvanta_TamEkran* displayScreen() const; // created hidden at start-up
     StatusPage* statusPage() const { return m_statusPage; }
     QWidget* statusBand() const { return m_statusBand; } // Picture1
+    WarningBand* warningBand() const { return m_warningBand; } // the status band's warnings
+    // "Zil Geçmişi" (ButtonZilGecmisi in the status band): what rang, day by day.
+    void openBellHistory();
+    BellHistoryWindow* bellHistory() const { return m_bellHistory; }
     QAbstractButton* themeButton() const; // ButtonOffice52, "Tema Ayarları"
     GeneralSettingsPage* generalSettingsPage() const { return m_generalPage; }
 
@@ -131,6 +137,9 @@ private:
     QWidget* m_statusBand = nullptr; // Picture1
     QAbstractButton* m_startButton = nullptr; // ButtonOffice17
     QAbstractButton* m_stopButton = nullptr; // ButtonOffice18
+    QAbstractButton* m_historyButton = nullptr; // "Zil Geçmişi"
+    WarningBand* m_warningBand = nullptr;
+    BellHistoryWindow* m_bellHistory = nullptr;
     QLabel* m_playerStatus = nullptr; // Label27
     QLabel* m_storeWarning = nullptr; // in the status band while edits are not kept
     GradientBand* m_statusBackground = nullptr; // dxBackground7

@@ -3,6 +3,7 @@
 // screen's open/close button.
 #include "ui/control/control_names.h"
 #include "ui/control/frm_dorvanta.h"
+#include "ui/control/warning_band.h"
 
 #include "core/status_texts.h"
 #include "core/twips.h"
@@ -265,6 +266,13 @@ void FrmDorvanta::buildWindow()
     stop->setGeometry(toPx(QRect(1700, 60, 1500, 480)));
     m_startButton = start;
     m_stopButton = stop;
+    auto* history = new MenuButton(QStringLiteral("ButtonZilGecmisi"), QStringLiteral("Zil Geçmişi"), m_statusBand);
+    history->setFaceColour(HeaderBlue);
+    history->setFont(verdana(9, true));
+    history->setGeometry(toPx(QRect(3280, 60, 1500, 480)));
+    m_historyButton = history;
+    connect(history, &QAbstractButton::clicked, this, &FrmDorvanta::openBellHistory);
+    m_warningBand = new WarningBand(m_session.warnings(), m_statusBand, 4900);
 
     // The player status line lies on the right end of the player strip.
     m_playerStatus = new QLabel(m_status->text(StatusTexts::PlayerStatus), this);

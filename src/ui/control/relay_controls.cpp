@@ -40,15 +40,42 @@ RelayControls::RelayControls(AmplifierRelay& relay, QWidget* page)
     };
     m_on = button(control_names::ButtonOffice56, QStringLiteral("Aç"), 2880);
     m_off = button(control_names::ButtonOffice57, QStringLiteral("Kapat"), 4080);
-    connect(m_on, &QAbstractButton::clicked, this, [this] { m_relay.switchOn(m_choice->currentText()); });
-    connect(m_off, &QAbstractButton::clicked, this, [this] { m_relay.switchOff(m_choice->currentText()); });
+    connect(m_on, &QAbstractButton::clicked, this, [this] {
+        m_relay.switchOn(m_choice->currentText());
+        refresh();
+        Q_EMIT switched();
+    });
+    connect(m_off, &QAbstractButton::clicked, this, [this] {
+        m_relay.switchOff(m_choice->currentText());
+        refresh();
+        Q_EMIT switched();
+    });
 
     // Ticked, the session switches the amplifier before each sound and after it; the window binds it.
     m_automatic = new QCheckBox(QStringLiteral("Otomatik Anfi Aç/Kapa"), this);
     m_automatic->setObjectName(control_names::Check27);
     m_automatic->setGeometry(toPx(5400), toPx(15), toPx(3000), toPx(345));
 
-    resize(toPx(8400), toPx(375));
+    m_state = new QLabel(this);
+    m_state->setObjectName(QStringLiteral("RelayState"));
+    m_state->setGeometry(0, toPx(420), toPx(11000), toPx(300));
+    refresh();
+
+    resize(toPx(11000), toPx(720));
+}
+
+QString RelayControls::stateText() const
+{
+    if (m_relay.isOn())
+        return QStringLiteral("Anfi açık: %1").arg(m_relay.device());
+    if (!m_relay.lastError().isEmpty())
+        return m_relay.lastError();
+    return QStringLiteral("Anfi kapalı");
+}
+
+void RelayControls::refresh()
+{
+    m_state->setText(stateText());
 }
 
 QString RelayControls::portChoice() const

@@ -5,6 +5,7 @@
 class QComboBox;
 class QAbstractButton;
 class QCheckBox;
+class QLabel;
 
 namespace vd {
 
@@ -24,12 +25,20 @@ public:
     // Places the strip on the bells page at its design position.
     static RelayControls* install(AmplifierRelay& relay, QWidget* bellsPage);
 
+    // Shows whether the amplifier is on, or why it could not be switched on.
+    void refresh();
+    QString stateText() const;
+
+Q_SIGNALS:
+    void switched(); // after "Aç" or "Kapat"
+
 private:
     AmplifierRelay& m_relay;
     QComboBox* m_choice; // Combo7
     QAbstractButton* m_on; // ButtonOffice56
     QAbstractButton* m_off; // ButtonOffice57
     QCheckBox* m_automatic; // Check27
+    QLabel* m_state; // "Anfi açık: /dev/ttyS0", "Anfi kapalı" or why it did not open
 };
 
 } // namespace vd

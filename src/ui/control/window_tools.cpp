@@ -35,6 +35,8 @@ WindowTools* WindowTools::install(FrmDorvanta& window)
         session.setRelayChoice([guarded] { return guarded ? guarded->portChoice() : QString(); });
         strip->automaticBox()->setChecked(session.amplifierAutomatic());
         connect(strip->automaticBox(), &QCheckBox::toggled, &session, &Session::setAmplifierAutomatic);
+        QObject::connect(strip, &RelayControls::switched, &session, &Session::relaySwitched);
+        QObject::connect(&session, &Session::relayStateChanged, strip, &RelayControls::refresh);
     }
     tools->m_links = new WebLinkBar(*ctx.installation, ctx.shell, window.statusBand());
     connect(window.themeButton(), &QAbstractButton::clicked, tools, &WindowTools::openThemeEditor);

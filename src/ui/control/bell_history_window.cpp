@@ -1,0 +1,78 @@
+#include "ui/control/bell_history_window.h"
+
+#include "sound/bell_log.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLocale>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace vd {
+
+BellHistoryWindow::BellHistoryWindow(const BellLog& log, QWidget* parent)
+    : QWidget(parent, Qt::Window)
+    , m_log(log)
+{
+    setObjectName(QStringLiteral("BellHistoryWindow"));
+    setWindowTitle(Title);
+    auto* layout = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    auto* caption = new QLabel(QStringLiteral("Gün:"), this);
+    m_days = new QComboBox(this);
+    m_days->setObjectName(QStringLiteral("BellHistoryDay"));
+    m_days->setAccessibleName(QStringLiteral("Gün"));
+    caption->setBuddy(m_days);
+    top->addWidget(caption);
+    top->addWidget(m_days, 1);
+    layout->addLayout(top);
+    m_table = new QTableWidget(this);
+    m_table->setObjectName(QStringLiteral("BellHistoryTable"));
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setColumnCount(int(BellLog::header().size()));
+    m_table->setHorizontalHeaderLabels(BellLog::header());
+    m_table->horizontalHeader()->setStretchLastSection(true);
+    m_table->verticalHeader()->setVisible(false);
+    layout->addWidget(m_table, 1);
+    m_empty = new QLabel(QStringLiteral("Bu gün için kayıt yok."), this);
+    m_empty->setObjectName(QStringLiteral("BellHistoryEmpty"));
+    layout->addWidget(m_empty);
+    connect(m_days, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index >= 0)
+            showDay(m_days->itemData(index).toDate());
+    });
+    resize(900, 480);
+    reload();
+}
+
+void BellHistoryWindow::reload()
+{
+    static const QLocale turkish(QLocale::Turkish, QLocale::Turkey);
+    const QSignalBlocker block(m_days);
+    m_days->clear();
+    for (const QDate& d : m_log.days())
+        m_days->addItem(turkish.toString(d, QStringLiteral("dd MMMM yyyy dddd")), d);
+    if (m_days->count() > 0) {
+        m_days->setCurrentIndex(0);
+        showDay(m_days->itemData(0).toDate());
+    } else {
+        showDay(QDate());
+    }
+}
+
+void BellHistoryWindow::showDay(const QDate& date)
+{
+    const QList<QStringList> rows = date.isValid() ? m_log.readDay(date) : QList<QStringList> {};
+    m_table->setRowCount(int(rows.size()));
+    for (int r = 0; r < rows.size(); ++r)
+        for (int c = 0; c < m_table->columnCount(); ++c)
+            m_table->setItem(r, c, new QTableWidgetItem(rows[r].value(c)));
+    m_table->resizeColumnsToContents();
+    m_empty->setVisible(rows.isEmpty());
+}
+
+} // namespace vd

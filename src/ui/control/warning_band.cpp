@@ -1,0 +1,63 @@
+#include "ui/control/warning_band.h"
+
+#include "core/twips.h"
+#include "core/warning_list.h"
+
+#include <QEvent>
+#include <QLabel>
+
+namespace vd {
+
+WarningBand::WarningBand(WarningList* warnings, QWidget* statusBand, int leftTwips)
+    : QObject(statusBand)
+    , m_warnings(warnings)
+    , m_band(statusBand)
+    , m_label(new QLabel(statusBand))
+    , m_left(leftTwips)
+{
+    m_label->setObjectName(QStringLiteral("WarningBand"));
+    QFont f(QStringLiteral("Verdana"));
+    f.setPointSizeF(8);
+    f.setBold(true);
+    m_label->setFont(f);
+    // The band's white text, in amber so it is seen from across the room.
+    m_label->setStyleSheet(QStringLiteral("QLabel { color: #FFD479; background: transparent; }"));
+    m_label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_label->setTextFormat(Qt::PlainText);
+    connect(m_warnings, &WarningList::changed, this, &WarningBand::update);
+    m_band->installEventFilter(this);
+    update();
+}
+
+void WarningBand::update()
+{
+    QStringList lines = m_warnings->lines();
+    m_label->setToolTip(lines.join(u'\n'));
+    m_label->setAccessibleName(lines.isEmpty() ? QStringLiteral("Uyarı yok") : lines.join(QStringLiteral("; ")));
+    if (lines.size() > MaxLines) {
+        const qsizetype more = lines.size() - (MaxLines - 1);
+        lines = lines.mid(0, MaxLines - 1);
+        lines << QStringLiteral("(+%1 uyarı daha)").arg(more);
+    }
+    m_label->setText(lines.join(u'\n'));
+    m_label->setVisible(!lines.isEmpty());
+    place();
+}
+
+bool WarningBand::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_band && event->type() == QEvent::Resize)
+        place();
+    return QObject::eventFilter(watched, event);
+}
+
+void WarningBand::place()
+{
+    // Up to the middle of the band's free part; the web links keep the right end.
+    const int left = toPx(m_left);
+    const int width = qMax(toPx(3000), m_band->width() * 2 / 3 - left);
+    m_label->setGeometry(left, toPx(30), width, m_band->height() - toPx(60));
+    m_label->raise();
+}
+
+} // namespace vd
