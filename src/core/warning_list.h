@@ -21,6 +21,7 @@ public:
     static inline const QString Volume = QStringLiteral("volume");
     static inline const QString RowTime = QStringLiteral("row-time");
     static inline const QString Relay = QStringLiteral("relay");
+    static inline const QString BellLogWrite = QStringLiteral("bell-log");
     static inline const QString ClockSync = QStringLiteral("clock-sync");
 
     explicit WarningList(QObject* parent = nullptr);

@@ -184,7 +184,8 @@ void Session::wireWarnings()
         m_warnings->set(WarningList::TimetableLoad, failing ? DayLoader::FailingText : QString());
     });
     // A bell that rang nothing is named until the next bell rings.
-    connect(m_soundLog, &SoundLog::written, this, [this](const BellLog::Entry& e, bool) {
+    connect(m_soundLog, &SoundLog::written, this, [this](const BellLog::Entry& e, bool stored) {
+        m_warnings->set(WarningList::BellLogWrite, stored ? QString() : m_bellLog->lastError());
         const bool bell = e.kind == BellLog::Kind::StudentBell || e.kind == BellLog::Kind::TeacherBell
             || e.kind == BellLog::Kind::ExitBell;
         if (!bell)

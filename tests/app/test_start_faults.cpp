@@ -268,6 +268,8 @@ void TestStartFaults::folderMadeReadOnlyWhileRunning()
         QVERIFY(q.exec(QStringLiteral("UPDATE CARSAMBA SET AKTIF = 1, OGRENCI = '08:30' WHERE ID = 1")));
         QVERIFY(q.exec(QStringLiteral("UPDATE GENEL SET OGRENCI_ZIL = 'zil.wav'")));
     }
+    // The melody's first bytes are enough for the fake player; the folder has little room.
+    QVERIFY(test::writeFile(folder.studentFolder() + QStringLiteral("zil.wav"), QByteArray("RIFF\x04\0\0\0WAVE", 12)));
     test::FakeClock clock(QDateTime(QDate(2026, 12, 30), QTime(8, 29, 50))); // Wednesday
     test::FakePlayer player;
     SessionOptions o;

@@ -83,7 +83,7 @@ private Q_SLOTS:
 void TestSession::tickRingsAndWritesTheTexts()
 {
     Headless h;
-    QVERIFY(writeFile(h.data.path(QStringLiteral("Ogrenci/zil.wav"))));
+    QVERIFY(writeMelody(h.data.path(QStringLiteral("Ogrenci/zil.wav"))));
     h.open({ QStringLiteral("UPDATE GENEL SET OGRENCI_ZIL = 'zil.wav', OGRENCI_SES = '40'"),
         QStringLiteral("UPDATE CARSAMBA SET AKTIF = 1, OGRENCI = '08:30', OGRETMEN = '08:35', CIKIS = '09:15' "
                        "WHERE ID = 1") });
@@ -162,7 +162,7 @@ void TestSession::calendarDecidesToday()
     // A snow day entered while the program runs: today falls silent at once, and the next bell shown is
     // tomorrow's first. Deleting the entry brings today's bells back; the scheduler is never stopped.
     Headless h;
-    QVERIFY(writeFile(h.data.path(QStringLiteral("Ogrenci/zil.wav"))));
+    QVERIFY(writeMelody(h.data.path(QStringLiteral("Ogrenci/zil.wav"))));
     h.clock.set(QDateTime(Wednesday, QTime(8, 0)));
     h.open({ QStringLiteral("UPDATE GENEL SET OGRENCI_ZIL = 'zil.wav'"),
         QStringLiteral("UPDATE CARSAMBA SET AKTIF = 1, OGRENCI = '08:30' WHERE ID = 1"),

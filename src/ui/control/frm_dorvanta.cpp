@@ -24,6 +24,7 @@
 #include "ui/control/ceremony_page.h"
 #include "ui/control/general_settings_page.h"
 #include "ui/control/update_dialogs.h"
+#include "ui/control/warning_band.h"
 #include "ui/control/window_tools.h"
 #include "ui/timetable/frm_dorvanta_takvim.h"
 #include "ui/timetable/timetable_page.h"
@@ -128,6 +129,10 @@ void FrmDorvanta::wireStoreHealth()
     };
     show(health->warning());
     connect(health, &StoreHealth::warningChanged, this, show);
+    // After the "Zil Geçmişi" button; the bell warnings follow it while it is shown.
+    m_storeWarning->move(toPx(4900), toPx(120));
+    if (m_warningBand)
+        m_warningBand->setLeftNeighbour(m_storeWarning);
 }
 
 void FrmDorvanta::startUp()

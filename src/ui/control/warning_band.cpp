@@ -48,13 +48,26 @@ bool WarningBand::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_band && event->type() == QEvent::Resize)
         place();
+    else if (watched == m_neighbour
+        && (event->type() == QEvent::Show || event->type() == QEvent::Hide || event->type() == QEvent::Resize))
+        place();
     return QObject::eventFilter(watched, event);
+}
+
+void WarningBand::setLeftNeighbour(QWidget* neighbour)
+{
+    m_neighbour = neighbour;
+    if (neighbour)
+        neighbour->installEventFilter(this);
+    place();
 }
 
 void WarningBand::place()
 {
-    // Up to the middle of the band's free part; the web links keep the right end.
-    const int left = toPx(m_left);
+    // Up to two thirds of the band; the web links keep the right end.
+    int left = toPx(m_left);
+    if (m_neighbour && m_neighbour->isVisibleTo(m_band))
+        left = qMax(left, m_neighbour->x() + m_neighbour->sizeHint().width() + toPx(240));
     const int width = qMax(toPx(3000), m_band->width() * 2 / 3 - left);
     m_label->setGeometry(left, toPx(30), width, m_band->height() - toPx(60));
     m_label->raise();

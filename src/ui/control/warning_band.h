@@ -18,6 +18,8 @@ public:
 
     QLabel* label() const { return m_label; }
     void update();
+    // Another line of the band that comes first while it is shown (the store's warning).
+    void setLeftNeighbour(QWidget* neighbour);
 
     static constexpr int MaxLines = 2; // what the band's height holds
 
@@ -31,6 +33,7 @@ private:
     QWidget* m_band;
     QLabel* m_label;
     int m_left;
+    QWidget* m_neighbour = nullptr;
 };
 
 } // namespace vd

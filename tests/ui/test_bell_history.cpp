@@ -1,0 +1,143 @@
+// The control window's share of "no bell lost silently": the warnings in the status band, the "Zil Geçmişi"
+// window over the bell log, and the relay's state on the bells page.
+#include "fakes.h"
+#include "test_data.h"
+
+#include "core/warning_list.h"
+#include "session/session.h"
+#include "sound/amplifier_relay.h"
+#include "sound/bell_log.h"
+#include "ui/control/bell_history_window.h"
+#include "ui/control/frm_dorvanta.h"
+#include "ui/control/warning_band.h"
+#include "update/installation_settings.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QTableWidget>
+#include <QTest>
+
+using namespace vd;
+using namespace vd::test;
+
+namespace {
+struct Window {
+    TestDataFolder data;
+    FakeClock clock { QDateTime(QDate(2026, 12, 31), QTime(10, 0)) };
+    FakePlayer player;
+    std::unique_ptr<Session> session;
+    std::unique_ptr<FrmDorvanta> window;
+    void open()
+    {
+        SessionOptions o;
+        o.folder = data.folder();
+        o.clock = &clock;
+        o.player = &player;
+        session = std::make_unique<Session>(o);
+        window = std::make_unique<FrmDorvanta>(*session, FrmDorvantaOptions { false });
+        window->show();
+    }
+    template <typename T> T* find(const char* name) const { return window->findChild<T*>(QString::fromLatin1(name)); }
+};
+
+BellLog::Entry line(const QDate& day, const QTime& at, BellLog::Outcome outcome)
+{
+    return { QDateTime(day, at), QDateTime(day, at.addMSecs(-180)), BellLog::Kind::StudentBell, 1,
+        QStringLiteral("/x/Ogrenci/zil.wav"), 70, outcome, {} };
+}
+} // namespace
+
+class TestBellHistory : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void bandShowsTheWarnings();
+    void historyShowsTheChosenDay();
+    void relayOpenFailureNamesTheDevice();
+};
+
+void TestBellHistory::bandShowsTheWarnings()
+{
+    Window w;
+    w.open();
+    QLabel* band = w.window->warningBand()->label();
+    QCOMPARE(band->parentWidget(), w.window->statusBand());
+    WarningList* list = w.session->warnings();
+    for (const QString& key : list->keys()) // whatever this machine warns of (no sound server, a clock)
+        list->clear(key);
+    QVERIFY(band->isHidden());
+    list->set(WarningList::Volume, QStringLiteral("10:40 Öğretmen zili: ses seviyesi 0"));
+    list->set(WarningList::Melody, QStringLiteral("10:40 Öğretmen zili: melodi bulunamadı (+3)"));
+    QVERIFY(!band->isHidden());
+    QCOMPARE(band->text(),
+        QStringLiteral("10:40 Öğretmen zili: melodi bulunamadı (+3)\n10:40 Öğretmen zili: ses seviyesi 0"));
+    list->set(WarningList::SchedulerStopped, QStringLiteral("Ziller durduruldu: 10:40 zili çalmayacak"));
+    QCOMPARE(band->text(), QStringLiteral("Ziller durduruldu: 10:40 zili çalmayacak\n(+2 uyarı daha)"));
+    QCOMPARE(band->toolTip().count(u'\n'), 2); // every line in the tool tip
+    list->clear(WarningList::SchedulerStopped);
+    list->clear(WarningList::Melody);
+    list->clear(WarningList::Volume);
+    QVERIFY(band->isHidden());
+
+    // Stopping the scheduler with bells still due today names the next one.
+    QVERIFY(w.data.exec(QStringLiteral("UPDATE PERSEMBE SET AKTIF = 1, OGRENCI = '10:40' WHERE ID = 1")));
+    w.session->Yukle();
+    w.find<QAbstractButton>("ButtonOffice18")->click();
+    QVERIFY(waitFor(
+        [&] { return band->text().contains(QStringLiteral("Ziller durduruldu: 10:40 zili çalmayacak")); }, 2000));
+    w.find<QAbstractButton>("ButtonOffice17")->click();
+    QVERIFY(waitFor([&] { return !list->has(WarningList::SchedulerStopped); }, 2000));
+}
+
+void TestBellHistory::historyShowsTheChosenDay()
+{
+    Window w;
+    w.open();
+    BellLog& log = w.session->bellLog();
+    const QDate today(2026, 12, 31);
+    QVERIFY(log.write(line(today.addDays(-1), QTime(8, 30), BellLog::Outcome::Rang)));
+    QVERIFY(log.write(line(today, QTime(8, 30), BellLog::Outcome::Rang)));
+    QVERIFY(log.write(line(today, QTime(10, 40), BellLog::Outcome::FallbackDefault)));
+
+    QElapsedTimer t;
+    t.start();
+    w.find<QAbstractButton>("ButtonZilGecmisi")->click();
+    BellHistoryWindow* history = w.window->bellHistory();
+    QVERIFY(history);
+    QVERIFY(history->isVisible());
+    QVERIFY2(t.elapsed() < 1000, qPrintable(QString::number(t.elapsed())));
+    QCOMPARE(history->windowTitle(), QStringLiteral("Zil Geçmişi"));
+    QCOMPARE(history->dayChoice()->count(), 2);
+    QCOMPARE(history->dayChoice()->currentText(), QStringLiteral("31 Aralık 2026 Perşembe"));
+    QTableWidget* table = history->table();
+    QCOMPARE(table->rowCount(), 2);
+    QCOMPARE(table->horizontalHeaderItem(6)->text(), QStringLiteral("Sonuç"));
+    QCOMPARE(table->item(1, 0)->text(), QStringLiteral("10:40:00"));
+    QCOMPARE(table->item(1, 6)->text(), QStringLiteral("varsayılan zil çaldı"));
+    history->dayChoice()->setCurrentIndex(1);
+    QCOMPARE(table->rowCount(), 1);
+    // It closes with the control window.
+    w.window->close();
+    QVERIFY(!history->isVisible());
+}
+
+void TestBellHistory::relayOpenFailureNamesTheDevice()
+{
+    Window w;
+    const QString device = w.data.path(QStringLiteral("yok-ttyUSB0"));
+    InstallationSettings(w.data.folder().iniFile()).setValue(QStringLiteral("Serial/Com1"), device);
+    w.open();
+    w.window->selectPage(FrmDorvanta::Page::Ziller);
+    auto* state = w.find<QLabel>("RelayState");
+    QVERIFY(state);
+    QCOMPARE(state->text(), QStringLiteral("Anfi kapalı"));
+    w.find<QComboBox>("Combo7")->setCurrentText(QStringLiteral("Com1"));
+    w.find<QAbstractButton>("ButtonOffice56")->click();
+    QCOMPARE(state->text(), QStringLiteral("Anfi açılamadı: %1 aygıt bulunamadı").arg(device));
+    QVERIFY(!w.session->relay().isOn());
+}
+
+QTEST_MAIN(TestBellHistory)
+#include "test_bell_history.moc"
