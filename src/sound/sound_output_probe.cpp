@@ -49,13 +49,10 @@ void SoundOutputProbe::setAvailable(bool available)
 
 void SoundOutputProbe::probe()
 {
-    if (QMediaDevices::audioOutputs().isEmpty()) {
-        setAvailable(false);
-        return;
-    }
     const QString socket = serverSocket();
     if (socket.isEmpty()) {
-        setAvailable(true);
+        // No sound server socket to try: the device list is all there is to go by.
+        setAvailable(!QMediaDevices::audioOutputs().isEmpty());
         return;
     }
     if (m_socket)

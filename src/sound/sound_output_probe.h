@@ -10,8 +10,8 @@ namespace vd {
 
 // Whether the PC has a sound output a bell can be heard on, asked again every few seconds. Qt's device
 // list goes stale when the sound server goes away, so where the sound server is reached through a local
-// socket (PulseAudio, PipeWire's PulseAudio service) the socket itself is tried; elsewhere the device list
-// counts.
+// socket (PulseAudio, PipeWire's PulseAudio service) the socket itself is tried, without waiting; elsewhere
+// the device list counts.
 class SoundOutputProbe : public QObject {
     Q_OBJECT
 public:
