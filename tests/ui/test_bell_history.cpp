@@ -8,6 +8,7 @@
 #include "sound/amplifier_relay.h"
 #include "sound/bell_log.h"
 #include "ui/control/bell_history_window.h"
+#include "ui/control/control_names.h"
 #include "ui/control/frm_dorvanta.h"
 #include "ui/control/warning_band.h"
 #include "update/installation_settings.h"
@@ -103,7 +104,7 @@ void TestBellHistory::historyShowsTheChosenDay()
 
     QElapsedTimer t;
     t.start();
-    w.find<QAbstractButton>("ButtonZilGecmisi")->click();
+    w.window->findChild<QAbstractButton*>(control_names::ButtonZilGecmisi)->click();
     BellHistoryWindow* history = w.window->bellHistory();
     QVERIFY(history);
     QVERIFY(history->isVisible());
@@ -130,7 +131,7 @@ void TestBellHistory::relayOpenFailureNamesTheDevice()
     InstallationSettings(w.data.folder().iniFile()).setValue(QStringLiteral("Serial/Com1"), device);
     w.open();
     w.window->selectPage(FrmDorvanta::Page::Ziller);
-    auto* state = w.find<QLabel>("RelayState");
+    auto* state = w.window->findChild<QLabel*>(control_names::RelayState);
     QVERIFY(state);
     QCOMPARE(state->text(), QStringLiteral("Anfi kapalı"));
     w.find<QComboBox>("Combo7")->setCurrentText(QStringLiteral("Com1"));

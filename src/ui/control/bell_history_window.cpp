@@ -1,4 +1,5 @@
 #include "ui/control/bell_history_window.h"
+#include "ui/control/control_names.h"
 
 #include "sound/bell_log.h"
 
@@ -17,20 +18,20 @@ BellHistoryWindow::BellHistoryWindow(const BellLog& log, QWidget* parent)
     : QWidget(parent, Qt::Window)
     , m_log(log)
 {
-    setObjectName(QStringLiteral("BellHistoryWindow"));
+    setObjectName(control_names::BellHistoryWindow);
     setWindowTitle(Title);
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
     auto* caption = new QLabel(QStringLiteral("Gün:"), this);
     m_days = new QComboBox(this);
-    m_days->setObjectName(QStringLiteral("BellHistoryDay"));
+    m_days->setObjectName(control_names::BellHistoryDay);
     m_days->setAccessibleName(QStringLiteral("Gün"));
     caption->setBuddy(m_days);
     top->addWidget(caption);
     top->addWidget(m_days, 1);
     layout->addLayout(top);
     m_table = new QTableWidget(this);
-    m_table->setObjectName(QStringLiteral("BellHistoryTable"));
+    m_table->setObjectName(control_names::BellHistoryTable);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setColumnCount(int(BellLog::header().size()));

@@ -197,4 +197,12 @@ inline const QString dxBackground5 = QStringLiteral("dxBackground5");
 inline const QString dxBackground6 = QStringLiteral("dxBackground6");
 inline const QString dxBackground7 = QStringLiteral("dxBackground7");
 
+// Beside the design: the status band's warnings and bell history button, the relay's state, the history window.
+inline const QString WarningBand = QStringLiteral("WarningBand");
+inline const QString ButtonZilGecmisi = QStringLiteral("ButtonZilGecmisi");
+inline const QString RelayState = QStringLiteral("RelayState");
+inline const QString BellHistoryWindow = QStringLiteral("BellHistoryWindow");
+inline const QString BellHistoryDay = QStringLiteral("BellHistoryDay");
+inline const QString BellHistoryTable = QStringLiteral("BellHistoryTable");
+
 } // namespace vd::control_names

@@ -266,7 +266,7 @@ void FrmDorvanta::buildWindow()
     stop->setGeometry(toPx(QRect(1700, 60, 1500, 480)));
     m_startButton = start;
     m_stopButton = stop;
-    auto* history = new MenuButton(QStringLiteral("ButtonZilGecmisi"), QStringLiteral("Zil Geçmişi"), m_statusBand);
+    auto* history = new MenuButton(control_names::ButtonZilGecmisi, QStringLiteral("Zil Geçmişi"), m_statusBand);
     history->setFaceColour(HeaderBlue);
     history->setFont(verdana(9, true));
     history->setGeometry(toPx(QRect(3280, 60, 1500, 480)));

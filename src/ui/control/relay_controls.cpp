@@ -57,7 +57,7 @@ RelayControls::RelayControls(AmplifierRelay& relay, QWidget* page)
     m_automatic->setGeometry(toPx(5400), toPx(15), toPx(3000), toPx(345));
 
     m_state = new QLabel(this);
-    m_state->setObjectName(QStringLiteral("RelayState"));
+    m_state->setObjectName(control_names::RelayState);
     m_state->setGeometry(0, toPx(420), toPx(11000), toPx(300));
     refresh();
 

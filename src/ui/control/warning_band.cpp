@@ -1,4 +1,5 @@
 #include "ui/control/warning_band.h"
+#include "ui/control/control_names.h"
 
 #include "core/twips.h"
 #include "core/warning_list.h"
@@ -15,7 +16,7 @@ WarningBand::WarningBand(WarningList* warnings, QWidget* statusBand, int leftTwi
     , m_label(new QLabel(statusBand))
     , m_left(leftTwips)
 {
-    m_label->setObjectName(QStringLiteral("WarningBand"));
+    m_label->setObjectName(control_names::WarningBand);
     QFont f(QStringLiteral("Verdana"));
     f.setPointSizeF(8);
     f.setBold(true);
