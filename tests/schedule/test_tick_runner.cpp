@@ -80,6 +80,12 @@ void TestTickRunner::leadOfTheBellHeard()
     SoundState sound;
     test::FakePlayer player;
     BellPlayer bells(data.folder(), &settings, &player, &sound, &status);
+    // The melodies are there, so each bell plays its own and not the fallback.
+    for (const QString& m : { rungBefore, studentMelody })
+        if (!m.trimmed().isEmpty())
+            QVERIFY(test::writeMelody(data.folder().studentFolder() + m));
+    if (!exitMelody.trimmed().isEmpty())
+        QVERIFY(test::writeMelody(data.folder().exitFolder() + exitMelody));
     if (!rungBefore.isEmpty()) {
         settings.setText(QStringLiteral("OGRENCI_ZIL"), rungBefore);
         bells.ring(BellKind::Student);
