@@ -139,8 +139,15 @@ Session::Session(const SessionOptions& options, QObject* parent)
     m_relay = std::make_unique<AmplifierRelay>(
         *m_serialLine, [installation](int n) { return installation->serialDevice(n); });
     AmplifierAutomation::Relay automatic;
-    automatic.switchOn = [this] { m_relay->switchOn(m_relayChoice ? m_relayChoice() : QString()); };
-    automatic.switchOff = [this] { m_relay->switchOff(m_relayChoice ? m_relayChoice() : QString()); };
+    // The bells page shows the relay's state whoever switched it.
+    automatic.switchOn = [this] {
+        m_relay->switchOn(m_relayChoice ? m_relayChoice() : QString());
+        Q_EMIT relayStateChanged();
+    };
+    automatic.switchOff = [this] {
+        m_relay->switchOff(m_relayChoice ? m_relayChoice() : QString());
+        Q_EMIT relayStateChanged();
+    };
     automatic.isOn = [this] { return m_relay->isOn(); };
     m_amplifier = new AmplifierAutomation(m_ctx.player, automatic, m_ctx.clock, this);
     m_amplifier->setOnLeadMs(installation->amplifierOnLeadMs());
