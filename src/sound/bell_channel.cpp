@@ -252,6 +252,9 @@ bool BellChannel::play(const QString& path, qint64 atMsSinceEpoch)
     m_startUpNoted = false;
     connect(m_sink.get(), &QAudioSink::stateChanged, this, [this](QAudio::State) {
         if (m_sink && m_sink->error() != QAudio::NoError && m_sink->error() != QAudio::UnderrunError) {
+            // A sink that fails while it starts (no sound server) is not deleted inside its own start.
+            if (m_starting)
+                return;
             const bool warmUp = m_warmingUp;
             closeStream();
             setState(State::Idle);
@@ -259,8 +262,11 @@ bool BellChannel::play(const QString& path, qint64 atMsSinceEpoch)
                 Q_EMIT failed();
         }
     });
+    m_starting = true;
     m_sink->start(m_source.get());
-    if (m_sink->error() == QAudio::OpenError || m_sink->state() == QAudio::StoppedState) {
+    m_starting = false;
+    if (m_sink->error() == QAudio::OpenError || m_sink->error() == QAudio::FatalError
+        || m_sink->state() == QAudio::StoppedState) {
         closeStream();
         return false;
     }
@@ -284,7 +290,9 @@ void BellChannel::warmUp()
     m_playing.clear();
     m_startedAtUs = nowUs();
     m_startUpNoted = false;
+    m_starting = true;
     m_sink->start(m_source.get());
+    m_starting = false;
     if (m_sink->state() == QAudio::StoppedState) {
         closeStream();
         return;

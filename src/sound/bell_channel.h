@@ -103,6 +103,7 @@ private:
     int m_volume = 100;
     bool m_muted = false;
     bool m_warmingUp = false;
+    bool m_starting = false; // inside QAudioSink::start
     qint64 m_startedAtUs = 0;
     bool m_startUpNoted = false;
     double m_startUpMs = -1; // smoothed measured start-up of the stream

@@ -160,6 +160,7 @@ void TestBells::startLead()
         m_settings->setText(QStringLiteral("CIKIS_ZIL"), rungBefore);
         m_bells->ring(BellKind::Exit);
     }
+    QVERIFY(test::writeMelody(m_data->folder().teacherFolder() + melody));
     m_settings->setText(QStringLiteral("OGRETMEN_ZIL"), melody);
     QTEST(m_bells->startLeadMs(BellKind::Teacher), "lead");
 }

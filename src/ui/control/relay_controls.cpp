@@ -58,10 +58,10 @@ RelayControls::RelayControls(AmplifierRelay& relay, QWidget* page)
 
     m_state = new QLabel(this);
     m_state->setObjectName(control_names::RelayState);
-    m_state->setGeometry(0, toPx(420), toPx(11000), toPx(300));
+    m_state->setGeometry(0, toPx(380), toPx(11000), toPx(255)); // inside the bells page at its design height
     refresh();
 
-    resize(toPx(11000), toPx(720));
+    resize(toPx(11000), toPx(635));
 }
 
 QString RelayControls::stateText() const
