@@ -267,7 +267,7 @@ void FrmDorvanta::buildWindow()
     m_startButton = start;
     m_stopButton = stop;
     auto* history = new MenuButton(control_names::ButtonZilGecmisi, QStringLiteral("Zil Geçmişi"), m_statusBand);
-    history->setFaceColour(HeaderBlue);
+    history->setFaceColour(colour(HeaderBlue));
     history->setFont(verdana(9, true));
     history->setGeometry(toPx(QRect(3280, 60, 1500, 480)));
     m_historyButton = history;
