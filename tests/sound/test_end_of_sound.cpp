@@ -250,6 +250,7 @@ void TestEndOfSound::nowPlayingText()
     QFETCH(QString, shown);
     Rig rig;
     rig.list.entries.clear(); // break music would find nothing to play
+    QVERIFY(writeMelody(rig.path(QStringLiteral("Cikis/cikis.wav"))));
     rig.settings.setText(QStringLiteral("CIKIS_ZIL"), QStringLiteral("cikis.wav"));
     rig.settings.setText(QStringLiteral("MARS_ZIL"), QStringLiteral("mars.mp3"));
     BellPlayer(rig.data.folder(), &rig.settings, &rig.player, &rig.sound, &rig.status).ring(BellKind::Exit);
