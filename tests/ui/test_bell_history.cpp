@@ -1,6 +1,7 @@
 // The control window's share of "no bell lost silently": the warnings in the status band, the "Zil Geçmişi"
 // window over the bell log, and the relay's state on the bells page.
 #include "fakes.h"
+#include "pty_pair.h"
 #include "test_data.h"
 
 #include "core/warning_list.h"
@@ -17,6 +18,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QTableWidget>
 #include <QTest>
@@ -57,6 +59,7 @@ private Q_SLOTS:
     void bandShowsTheWarnings();
     void historyShowsTheChosenDay();
     void relayOpenFailureNamesTheDevice();
+    void relayPortVanishingIsWarned();
 };
 
 void TestBellHistory::bandShowsTheWarnings()
@@ -138,6 +141,32 @@ void TestBellHistory::relayOpenFailureNamesTheDevice()
     w.find<QAbstractButton>("ButtonOffice56")->click();
     QCOMPARE(state->text(), QStringLiteral("Anfi açılamadı: %1 aygıt bulunamadı").arg(device));
     QVERIFY(!w.session->relay().isOn());
+}
+
+void TestBellHistory::relayPortVanishingIsWarned()
+{
+    PtyPair pty;
+    if (!pty.isValid())
+        QSKIP("socat could not make a pseudo-terminal pair");
+    Window w;
+    // Reached by a name of its own, as a USB adapter's /dev/ttyUSB0 that disappears when unplugged.
+    const QString device = w.data.path(QStringLiteral("ttyVD0"));
+    QVERIFY(QFile::link(pty.first(), device));
+    InstallationSettings(w.data.folder().iniFile()).setValue(QStringLiteral("Serial/Com1"), device);
+    w.open();
+    auto* state = w.window->findChild<QLabel*>(control_names::RelayState);
+    w.find<QComboBox>("Combo7")->setCurrentText(QStringLiteral("Com1"));
+    w.find<QAbstractButton>("ButtonOffice56")->click();
+    QCOMPARE(state->text(), QStringLiteral("Anfi açık: %1").arg(device));
+    QVERIFY(!w.session->warnings()->has(WarningList::Relay));
+
+    pty.stop(); // unplugged while the amplifier is on
+    QVERIFY(waitFor([&] { return w.session->warnings()->has(WarningList::Relay); }, 3000));
+    QCOMPARE(w.session->warnings()->text(WarningList::Relay), QStringLiteral("Anfi bağlantısı koptu: %1").arg(device));
+    QCOMPARE(state->text(), QStringLiteral("Anfi kapalı"));
+    // "Kapat" by hand: the operator knows; the warning goes.
+    w.find<QAbstractButton>("ButtonOffice57")->click();
+    QVERIFY(!w.session->warnings()->has(WarningList::Relay));
 }
 
 QTEST_MAIN(TestBellHistory)
