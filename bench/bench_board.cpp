@@ -10,6 +10,7 @@
 #include "test_data.h"
 #include "ui/board/board_windows.h"
 #include "ui/board/frm_dorvanta_pano.h"
+#include "ui/board/web_engine_setup.h"
 #include "ui/control/frm_dorvanta.h"
 
 #include <QApplication>
@@ -160,8 +161,7 @@ FrmDorvanta_Pano* openBoard(FrmDorvanta& window)
 
 int main(int argc, char* argv[])
 {
-    if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    vd::prepareWebEngine(); // as the program does
     if (!qEnvironmentVariableIsSet("QT_MEDIA_BACKEND"))
         qputenv("QT_MEDIA_BACKEND", "gstreamer");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
@@ -222,103 +222,144 @@ int main(int argc, char* argv[])
         s.setText(QStringLiteral("SINAV_SAAT2"), QStringLiteral("09:30"));
         s.setText(QStringLiteral("MESAJ_METNI"), QStringLiteral("Okulumuza hoş geldiniz. Yarın veli toplantısı var. "));
         watchTicks(window, 3).print("control window alone (3 s)");
-        QElapsedTimer firstOpening;
-        firstOpening.start();
-        FrmDorvanta_Pano* board = openBoard(window);
-        std::printf("opening the board took %lld ms\n", firstOpening.elapsed());
-        if (!board) {
-            std::printf("no board windows object under the control window\n");
-            return 1;
-        }
-        board->setGeometry(0, 0, 1920, 1080);
-        shot(QStringLiteral("board-pictures"));
-        int slides = 0;
-        QObject::connect(board, &FrmDorvanta_Pano::slideShown, [&slides] { ++slides; });
-        const double cpu0 = cpuSeconds(self);
-        QElapsedTimer wall;
-        wall.start();
-        watchTicks(window, seconds).print("board in picture mode, RESIM_HIZI 1, SLAYT_HIZI 900");
-        std::printf("  %d slides shown; CPU %.1f %% of a core; RSS %ld MB\n", slides,
-            100.0 * (cpuSeconds(self) - cpu0) / (wall.elapsed() / 1000.0), rssKb(self) / 1024);
-        board->close();
-        QTest::qWait(200);
+        const QStringList phases = qEnvironmentVariable("VD_BENCH_PHASES", QStringLiteral("pictures,plain,web,video"))
+                                       .split(u',', Qt::SkipEmptyParts);
+        const int settle
+            = qEnvironmentVariableIsSet("VD_BENCH_SETTLE") ? qEnvironmentVariableIntValue("VD_BENCH_SETTLE") : 20;
+        std::printf("each phase: %d s to settle, then %d s measured\n", settle, seconds);
 
-        // No pictures, no web page: the main tick alone.
-        s.setFlag(QStringLiteral("SLAYT"), false);
-        board = openBoard(window);
-        board->setGeometry(0, 0, 1920, 1080);
-        QTest::qWait(2000);
-        shot(QStringLiteral("board-plain"));
-        const double cpu1 = cpuSeconds(self);
-        wall.restart();
-        const int quiet = qMax(10, seconds / 3);
-        watchTicks(window, quiet).print("board open, HIZI 300, no web page");
-        std::printf("  CPU %.2f %% of a core over %d s; RSS %ld MB\n",
-            100.0 * (cpuSeconds(self) - cpu1) / (wall.elapsed() / 1000.0), quiet, rssKb(self) / 1024);
-        board->close();
-        QTest::qWait(200);
-
-        // With a local web page.
+        // CPU of the program and of its helper processes (the web engine's), and the sum of their resident memory.
+        auto measure = [&](const char* label) {
+            QTest::qWait(settle * 1000);
+            const double self0 = cpuSeconds(self);
+            double helpers0 = 0;
+            for (pid_t k : descendants(self))
+                helpers0 += cpuSeconds(k);
+            QElapsedTimer wall;
+            wall.start();
+            watchTicks(window, seconds).print(label);
+            const double secs = wall.elapsed() / 1000.0;
+            double helpers1 = 0;
+            long helperRss = 0;
+            const QList<pid_t> kids = descendants(self);
+            for (pid_t k : kids) {
+                helpers1 += cpuSeconds(k);
+                helperRss += rssKb(k);
+            }
+            std::printf("  CPU %.2f %% of a core (helpers %.2f %%); RSS %ld MB + %ld MB in %lld helpers = %ld MB\n",
+                100.0 * (cpuSeconds(self) - self0) / secs, 100.0 * (helpers1 - helpers0) / secs, rssKb(self) / 1024,
+                helperRss / 1024, (long long)kids.size(), (rssKb(self) + helperRss) / 1024);
+        };
+        auto open = [&](const char* shotName) {
+            QElapsedTimer opening;
+            opening.start();
+            FrmDorvanta_Pano* board = openBoard(window);
+            if (board) {
+                std::printf("opening the board took %lld ms\n", opening.elapsed());
+                board->setGeometry(0, 0, 1920, 1080);
+                shot(QLatin1String(shotName));
+            }
+            return board;
+        };
+        auto close = [](FrmDorvanta_Pano* board) {
+            board->close();
+            QTest::qWait(500);
+        };
         const QString page = td.path("duyuru.html");
         QFile html(page);
         html.open(QIODevice::WriteOnly);
         html.write("<html><body style='background:#102040;color:white;font:48px sans-serif'><h1>Duyurular</h1>"
                    "<p>Veli toplantısı Cuma 14:00</p></body></html>");
         html.close();
-        s.setFlag(QStringLiteral("WEB"), true);
-        s.setText(QStringLiteral("WEB_URL"), QUrl::fromLocalFile(page).toString());
-        QElapsedTimer opening;
-        opening.start();
-        board = openBoard(window);
-        std::printf("opening the board with a web page took %lld ms\n", opening.elapsed());
-        board->setGeometry(0, 0, 1920, 1080);
-        bool loaded = false;
-        QObject::connect(board, &FrmDorvanta_Pano::webPageFinished, [&loaded] { loaded = true; });
-        if (!QTest::qWaitFor([&] { return loaded; }, 20000))
-            std::printf("  the web page did not report its load\n");
-        QTest::qWait(2000);
-        shot(QStringLiteral("board-web"));
-        const double cpu2 = cpuSeconds(self);
-        double helpers0 = 0;
-        const QList<pid_t> kids = descendants(self);
-        for (pid_t k : kids)
-            helpers0 += cpuSeconds(k);
-        wall.restart();
-        watchTicks(window, quiet).print("board open, HIZI 300, local web page");
-        long helperRss = 0;
-        double helpers1 = 0;
-        for (pid_t k : descendants(self)) {
-            helperRss += rssKb(k);
-            helpers1 += cpuSeconds(k);
-        }
-        std::printf("  CPU %.2f %% of a core (helpers %.2f %%); RSS %ld MB + %ld MB in %lld helper processes\n",
-            100.0 * (cpuSeconds(self) - cpu2) / (wall.elapsed() / 1000.0),
-            100.0 * (helpers1 - helpers0) / (wall.elapsed() / 1000.0), rssKb(self) / 1024, helperRss / 1024,
-            (long long)descendants(self).size());
-        board->close();
-        QTest::qWait(200);
 
+        if (phases.contains(QStringLiteral("pictures"))) {
+            FrmDorvanta_Pano* board = open("board-pictures");
+            if (!board) {
+                std::printf("no board windows object under the control window\n");
+                return 1;
+            }
+            int slides = 0;
+            QObject::connect(board, &FrmDorvanta_Pano::slideShown, [&slides] { ++slides; });
+            measure("board in picture mode, RESIM_HIZI 1, SLAYT_HIZI 900");
+            std::printf("  %d slides shown\n", slides);
+            close(board);
+        }
+        if (phases.contains(QStringLiteral("plain"))) {
+            // No pictures, no web page: the main tick alone.
+            s.setFlag(QStringLiteral("SLAYT"), false);
+            FrmDorvanta_Pano* board = open("board-plain");
+            measure("board open, HIZI 300, no web page");
+            close(board);
+        }
+        if (phases.contains(QStringLiteral("web"))) {
+            s.setFlag(QStringLiteral("SLAYT"), false);
+            s.setFlag(QStringLiteral("WEB"), true);
+            s.setText(QStringLiteral("WEB_URL"), QUrl::fromLocalFile(page).toString());
+            FrmDorvanta_Pano* board = open("board-web");
+            measure("board open, HIZI 300, local web page");
+            close(board);
+            s.setFlag(QStringLiteral("WEB"), false);
+        }
         // A video (VD_BENCH_VIDEO) without the left lists: exam panel 2 lies over the centre area.
         const QString video = qEnvironmentVariable("VD_BENCH_VIDEO");
-        if (!video.isEmpty()) {
-            s.setFlag(QStringLiteral("WEB"), false);
+        if (phases.contains(QStringLiteral("video")) && !video.isEmpty()) {
             s.setFlag(QStringLiteral("MENU1"), false);
             s.setFlag(QStringLiteral("MENU2"), false);
             s.setFlag(QStringLiteral("VIDEO"), true);
             s.setFlag(QStringLiteral("VIDEO_YENIDEN"), true);
             s.setFlag(QStringLiteral("VIDEO_SESSIZ"), true);
             s.setText(QStringLiteral("VIDEO_KLASORU"), video);
-            board = openBoard(window);
-            board->setGeometry(0, 0, 1920, 1080);
-            QTest::qWait(1000);
-            shot(QStringLiteral("board-video"));
-            const double cpu3 = cpuSeconds(self);
-            wall.restart();
-            watchTicks(window, quiet).print("board open, HIZI 300, video");
-            std::printf("  CPU %.2f %% of a core; RSS %ld MB\n",
-                100.0 * (cpuSeconds(self) - cpu3) / (wall.elapsed() / 1000.0), rssKb(self) / 1024);
-            board->close();
-            QTest::qWait(200);
+            FrmDorvanta_Pano* board = open("board-video");
+            measure("board open, HIZI 300, video");
+            close(board);
+            s.setFlag(QStringLiteral("VIDEO"), false);
+            s.setFlag(QStringLiteral("MENU1"), true);
+            s.setFlag(QStringLiteral("MENU2"), true);
+        }
+        // The long run (VD_BENCH_SOAK_MINUTES): the fastest timers, slides for the first half, then the web page.
+        const int soak = qEnvironmentVariableIntValue("VD_BENCH_SOAK_MINUTES");
+        if (soak > 0) {
+            s.setText(QStringLiteral("HIZI"), QStringLiteral("1"));
+            s.setText(QStringLiteral("SLAYT_HIZI"), QStringLiteral("1"));
+            s.setText(QStringLiteral("RESIM_HIZI"), QStringLiteral("1"));
+            std::printf("long run: HIZI 1, SLAYT_HIZI 1, RESIM_HIZI 1, %d min of slides, then %d min of the web page\n",
+                (soak + 1) / 2, soak / 2);
+            long first = 0;
+            auto note = [&](int minute, const char* what) {
+                long sum = rssKb(self);
+                for (pid_t k : descendants(self))
+                    sum += rssKb(k);
+                if (minute == 1 && !first)
+                    first = sum;
+                std::printf(
+                    "  minute %3d (%s): RSS %ld MB (program %ld MB)\n", minute, what, sum / 1024, rssKb(self) / 1024);
+                std::fflush(stdout);
+                return sum;
+            };
+            s.setFlag(QStringLiteral("SLAYT"), true);
+            FrmDorvanta_Pano* board = open("soak-pictures");
+            int minute = 0;
+            for (; minute < (soak + 1) / 2; ++minute) {
+                QTest::qWait(60000);
+                note(minute + 1, "slides");
+            }
+            const long slidesEnd = note(minute, "slides");
+            close(board);
+            const long slidesGrowth = slidesEnd - first;
+            s.setFlag(QStringLiteral("SLAYT"), false);
+            s.setFlag(QStringLiteral("WEB"), true);
+            s.setText(QStringLiteral("WEB_URL"), QUrl::fromLocalFile(page).toString());
+            board = open("soak-web");
+            QTest::qWait(60000);
+            const long webStart = note(++minute, "web page, settled");
+            for (int m = 1; m < soak / 2; ++m) {
+                QTest::qWait(60000);
+                note(++minute, "web page");
+            }
+            const long webEnd = note(minute, "web page");
+            close(board);
+            std::printf("  growth: slides %+ld MB over %d min (from minute 1), web page %+ld MB over %d min\n",
+                slidesGrowth / 1024, (soak + 1) / 2 - 1, (webEnd - webStart) / 1024, qMax(0, soak / 2 - 1));
         }
     }
     return 0;

@@ -6,6 +6,7 @@
 #include "core/data_folder.h"
 #include "os/termination_signals.h"
 #include "session/session.h"
+#include "ui/board/web_engine_setup.h"
 #include "ui/common/keyboard_access.h"
 #include "ui/common/message_box.h"
 #include "ui/control/frm_dorvanta.h"
@@ -65,11 +66,7 @@ void showLater(QWidget* parent, const QString& name, const QString& text)
 
 int main(int argc, char* argv[])
 {
-#ifdef Q_OS_UNIX
-    // Chromium will not start as root with its sandbox; only then is it turned off.
-    if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-#endif
+    vd::prepareWebEngine();
     // The GStreamer backend: the FFmpeg one of Qt 6.4 hangs on missing files and crashes without a sound device.
     if (!qEnvironmentVariableIsSet("QT_MEDIA_BACKEND"))
         qputenv("QT_MEDIA_BACKEND", "gstreamer");

@@ -51,6 +51,7 @@ static double nowMsExact()
 bool SinkRecorder::startEstimated(int settleMs)
 {
     m_data.clear();
+    m_notes.clear();
     m_proc.setProcessChannelMode(QProcess::SeparateChannels);
     m_proc.start(QStringLiteral("parec"),
         { QStringLiteral("-d"), QStringLiteral("nullsink.monitor"), QStringLiteral("--raw"),
@@ -160,6 +161,23 @@ QVector<QPair<double, double>> SinkRecorder::soundSpans(double threshold, double
             spans.append({ t, t + 5 });
     }
     return spans;
+}
+
+void SinkRecorder::poll()
+{
+    if (m_proc.state() == QProcess::NotRunning)
+        return;
+    m_data += m_proc.readAll();
+    m_notes.append({ nowMsExact(), m_data.size() });
+}
+
+double SinkRecorder::localStartMs(double epochMs, double windowMs) const
+{
+    double best = std::numeric_limits<double>::max();
+    for (const auto& [t, bytes] : m_notes)
+        if (t <= epochMs && t >= epochMs - windowMs && bytes > 0)
+            best = std::min(best, t - 1000.0 * double(bytes) / (Rate * 4));
+    return best == std::numeric_limits<double>::max() ? m_startedExactMs : best;
 }
 
 double SinkRecorder::firstSampleAbove(double fromMs, double amplitude) const

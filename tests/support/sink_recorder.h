@@ -18,6 +18,12 @@ public:
     bool startEstimated(int settleMs = 1000);
     // The exact start of the recording in ms since the epoch (fractions kept).
     double startedAtMsExact() const { return m_startedExactMs; }
+    // Reads what has arrived and notes when, for localStartMs(); call it often (every 10 ms or so) while recording.
+    void poll();
+    // The recording's start as seen from the notes of poll() in the `windowMs` before `epochMs`: the sound
+    // server's clock and the system clock drift apart by a few tenths of a ms a second, so over a long recording
+    // the start is best taken near the moment measured. The overall estimate when there are no notes.
+    double localStartMs(double epochMs, double windowMs = 3000) const;
     // Ms from the recording's start to the first sample at or after `fromMs` whose level reaches
     // `amplitude` (0..1); -1 when none.
     double firstSampleAbove(double fromMs, double amplitude = 0.05) const;
@@ -41,6 +47,7 @@ private:
     QByteArray m_data;
     qint64 m_startedEpochMs = 0;
     double m_startedExactMs = 0;
+    QVector<QPair<double, qint64>> m_notes; // (ms since the epoch, bytes recorded by then)
 };
 
 } // namespace vd::test

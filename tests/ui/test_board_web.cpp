@@ -7,8 +7,10 @@
 #include "store/settings_model.h"
 #include "test_data.h"
 #include "ui/board/frm_dorvanta_pano.h"
+#include "ui/board/web_engine_setup.h"
 
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 #include <QtTest>
@@ -38,6 +40,55 @@ struct Fixture {
     }
 };
 
+// A web server on loopback: "/" answers with `page` (or the connection is closed when `refuse` is set), any other
+// path is accepted and never answered (a slow picture).
+class LoopbackServer : public QTcpServer {
+public:
+    QByteArray page;
+    bool refuse = false;
+    LoopbackServer()
+    {
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* c = nextPendingConnection()) {
+                connect(c, &QTcpSocket::readyRead, c, [this, c] {
+                    const QByteArray request = c->readAll();
+                    if (!request.startsWith("GET / ")) {
+                        m_stalled << c; // never answered
+                        return;
+                    }
+                    if (refuse) {
+                        c->abort();
+                        c->deleteLater();
+                        return;
+                    }
+                    c->write("HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nConnection: close\r\n"
+                             "Content-Length: "
+                        + QByteArray::number(page.size()) + "\r\n\r\n" + page);
+                    c->disconnectFromHost();
+                });
+            }
+        });
+    }
+    QString url() const { return QStringLiteral("http://127.0.0.1:%1/").arg(serverPort()); }
+
+private:
+    QList<QTcpSocket*> m_stalled;
+};
+
+// What the page in the view shows, read by the page's own script (also while a part of it is still loading).
+QString shownText(QWebEngineView* view)
+{
+    QString result = QStringLiteral("<zaman aşımı>");
+    bool done = false;
+    view->page()->runJavaScript(QStringLiteral("document.body ? document.body.innerText : ''"), [&](const QVariant& v) {
+        result = v.toString();
+        done = true;
+    });
+    if (!QTest::qWaitFor([&] { return done; }, 5000))
+        return QStringLiteral("<zaman aşımı>");
+    return result;
+}
+
 QString pageText(QWebEngineView* view)
 {
     QString result;
@@ -59,6 +110,8 @@ private Q_SLOTS:
     void pageThatDoesNotLoad_data();
     void pageThatDoesNotLoad();
     void noWebPage();
+    void slowPictureKeepsThePage();
+    void failedLoadKeepsTheOldPageAndIsRetried();
 };
 
 void TestBoardWeb::localPage()
@@ -128,12 +181,61 @@ void TestBoardWeb::noWebPage()
     QVERIFY(!board.webView());
 }
 
+void TestBoardWeb::slowPictureKeepsThePage()
+{
+    Fixture f;
+    LoopbackServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    server.page = "<html><body><h1>Nöbetçi öğretmenler</h1><img src='/yavas.png'></body></html>";
+    f.settings.setFlag("WEB", true);
+    f.settings.setText("WEB_URL", server.url());
+    FrmDorvanta_Pano board(f.ctx);
+    board.webTimeout().setInterval(3000);
+    QSignalSpy finished(&board, &FrmDorvanta_Pano::webPageFinished);
+    board.open();
+    QVERIFY(finished.wait(10000));
+    // The picture never came: the page is shown all the same, not blanked.
+    QCOMPARE(board.webView()->page()->url(), QUrl(server.url()));
+    QCOMPARE(shownText(board.webView()).trimmed(), QStringLiteral("Nöbetçi öğretmenler"));
+    QVERIFY(!board.webPageFailed());
+}
+
+void TestBoardWeb::failedLoadKeepsTheOldPageAndIsRetried()
+{
+    Fixture f;
+    LoopbackServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    server.page = "<html><body><p>Sabah duyurusu</p></body></html>";
+    f.settings.setFlag("WEB", true);
+    f.settings.setText("WEB_URL", server.url());
+    FrmDorvanta_Pano board(f.ctx);
+    QSignalSpy finished(&board, &FrmDorvanta_Pano::webPageFinished);
+    board.open();
+    QVERIFY(finished.wait(15000));
+    QCOMPARE(finished.takeFirst().at(0).toBool(), true);
+    QCOMPARE(pageText(board.webView()).trimmed(), QStringLiteral("Sabah duyurusu"));
+
+    // The server goes away: the load fails, the page shown stays.
+    server.refuse = true;
+    board.loadWebPage();
+    QVERIFY(finished.wait(15000));
+    QCOMPARE(finished.takeFirst().at(0).toBool(), false);
+    QVERIFY(board.webPageFailed());
+    QCOMPARE(pageText(board.webView()).trimmed(), QStringLiteral("Sabah duyurusu"));
+
+    // Back with a new page: the next opening of the board tries again and shows it once it is complete.
+    server.refuse = false;
+    server.page = "<html><body><p>Öğle duyurusu</p></body></html>";
+    board.open();
+    QVERIFY(finished.wait(15000));
+    QCOMPARE(finished.takeFirst().at(0).toBool(), true);
+    QVERIFY(!board.webPageFailed());
+    QCOMPARE(pageText(board.webView()).trimmed(), QStringLiteral("Öğle duyurusu"));
+}
+
 int main(int argc, char* argv[])
 {
-#ifdef Q_OS_UNIX
-    if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-#endif
+    vd::prepareWebEngine(); // as the program does
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     TestBoardWeb test;

@@ -14,6 +14,7 @@
 #include "ui/common/settings_binding.h"
 
 #include <QApplication>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -86,6 +87,7 @@ private Q_SLOTS:
     void layoutOnTheWindow();
     void slidesFromAFolder();
     void slideEffects();
+    void largeSixteenBitPicture();
     void singlePictureMode();
     void videoWatchdog_data();
     void videoWatchdog();
@@ -416,15 +418,18 @@ void TestFrmDorvantaPano::slidesFromAFolder()
     QVERIFY(tick());
     QCOMPARE(centre(picture), blue);
     QCOMPARE(picture->image().size(), picture->size() - QSize(2, 2)); // stretched to the rectangle
-    // The file that is no picture leaves the blue one.
+    // The file that is no picture is skipped for the next one at once: the first again, without a tick.
     QVERIFY(tick());
+    QCOMPARE(shown.last().at(0).toString(), dir + "d_notlar.png");
     QCOMPARE(shown.last().at(1).toBool(), false);
-    QCOMPARE(centre(picture), blue);
-    QCOMPARE(board.slideIndex(), 3);
-    // Then the first again.
-    QVERIFY(tick());
+    QVERIFY(QTest::qWaitFor([&] { return shown.last().at(0).toString() == dir + "a_yesil.jpg"; }, 5000));
+    QCOMPARE(shown.last().at(1).toBool(), true);
     QCOMPARE(board.slideIndex(), 0);
     QVERIFY(qGreen(centre(picture)) > 240);
+    // Then on in order.
+    QVERIFY(tick());
+    QCOMPARE(board.slideIndex(), 1);
+    QCOMPARE(centre(picture), red);
     Q_UNUSED(green);
     // RESIM_HIZI 0: no effect ran.
     QCOMPARE(board.slideEffect(), 0);
@@ -433,10 +438,45 @@ void TestFrmDorvantaPano::slidesFromAFolder()
     f.set("RESIM_KLASORU", f.td.path("Yok/"));
     board.open();
     QCOMPARE(board.slideList().size(), 4);
-    // The ticks use the new prefix: nothing there, the picture stays.
-    QVERIFY(tick());
+    // The ticks use the new prefix: nothing there; each name is tried once, then the skipping stops and the
+    // picture stays.
+    const int before = shown.size();
+    board.onSlideTick();
+    QVERIFY(QTest::qWaitFor([&] { return shown.size() >= before + 4; }, 5000));
+    QTest::qWait(300);
+    QCOMPARE(shown.size(), before + 4);
     QCOMPARE(shown.last().at(1).toBool(), false);
-    QVERIFY(qGreen(centre(picture)) > 240);
+    QCOMPARE(centre(picture), red);
+}
+
+void TestFrmDorvantaPano::largeSixteenBitPicture()
+{
+    // A camera's photo saved as a 16-bit PNG, 6000 x 4000: read scaled to the centre area, it shows.
+    Fixture f;
+    const QString dir = f.td.path("Resimler/");
+    QVERIFY(QDir().mkpath(dir));
+    {
+        QImage big(6000, 4000, QImage::Format_RGBA64);
+        big.fill(QColor(20, 40, 200));
+        QVERIFY(big.save(dir + "buyuk.png"));
+    }
+    QImageReader check(dir + "buyuk.png");
+    QCOMPARE(check.size(), QSize(6000, 4000));
+    f.settings.setFlag("SLAYT", true);
+    f.set("RESIM_KLASORU", dir);
+    f.set("SLAYT_HIZI", "600000");
+    f.set("RESIM_HIZI", "0");
+    FrmDorvanta_Pano board(f.ctx);
+    board.open();
+    auto* picture = board.findChild<PictureView*>("Image1");
+    QSignalSpy shown(&board, &FrmDorvanta_Pano::slideShown);
+    QTest::qWait(200); // the window takes its size first
+    board.onSlideTick();
+    QVERIFY(shown.wait(20000));
+    QCOMPARE(shown.last().at(1).toBool(), true);
+    QCOMPARE(picture->image().size(), picture->size() - QSize(2, 2));
+    const QRgb c = centre(picture);
+    QVERIFY2(qAbs(qRed(c) - 20) < 4 && qAbs(qBlue(c) - 200) < 4, qPrintable(QString::number(c, 16)));
 }
 
 void TestFrmDorvantaPano::slideEffects()

@@ -22,16 +22,19 @@
 #include "ui/common/window_colours.h"
 
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVariantAnimation>
 #include <QVideoWidget>
 #include <QWebEnginePage>
+#include <QWebEngineProfile>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
@@ -390,25 +393,9 @@ void FrmDorvanta_Pano::createWebView(const QString& address)
 {
     m_web = new QWebEngineView(this);
     m_web->setObjectName(QStringLiteral("WebBrowser1"));
-    // A page that does not load shows nothing rather than the engine's error page.
-    m_web->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
-    m_web->page()->setBackgroundColor(Qt::black);
-    auto blank = [this] {
-        m_web->stop();
-        m_web->setHtml(QString());
-    };
-    connect(&m_webTimeout, &QTimer::timeout, this, [this, blank] {
-        blank();
-        Q_EMIT webPageFinished(false);
-    });
-    connect(m_web, &QWebEngineView::loadFinished, this, [this, blank](bool ok) {
-        if (!m_webTimeout.isActive())
-            return; // the blank page that replaced a failed one
-        m_webTimeout.stop();
-        if (!ok)
-            blank();
-        Q_EMIT webPageFinished(ok);
-    });
+    m_webAddress = QUrl::fromUserInput(address);
+    // The engine's memory cache is kept small: the page stays up all day and its resources are local or few.
+    QWebEngineProfile::defaultProfile()->setHttpCacheMaximumSize(WebCacheBytes);
     m_web->setGeometry(toPx(m_layout.picture));
     // The video widget is a native window and would cover the page: it shows only in video mode then.
     m_video->hide();
@@ -417,13 +404,87 @@ void FrmDorvanta_Pano::createWebView(const QString& address)
     for (QWidget* w : std::initializer_list<QWidget*> { m_listPanel[0], m_listPanel[1], m_listPanel[2], m_listPanel[3],
              m_examPanel[0], m_examPanel[1], m_bellBox, m_messageStrip })
         w->raise();
+    connect(&m_webTimeout, &QTimer::timeout, this, &FrmDorvanta_Pano::webLoadTimedOut);
+    m_webRetry.setSingleShot(true);
+    m_webRetry.setInterval(WebRetryMs);
+    connect(&m_webRetry, &QTimer::timeout, this, &FrmDorvanta_Pano::loadWebPage);
+    loadWebPage();
+}
+
+void FrmDorvanta_Pano::loadWebPage()
+{
+    if (!m_web || m_webPending)
+        return;
+    m_webRetry.stop();
+    // Each load goes into a page of its own, shown once it is complete (or at its time-out with what it has): the
+    // page shown before stays until then, and a load that fails leaves it in place.
+    m_webPending = new QWebEnginePage(QWebEngineProfile::defaultProfile(), this);
+    // A page that does not load shows nothing rather than the engine's error page.
+    m_webPending->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
+    m_webPending->setBackgroundColor(Qt::black);
+    QPointer<QWebEnginePage> page = m_webPending;
+    connect(m_webPending, &QWebEnginePage::loadFinished, this, [this, page](bool ok) {
+        if (page && page == m_webPending)
+            webLoadEnded(ok);
+    });
     m_webTimeout.start();
-    m_web->load(QUrl::fromUserInput(address));
+    m_webPending->load(m_webAddress);
+}
+
+void FrmDorvanta_Pano::webLoadEnded(bool ok)
+{
+    m_webTimeout.stop();
+    m_webRetry.stop();
+    QWebEnginePage* page = m_webPending;
+    m_webPending = nullptr;
+    if (ok) {
+        showWebPage(page);
+    } else {
+        page->deleteLater();
+        m_webFailed = true;
+        m_webRetry.start();
+    }
+    Q_EMIT webPageFinished(ok);
+}
+
+void FrmDorvanta_Pano::showWebPage(QWebEnginePage* page)
+{
+    m_web->setPage(page);
+    if (m_shownPage && m_shownPage != page)
+        m_shownPage->deleteLater();
+    m_shownPage = page;
+    m_webFailed = false;
+}
+
+void FrmDorvanta_Pano::webLoadTimedOut()
+{
+    // The page's own document came but a part of it does not (a picture on a slow server): what has come is shown
+    // and the rest is given up. Nothing at all: a failed load, retried later.
+    QPointer<QWebEnginePage> page = m_webPending;
+    if (!page)
+        return;
+    page->runJavaScript(
+        QStringLiteral("document.body ? document.body.innerHTML.length : 0"), [this, page](const QVariant& v) {
+            if (!page || page != m_webPending)
+                return;
+            if (v.toInt() > 0) {
+                m_webPending = nullptr;
+                showWebPage(page);
+                Q_EMIT webPageFinished(false);
+                return;
+            }
+            page->triggerAction(QWebEnginePage::Stop);
+            webLoadEnded(false);
+        });
 }
 
 void FrmDorvanta_Pano::open()
 {
     SettingsModel& s = *m_ctx.settings;
+    m_pictureCache.clear(); // a new opening reads its pictures afresh
+    // A web page that did not load is tried again at each opening (and every WebRetryMs meanwhile).
+    if (m_web && m_webFailed)
+        loadWebPage();
     // 1. Shown maximised, brought to the front.
     if (isMinimized())
         showNormal();
@@ -581,6 +642,10 @@ void FrmDorvanta_Pano::onMainTick()
 
 void FrmDorvanta_Pano::onSlideTick()
 {
+    // A tick that comes while the last picture is still being decoded is passed over: with a very short
+    // interval the decoder would fall ever further behind (and its queue grow without end).
+    if (m_decoding > 0)
+        return;
     const SettingsModel& s = *m_ctx.settings;
     const double effectStep = numericValue(s.text(field::RESIM_HIZI));
     const SlideShow::Step step = m_slides.tick(s.text(field::RESIM_KLASORU), effectStep);
@@ -604,7 +669,24 @@ void FrmDorvanta_Pano::onSlideTick()
 void FrmDorvanta_Pano::requestPicture(const QString& path, int effect, double effectStep, bool slide)
 {
     const quint64 request = ++m_requests;
+    ++m_decoding;
     const QSize target = m_picture->size() - QSize(2, 2);
+    // A slide of the folder that was decoded at this size before, and has not changed since, is not decoded again.
+    if (slide) {
+        const QFileInfo fi(path);
+        for (const CachedPicture& c : std::as_const(m_pictureCache)) {
+            if (c.path == path && c.image.size() == target && c.modified == fi.lastModified() && c.bytes == fi.size()) {
+                const QImage image = c.image;
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, request, path, image, effect, effectStep, slide] {
+                        pictureLoaded(request, path, image, effect, effectStep, slide);
+                    },
+                    Qt::QueuedConnection);
+                return;
+            }
+        }
+    }
     // Decoding a large picture takes longer than a tick of the control window may wait: it is done on the
     // loader's thread, scaled to the picture's rectangle there, and handed back through the event loop.
     m_loader.start([this, request, path, target, effect, effectStep, slide] {
@@ -614,6 +696,13 @@ void FrmDorvanta_Pano::requestPicture(const QString& path, int effect, double ef
         if (reader.canRead()) {
             if (target.isValid() && !target.isEmpty())
                 reader.setScaledSize(target);
+            // Some formats (PNG) decode the whole picture before scaling it: a camera's 6000 x 4000 photo at 16
+            // bits a channel needs 192 MB for a moment, over the reader's default limit. Up to MaxPictureMB it
+            // is let through; a larger one is skipped.
+            const QSize full = reader.size();
+            const qint64 needMB = full.isValid() ? qint64(full.width()) * full.height() * 8 / (1024 * 1024) + 1 : 0;
+            if (needMB > reader.allocationLimit() && needMB <= MaxPictureMB)
+                reader.setAllocationLimit(int(needMB));
             image = reader.read();
             if (!image.isNull() && target.isValid() && !target.isEmpty() && image.size() != target)
                 image = image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
@@ -632,16 +721,48 @@ void FrmDorvanta_Pano::requestPicture(const QString& path, int effect, double ef
 void FrmDorvanta_Pano::pictureLoaded(
     quint64 request, const QString& path, const QImage& image, int effect, double effectStep, bool slide)
 {
+    --m_decoding;
     if (request < m_lastApplied)
         return;
     m_lastApplied = request;
-    Q_UNUSED(slide);
-    // A file that is no picture leaves the previous one in place; the effect still runs.
+    // A slide that cannot be read (no picture, or too large for the reader even scaled) is skipped for the next
+    // one at once, each name of the list at most once in a row; the picture shown stays until one loads.
+    if (slide && image.isNull()) {
+        Q_EMIT slideShown(path, false);
+        if (++m_unreadableInRow < m_slides.names().size())
+            QMetaObject::invokeMethod(this, &FrmDorvanta_Pano::onSlideTick, Qt::QueuedConnection);
+        else
+            m_unreadableInRow = 0;
+        return;
+    }
+    if (slide) {
+        m_unreadableInRow = 0;
+        rememberPicture(path, image);
+    }
+    // A single picture that cannot be loaded leaves the previous one in place.
     if (!image.isNull())
         m_picture->setImage(image);
     if (effect > 0)
         startEffect(effect, effectStep);
     Q_EMIT slideShown(path, !image.isNull());
+}
+
+void FrmDorvanta_Pano::rememberPicture(const QString& path, const QImage& image)
+{
+    const QFileInfo fi(path);
+    qint64 total = 0;
+    for (const CachedPicture& c : std::as_const(m_pictureCache)) {
+        if (c.path == path && c.image.cacheKey() == image.cacheKey())
+            return; // it came from here
+        total += c.image.sizeInBytes();
+    }
+    m_pictureCache.removeIf([&path](const CachedPicture& c) { return c.path == path; });
+    m_pictureCache.append({ path, fi.lastModified(), fi.size(), image });
+    total += image.sizeInBytes();
+    while (total > MaxCachedPictureBytes && m_pictureCache.size() > 1) {
+        total -= m_pictureCache.first().image.sizeInBytes();
+        m_pictureCache.removeFirst();
+    }
 }
 
 bool FrmDorvanta_Pano::effectRunning() const
@@ -664,24 +785,31 @@ void FrmDorvanta_Pano::startEffect(int effect, double effectStep)
         Q_EMIT effectFinished(effect);
         return;
     }
-    // The moves are drawn by the event loop: one move per millisecond, at most 800 ms and never longer than
-    // most of a slide interval, so nothing else waits for an effect.
+    // The moves are drawn by the event loop over at most EffectMaxMs and never longer than most of a slide
+    // interval, so nothing else waits for an effect.
     if (!m_effect) {
         m_effect = new QVariantAnimation(this);
-        connect(m_effect, &QVariantAnimation::valueChanged, this,
-            [this](const QVariant& v) { placePicture(v.toPointF()); });
+        // The picture is moved at most EffectFrameMs apart: every move redraws the centre area and what lies over
+        // it, and at the animation's own 60 moves a second that took a seventh of a core.
+        connect(m_effect, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+            if (m_effectFrame.isValid() && m_effectFrame.elapsed() < EffectFrameMs)
+                return;
+            m_effectFrame.start();
+            placePicture(v.toPointF());
+        });
         connect(m_effect, &QVariantAnimation::finished, this, [this] {
             placePicture(m_effect->endValue().toPointF());
             Q_EMIT effectFinished(m_effectNumber);
         });
     }
-    int duration = qMin(path.moves, 800);
+    int duration = qMin(path.moves, EffectMaxMs);
     if (m_slideTick.isActive())
         duration = qMin(duration, m_slideTick.interval() * 4 / 5);
     m_effect->setStartValue(path.start);
     m_effect->setEndValue(path.end);
     m_effect->setDuration(qMax(1, duration));
     placePicture(path.start);
+    m_effectFrame.start();
     m_effect->start();
 }
 

@@ -3,10 +3,13 @@
 #include "board/board_layout.h"
 #include "board/slide_show.h"
 
+#include <QDateTime>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPointer>
 #include <QThreadPool>
 #include <QTimer>
+#include <QUrl>
 #include <QWidget>
 #include <memory>
 
@@ -17,6 +20,7 @@ class QPushButton;
 class QVideoWidget;
 class QVariantAnimation;
 class QWebEngineView;
+class QWebEnginePage;
 
 namespace vd {
 
@@ -49,6 +53,7 @@ public:
     QTimer& mainTick() { return m_mainTick; }
     QTimer& slideTick() { return m_slideTick; }
     QTimer& videoWatchdog() { return m_videoWatchdog; }
+    QTimer& webTimeout() { return m_webTimeout; }
     MediaPlayer* player() const { return m_player; }
     QString messageText() const { return m_message; } // the scrolling message as it stands now
     bool creationCompleted() const { return m_creationCompleted; }
@@ -58,6 +63,16 @@ public:
     static inline const QString Caption = QStringLiteral("Dijital Pano");
     static constexpr int VideoWatchdogMs = 3000;
     static constexpr int WebLoadTimeoutMs = 15000;
+    static constexpr int MaxPictureMB = 1024;
+    static constexpr qint64 MaxCachedPictureBytes
+        = 48LL * 1024 * 1024; // slides kept decoded at the shown size // the most a slide may take while it is decoded
+    static constexpr int EffectMaxMs = 500; // a slide effect's moves are drawn over at most this long
+    static constexpr int EffectFrameMs = 40; // and at most every this many ms
+    static constexpr int WebRetryMs = 60000; // a page that did not load is tried again this often
+    static constexpr qint64 WebCacheBytes = 8 * 1024 * 1024;
+    bool webPageFailed() const { return m_webFailed; }
+    // Loads the web page again (into a page of its own, shown once complete); the board calls it itself.
+    void loadWebPage();
 
 public Q_SLOTS:
     void onMainTick();
@@ -81,12 +96,16 @@ private:
     bool create();
     bool applyTheme(const QString& name, const ThemeRow& row);
     void createWebView(const QString& address);
+    void webLoadEnded(bool ok);
+    void webLoadTimedOut();
+    void showWebPage(QWebEnginePage* page);
     void layOut();
     void placePicture(const QPointF& topLeftTwips);
     void requestPicture(const QString& path, int effect, double effectStep, bool slide);
     void pictureLoaded(
         quint64 request, const QString& path, const QImage& image, int effect, double effectStep, bool slide);
     void startEffect(int effect, double effectStep);
+    void rememberPicture(const QString& path, const QImage& image);
     void finishEffect();
 
     AppContext& m_ctx;
@@ -121,6 +140,11 @@ private:
     QTimer m_slideTick; // Timer2
     QTimer m_videoWatchdog; // Timer3
     QTimer m_webTimeout;
+    QTimer m_webRetry;
+    QUrl m_webAddress;
+    QWebEnginePage* m_webPending = nullptr; // the load in progress, not shown yet
+    QWebEnginePage* m_shownPage = nullptr; // the board's own page in the view (none until one has loaded)
+    bool m_webFailed = false;
 
     BoardLayout m_layout;
     SlideShow m_slides;
@@ -133,6 +157,16 @@ private:
     QThreadPool m_loader; // decodes pictures away from the event loop, one at a time
     quint64 m_requests = 0;
     quint64 m_lastApplied = 0;
+    int m_decoding = 0; // pictures handed to the loader and not back yet
+    int m_unreadableInRow = 0; // slides skipped one after the other because they could not be read
+    QElapsedTimer m_effectFrame;
+    struct CachedPicture {
+        QString path;
+        QDateTime modified;
+        qint64 bytes = 0;
+        QImage image;
+    };
+    QList<CachedPicture> m_pictureCache; // oldest first
 };
 
 } // namespace vd
