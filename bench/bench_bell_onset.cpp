@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -73,9 +74,15 @@ QList<double> run(const QString& melodyName, const std::function<bool(const QStr
     FrmDorvanta window(session, FrmDorvantaOptions { false });
     window.show();
 
+    // The recording's start is estimated from the recording itself, near each bell (the sound server's clock
+    // drifts against the system clock by a few tenths of a ms a second).
     test::SinkRecorder rec;
-    if (!rec.start())
+    if (!rec.startEstimated(1000))
         return {};
+    QTimer poller;
+    poller.setInterval(10);
+    QObject::connect(&poller, &QTimer::timeout, [&rec] { rec.poll(); });
+    poller.start();
     QList<qint64> dueEpochMs;
     for (int i = 1; i <= count; ++i) {
         // Bring the clock to 1.3 s (plus a varying fraction) before the bell, just after a tick.
@@ -86,17 +93,14 @@ QList<double> run(const QString& melodyName, const std::function<bool(const QStr
         dueEpochMs << QDateTime::currentMSecsSinceEpoch() + lead;
         QTest::qWait(lead + 1800);
     }
+    poller.stop();
     rec.stop();
     QList<double> onsets;
-    const auto spans = rec.soundSpans(0.02, 300);
     for (qint64 due : dueEpochMs) {
-        const double dueInRecording = double(due - rec.startedAtMsSinceEpoch());
-        for (const auto& s : spans) {
-            if (s.first > dueInRecording - 900 && s.first < dueInRecording + 1200) {
-                onsets << s.first - dueInRecording;
-                break;
-            }
-        }
+        const double start = rec.localStartMs(double(due) - 200);
+        const double at = rec.firstSampleAbove(double(due) - start - 900, 0.05);
+        if (at >= 0 && at < double(due) - start + 1200)
+            onsets << start + at - double(due);
     }
     return onsets;
 }
