@@ -1,6 +1,7 @@
 // Bell onset: from the second a bell is due to the first sample of it that reaches the sound output,
 // recorded from the PulseAudio null sink, through the real control window and its Qt player.
 // Run with the test services (PulseAudio null sink): prints the distribution for WAV and MP3 melodies.
+#include "control_window.h"
 #include "sink_recorder.h"
 #include "test_data.h"
 
@@ -67,11 +68,9 @@ QList<double> run(const QString& melodyName, const std::function<bool(const QStr
 
     ShiftedClock clock;
     clock.offsetMs = QDateTime::currentDateTime().msecsTo(QDateTime(wednesday, QTime(8, 0, 30)));
-    SessionOptions o;
-    o.folder = data.folder();
-    o.clock = &clock;
-    Session session(o);
-    FrmDorvanta window(session, FrmDorvantaOptions { false });
+    test::ControlWindow control;
+    control.open({ .realPlayer = true, .otherClock = &clock, .folder = data.folder() });
+    FrmDorvanta& window = *control.window;
     window.show();
 
     // The recording's start is estimated from the recording itself, near each bell (the sound server's clock

@@ -4,6 +4,7 @@
 //  2. CPU share and memory with the board open, HIZI 300, no web page;
 //  3. memory with a local web page on the board (the engine's helper processes counted apart).
 // Run it with the test services (offscreen or DISPLAY set).
+#include "control_window.h"
 #include "schedule/scheduler.h"
 #include "session/session.h"
 #include "store/settings_model.h"
@@ -198,11 +199,10 @@ int main(int argc, char* argv[])
             td.exec(QStringLiteral("INSERT INTO %1 (ALAN) VALUES (?)").arg(QLatin1String(tables[t])),
                 { QString::fromUtf8(lists[t][r]) });
 
-    SessionOptions options;
-    options.folder = td.folder();
     {
-        Session session(options);
-        FrmDorvanta window(session, FrmDorvantaOptions { false });
+        test::ControlWindow control;
+        control.open({ .realPlayer = true, .realClock = true, .folder = td.folder() });
+        FrmDorvanta& window = *control.window;
         window.show();
         SettingsModel& s = *window.context().settings;
         for (const char* f : { "MENU1", "MENU2", "MENU3", "MENU4", "SINAV", "SINAV2", "SLAYT" })

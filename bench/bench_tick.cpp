@@ -1,5 +1,6 @@
 // Tick cost (the pure tick, and the tick as the control window applies it) and the idle CPU load of the
 // control window with the scheduler running for 60 s. Set VD_BENCH_IDLE_SECONDS to shorten the idle run.
+#include "control_window.h"
 #include "test_data.h"
 
 #include "schedule/scheduler.h"
@@ -68,12 +69,11 @@ int main(int argc, char** argv)
         }(),
         static_cast<long long>(pure.size()));
 
-    test::TestDataFolder data;
-    data.exec(QStringLiteral("UPDATE CARSAMBA SET AKTIF = 1, OGRENCI = '23:57', OGRETMEN = '23:58', CIKIS = '23:59'"));
-    SessionOptions o;
-    o.folder = data.folder();
-    Session session(o);
-    FrmDorvanta window(session, FrmDorvantaOptions { false });
+    test::ControlWindow control;
+    control.open({ .realPlayer = true, .realClock = true },
+        { QStringLiteral("UPDATE CARSAMBA SET AKTIF = 1, OGRENCI = '23:57', OGRETMEN = '23:58', CIKIS = '23:59'") });
+    Session& session = *control.session;
+    FrmDorvanta& window = *control.window;
     window.show();
     QTest::qWait(200);
     QList<double> applied;

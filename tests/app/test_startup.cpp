@@ -2,6 +2,7 @@
 #include "app/install_data.h"
 #include "app/turkish_translator.h"
 #include "box_answers.h"
+#include "control_window.h"
 #include "core/status_texts.h"
 #include "fakes.h"
 #include "schedule/scheduler.h"
@@ -185,16 +186,11 @@ void TestStartup::missingFolderOrTableIsReported()
 
 void TestStartup::startsOnTodaysTable()
 {
-    test::TestDataFolder data;
-    QVERIFY(data.exec(QStringLiteral("UPDATE CARSAMBA SET AKTIF = 1, OGRENCI = '08:30' WHERE ID = 1")));
-    test::FakeClock clock(QDateTime(QDate(2026, 12, 30), QTime(8, 0))); // Wednesday
-    test::FakePlayer player;
-    SessionOptions o;
-    o.folder = data.folder();
-    o.clock = &clock;
-    o.player = &player;
-    Session session(o);
-    FrmDorvanta w(session);
+    test::ControlWindow control;
+    control.clock.set(QDateTime(QDate(2026, 12, 30), QTime(8, 0))); // Wednesday
+    control.open(
+        { .askBeforeExit = true }, { QStringLiteral("UPDATE CARSAMBA SET AKTIF = 1, OGRENCI = '08:30' WHERE ID = 1") });
+    FrmDorvanta& w = *control.window;
     QCOMPARE(w.context().today->table(), QStringLiteral("CARSAMBA"));
     QVERIFY(w.context().today->slots()[1].active);
     QCOMPARE(w.windowTitle(), Scheduler::RunningTitle);
@@ -208,15 +204,9 @@ void TestStartup::startsOnTodaysTable()
 
 void TestStartup::stopAndStart()
 {
-    test::TestDataFolder data;
-    test::FakeClock clock;
-    test::FakePlayer player;
-    SessionOptions o;
-    o.folder = data.folder();
-    o.clock = &clock;
-    o.player = &player;
-    Session session(o);
-    FrmDorvanta w(session);
+    test::ControlWindow control;
+    control.open({ .askBeforeExit = true });
+    FrmDorvanta& w = *control.window;
     QSignalSpy ticks(w.context().scheduler, &Scheduler::tick);
     w.findChild<QAbstractButton*>(control_names::ButtonOffice18)->click(); // Durdur
     QCOMPARE(w.windowTitle(), QStringLiteral("Venrok Dorvanta - Sistem: Durduruldu"));
@@ -235,15 +225,10 @@ void TestStartup::stopAndStart()
 
 void TestStartup::exitAnsweredNoThenYes()
 {
-    test::TestDataFolder data;
-    test::FakeClock clock;
-    test::FakePlayer player;
-    SessionOptions o;
-    o.folder = data.folder();
-    o.clock = &clock;
-    o.player = &player;
-    Session session(o);
-    auto* w = new FrmDorvanta(session);
+    test::ControlWindow control;
+    test::TestDataFolder& data = control.data;
+    control.open({ .askBeforeExit = true });
+    FrmDorvanta* w = control.window.get();
     w->show();
     auto* secondary = new QWidget;
     secondary->show();
@@ -265,7 +250,7 @@ void TestStartup::exitAnsweredNoThenYes()
     QVERIFY(!secondaryAlive || !secondaryAlive->isVisible());
     QVERIFY(w->session().settingsStoredOnExit());
     QCOMPARE(data.query(QStringLiteral("SELECT KURUMADI FROM GENEL")).toString(), QStringLiteral("Gazi Lisesi"));
-    delete w;
+    control.close();
     delete secondaryAlive.data();
 }
 

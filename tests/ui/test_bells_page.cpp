@@ -1,6 +1,7 @@
 // The bells page and the scheduler on the real control window: bells heard in the null sink's
 // recording, the libraries' buttons on a real data folder, the shutdown through the shell seam.
 #include "box_answers.h"
+#include "control_window.h"
 #include "fakes.h"
 #include "sink_recorder.h"
 #include "sound_test_main.h"
@@ -31,40 +32,15 @@ using namespace vd::test;
 namespace {
 const QDate Wednesday(2026, 12, 30);
 
-struct Window {
-    TestDataFolder data;
-    FakeClock clock { QDateTime(Wednesday, QTime(8, 29, 50)) };
-    FakeShell shell;
-    std::unique_ptr<FakePlayer> fakePlayer;
-    std::unique_ptr<Session> session;
-    std::unique_ptr<FrmDorvanta> window;
-
-    // realPlayer: the window's own Qt player, heard in the sink.
+// The control window on the bells page, its clock just before the first bell of a Wednesday.
+struct Window : ControlWindow {
+    Window() { clock.set(QDateTime(Wednesday, QTime(8, 29, 50))); }
+    // realPlayer: the session's own Qt player, heard in the sink.
     void open(bool realPlayer)
     {
-        SessionOptions o;
-        o.folder = data.folder();
-        o.clock = &clock;
-        o.shell = &shell;
-        if (!realPlayer) {
-            fakePlayer = std::make_unique<FakePlayer>();
-            o.player = fakePlayer.get();
-        }
-        session = std::make_unique<Session>(o);
-        window = std::make_unique<FrmDorvanta>(*session, FrmDorvantaOptions { false });
+        ControlWindow::open({ .realPlayer = realPlayer });
         window->show();
         window->selectPage(FrmDorvanta::Page::Ziller);
-    }
-    template <typename T> T* find(const QString& name) const { return window->findChild<T*>(name); }
-    AppContext& ctx() { return window->context(); }
-    QString text(StatusTexts::Field f) { return ctx().status->text(f); }
-    bool waitTick(int ms = 2500)
-    {
-        bool ticked = false;
-        auto c = QObject::connect(session.get(), &Session::tickApplied, [&ticked] { ticked = true; });
-        const bool ok = waitFor([&ticked] { return ticked; }, ms);
-        QObject::disconnect(c);
-        return ok;
     }
 };
 
@@ -173,7 +149,7 @@ void TestBellsPage::pageControlsAreBound()
     volume->clear();
     QTest::keyClicks(volume, QStringLiteral("85.5"));
     w.find<QAbstractButton>(control_names::ButtonOffice29)->click();
-    QCOMPARE(w.fakePlayer->calls,
+    QCOMPARE(w.player.calls,
         (QStringList {
             "volume:86", QStringLiteral("address:") + w.data.path(QStringLiteral("Ogrenci/b.wav")), "play" }));
     QVERIFY(w.ctx().scheduler->isRunning());
@@ -304,7 +280,7 @@ void TestBellsPage::noCatchUpForSecondsWhileStopped()
     w.clock.set(QDateTime(Wednesday, QTime(8, 30, 2)));
     w.session->startAction();
     QVERIFY(w.waitTick());
-    QVERIFY(w.fakePlayer->calls.isEmpty()); // the bell's second passed while stopped
+    QVERIFY(w.player.calls.isEmpty()); // the bell's second passed while stopped
     // Running again, the next bell rings on its second.
     w.clock.set(QDateTime(Wednesday, QTime(8, 31, 0)));
     QVERIFY(w.waitTick());

@@ -1,5 +1,6 @@
 // The control window opens the digital board and the list editor from its general settings page, and
 // closes them with itself.
+#include "control_window.h"
 #include "fakes.h"
 #include "session/session.h"
 #include "store/settings_model.h"
@@ -36,16 +37,10 @@ private Q_SLOTS:
 
 void TestBoardButtons::openAndCloseWithTheControlWindow()
 {
-    test::TestDataFolder td;
-    QVERIFY(td.isValid());
-    test::FakeClock clock;
-    test::FakePlayer player;
-    SessionOptions options;
-    options.folder = td.folder();
-    options.clock = &clock;
-    options.player = &player;
-    Session session(options);
-    auto* window = new FrmDorvanta(session, FrmDorvantaOptions { false });
+    test::ControlWindow control;
+    QVERIFY(control.data.isValid());
+    control.open();
+    FrmDorvanta* window = control.window.get();
     window->show();
     window->context().settings->setText("HIZI", "0");
     window->context().settings->setText("KURUMADI", "Cumhuriyet İlkokulu");
@@ -67,7 +62,7 @@ void TestBoardButtons::openAndCloseWithTheControlWindow()
     QTest::mouseClick(show, Qt::LeftButton);
     QCOMPARE(topLevel<FrmDorvanta_Pano>(), board.data());
 
-    auto* list2 = window->findChild<QAbstractButton*>("ButtonOffice46");
+    auto* list2 = window->findChild<QAbstractButton*>(control_names::ButtonOffice46);
     QVERIFY(list2);
     QTest::mouseClick(list2, Qt::LeftButton);
     QPointer<FrmDorvanta_Menu> editor = topLevel<FrmDorvanta_Menu>();
@@ -78,7 +73,7 @@ void TestBoardButtons::openAndCloseWithTheControlWindow()
     window->close();
     QTRY_VERIFY(!board);
     QTRY_VERIFY(!editor);
-    delete window;
+    control.close();
 }
 
 QTEST_MAIN(TestBoardButtons)

@@ -1,5 +1,6 @@
 // The ceremony and music page on the real control window, with a player that reports like the real one.
 #include "box_answers.h"
+#include "control_window.h"
 #include "fakes.h"
 #include "test_data.h"
 
@@ -31,41 +32,19 @@ using namespace vd::test;
 
 namespace {
 
-struct Window {
-    TestDataFolder data;
-    FakeClock clock;
-    FakeShell shell;
-    FakePlayer player;
-    std::unique_ptr<Session> session;
-    std::unique_ptr<FrmDorvanta> window;
-
+// The control window on the ceremony page, with these files in the music folder.
+struct Window : ControlWindow {
     // `sql` runs on the database before the window reads it.
     explicit Window(const QStringList& music = {}, const QStringList& sql = {})
     {
-        for (const QString& statement : sql)
-            data.exec(statement);
         for (const QString& name : music) {
             QFile f(data.path(QStringLiteral("Muzik/") + name));
             f.open(QIODevice::WriteOnly);
         }
-        SessionOptions o;
-        o.folder = data.folder();
-        o.clock = &clock;
-        o.shell = &shell;
-        o.player = &player;
-        session = std::make_unique<Session>(o);
-        window = std::make_unique<FrmDorvanta>(*session, FrmDorvantaOptions { false });
+        open({}, sql);
         window->show();
         window->selectPage(FrmDorvanta::Page::Toren);
     }
-    template <typename T> T* find(const QString& name) const
-    {
-        T* w = window->findChild<T*>(name);
-        if (!w)
-            qWarning("no control %s", qPrintable(name));
-        return w;
-    }
-    SettingsModel& settings() { return *window->context().settings; }
     void click(const QString& name)
     {
         auto* b = find<QAbstractButton>(name);

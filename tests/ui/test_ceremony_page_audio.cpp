@@ -1,5 +1,6 @@
 // The chains of sounds on a fresh installation, heard through the real control window and player:
 // the installed melodies and announcements, the PulseAudio null sink recorded.
+#include "control_window.h"
 #include "fakes.h"
 #include "sink_recorder.h"
 #include "sound_test_main.h"
@@ -88,10 +89,8 @@ private:
     }
 
     QTemporaryDir m_dir;
-    FakeClock m_clock;
-    FakeShell m_shell;
-    std::unique_ptr<Session> m_session;
-    std::unique_ptr<FrmDorvanta> m_window;
+    ControlWindow m_control; // its clock stands where no bell is due
+    std::unique_ptr<FrmDorvanta>& m_window = m_control.window;
     std::unique_ptr<SinkRecorder> m_rec;
 };
 
@@ -114,12 +113,7 @@ void TestCeremonyPageAudio::initTestCase()
 
 void TestCeremonyPageAudio::init()
 {
-    SessionOptions o;
-    o.folder = DataFolder(m_dir.filePath(QStringLiteral("data")));
-    o.clock = &m_clock; // a clock at which no bell is due
-    o.shell = &m_shell;
-    m_session = std::make_unique<Session>(o);
-    m_window = std::make_unique<FrmDorvanta>(*m_session, FrmDorvantaOptions { false });
+    m_control.open({ .realPlayer = true, .folder = DataFolder(m_dir.filePath(QStringLiteral("data"))) });
     m_window->show();
     m_rec = std::make_unique<SinkRecorder>();
 }
@@ -127,8 +121,7 @@ void TestCeremonyPageAudio::init()
 void TestCeremonyPageAudio::cleanup()
 {
     m_rec.reset();
-    m_window.reset();
-    m_session.reset();
+    m_control.close();
 }
 
 void TestCeremonyPageAudio::hear(const Timeline& t, const QStringList& addresses)

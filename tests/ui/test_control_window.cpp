@@ -1,5 +1,6 @@
 // The control window's shell on the real window (offscreen): pages, window buttons, the drag by
 // the header band, the general settings page's rules, the display screen button and the general theme.
+#include "control_window.h"
 #include "fakes.h"
 #include "test_data.h"
 
@@ -30,37 +31,9 @@ using namespace vd::test;
 
 namespace {
 
-struct Window {
-    TestDataFolder data;
-    FakeClock clock;
-    FakeShell shell;
-    FakePlayer player;
-    std::unique_ptr<Session> session;
-    std::unique_ptr<FrmDorvanta> window;
-
-    // `sql` runs on the database before the window opens.
-    explicit Window(const QStringList& sql = {})
-    {
-        for (const QString& s : sql)
-            data.exec(s);
-        SessionOptions o;
-        o.folder = data.folder();
-        o.clock = &clock;
-        o.shell = &shell;
-        o.player = &player;
-        session = std::make_unique<Session>(o);
-        window = std::make_unique<FrmDorvanta>(*session, FrmDorvantaOptions { false });
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    }
-    template <typename T = QWidget> T* find(const QString& name) const
-    {
-        T* w = window->findChild<T*>(name);
-        if (!w)
-            qWarning("no control %s", qPrintable(name));
-        return w;
-    }
-    SettingsModel& settings() { return *window->context().settings; }
+// The control window, shown; `sql` runs on the database before it opens.
+struct Window : ControlWindow {
+    explicit Window(const QStringList& sql = {}) { open({ .show = true }, sql); }
 };
 
 const QStringList pageButtons { control_names::ButtonOffice1, control_names::ButtonOffice7,

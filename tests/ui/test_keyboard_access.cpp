@@ -2,6 +2,7 @@
 // Tab and Shift+Tab reach every control, grids are one Tab stop, Enter and Space press buttons, Escape
 // closes the secondary windows, the accessibility actions do what a click does, the focus mark, and the
 // first-contact hints (empty choosers, colour samples, cut texts as tool tips).
+#include "control_window.h"
 #include "fakes.h"
 #include "test_data.h"
 
@@ -42,33 +43,14 @@ using namespace vd::test;
 
 namespace {
 
-struct Window {
-    TestDataFolder data;
-    FakeClock clock;
-    FakeShell shell;
-    FakePlayer player;
-    std::unique_ptr<Session> session;
-    std::unique_ptr<FrmDorvanta> window;
-
+// The control window, shown and active.
+struct Window : ControlWindow {
     Window()
     {
-        SessionOptions o;
-        o.folder = data.folder();
-        o.clock = &clock;
-        o.shell = &shell;
-        o.player = &player;
-        session = std::make_unique<Session>(o);
-        window = std::make_unique<FrmDorvanta>(*session, FrmDorvantaOptions { false });
+        ControlWindow::open();
         window->show();
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
-    }
-    template <typename T = QWidget> T* find(const QString& name) const
-    {
-        T* w = window->findChild<T*>(name);
-        if (!w)
-            qWarning("no control %s", qPrintable(name));
-        return w;
     }
     void click(const QString& name)
     {

@@ -4,6 +4,7 @@
 // or a grid column cut by the grid's edge fails, named with its window, its control and its text.
 //
 // The program runs once per screen size: the test starts itself again on an offscreen screen of that size.
+#include "control_window.h"
 #include "fakes.h"
 #include "test_data.h"
 
@@ -287,16 +288,10 @@ void TestTextFit::everyWindowShowsItsTextsWhole()
         QStringLiteral("UPDATE GENEL SET KURUMADI = 'Şehit Öğretmen Gülşen İğdeli Çok Programlı Anadolu Lisesi'")));
     // A list title that makes its check box caption long ("... Görünsün").
     QVERIFY(data.exec(QStringLiteral("UPDATE GENEL SET MENU1_BASLIK = 'Nöbetçi Öğretmenler'")));
-    FakeClock clock(QDateTime(QDate(2026, 12, 30), QTime(8, 10, 0)));
-    FakeShell shell;
-    FakePlayer player;
-    SessionOptions o;
-    o.folder = data.folder();
-    o.clock = &clock;
-    o.shell = &shell;
-    o.player = &player;
-    Session session(o);
-    FrmDorvanta window(session, FrmDorvantaOptions { false });
+    ControlWindow control;
+    control.clock.set(QDateTime(QDate(2026, 12, 30), QTime(8, 10, 0)));
+    control.open({ .folder = data.folder() });
+    FrmDorvanta& window = *control.window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QTest::qWait(1300); // a tick writes the status texts

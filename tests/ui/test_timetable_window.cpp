@@ -1,5 +1,6 @@
 // The timetable page on the real control window: today's day selected at start-up, and the window's
 // own stop, Yukle and start run by an edit of today's table.
+#include "control_window.h"
 #include "fakes.h"
 #include "test_data.h"
 
@@ -21,18 +22,6 @@
 
 using namespace vd;
 using namespace vd::test;
-
-namespace {
-SessionOptions options(TestDataFolder& data, FakeClock& clock, FakeShell& shell, FakePlayer& player)
-{
-    SessionOptions o;
-    o.folder = data.folder();
-    o.clock = &clock;
-    o.shell = &shell;
-    o.player = &player;
-    return o;
-}
-} // namespace
 
 class TestTimetableWindow : public QObject {
     Q_OBJECT
@@ -58,16 +47,15 @@ void TestTimetableWindow::startUpSelectsToday()
     QFETCH(QDate, date);
     QFETCH(QString, button);
     QFETCH(QString, table);
-    TestDataFolder data;
+    ControlWindow w;
+    TestDataFolder& data = w.data;
     data.exec(QStringLiteral("UPDATE %1 SET OGRENCI_MESAJ='bugün' WHERE ID=1").arg(table));
     // A copy left by an earlier run: "Yapıştır" stays hidden all the same.
     CellGrid earlier(21, 10);
     QVERIFY(DayCopy::save(data.folder().copyFile(), earlier, nullptr));
-    FakeClock clock(QDateTime(date, QTime(7, 0)));
-    FakeShell shell;
-    FakePlayer player;
-    Session session(options(data, clock, shell, player));
-    FrmDorvanta window(session, FrmDorvantaOptions { false });
+    w.clock.set(QDateTime(date, QTime(7, 0)));
+    w.open();
+    FrmDorvanta& window = *w.window;
     PageFrame* page = window.page(FrmDorvanta::Page::Saatler);
     QCOMPARE(page->objectName(), control_names::FrameXp3);
     for (const QString& name : { control_names::ButtonOffice2, control_names::ButtonOffice3,
@@ -86,13 +74,9 @@ void TestTimetableWindow::startUpSelectsToday()
 
 void TestTimetableWindow::editOfTodayRunsTheWindowsActions()
 {
-    TestDataFolder data;
-    data.exec(QStringLiteral("UPDATE CARSAMBA SET AKTIF=1, OGRENCI='08:30' WHERE ID=2"));
-    FakeClock clock; // Wednesday
-    FakeShell shell;
-    FakePlayer player;
-    Session session(options(data, clock, shell, player));
-    FrmDorvanta window(session, FrmDorvantaOptions { false });
+    ControlWindow w; // on a Wednesday
+    w.open({}, { QStringLiteral("UPDATE CARSAMBA SET AKTIF=1, OGRENCI='08:30' WHERE ID=2") });
+    FrmDorvanta& window = *w.window;
     window.show();
     window.selectPage(FrmDorvanta::Page::Saatler);
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -111,7 +95,8 @@ void TestTimetableWindow::editOfTodayRunsTheWindowsActions()
     QTest::keyClick(editor, Qt::Key_Return);
     QVERIFY(waitFor([&] { return !editor || !editor->isVisible(); }, 2000));
 
-    QCOMPARE(data.query(QStringLiteral("SELECT OGRENCI FROM CARSAMBA WHERE ID=2")).toString(), QStringLiteral("08:32"));
+    QCOMPARE(
+        w.data.query(QStringLiteral("SELECT OGRENCI FROM CARSAMBA WHERE ID=2")).toString(), QStringLiteral("08:32"));
     QCOMPARE(titles, QStringList({ Scheduler::StoppedTitle, Scheduler::RunningTitle }));
     QCOMPARE(window.windowTitle(), Scheduler::RunningTitle);
     QVERIFY(window.context().scheduler->isRunning());

@@ -1,6 +1,7 @@
 // "Yeni Sürüm varmı?" on the real control window against a real FTP server on 127.0.0.1.
 
 #include "box_answers.h"
+#include "control_window.h"
 #include "fakes.h"
 #include "ftp_server.h"
 #include "test_data.h"
@@ -60,19 +61,19 @@ private:
         return m_window->findChild<QAbstractButton*>(control_names::ButtonOffice51);
     }
 
-    std::unique_ptr<TestDataFolder> m_data;
+    std::unique_ptr<ControlWindow> m_control; // fresh for each test, on the real clock
+    TestDataFolder* m_data = nullptr; // the control window's
     std::unique_ptr<QTemporaryDir> m_serverRoot;
     std::unique_ptr<FtpServer> m_server;
-    FakeShell m_shell;
-    FakePlayer m_player;
-    std::unique_ptr<Session> m_session;
-    std::unique_ptr<FrmDorvanta> m_window;
+    FrmDorvanta* m_window = nullptr;
+    Session* m_session = nullptr;
     QByteArray m_publicKey, m_secretKey;
 };
 
 void TestUpdateButton::init()
 {
-    m_data = std::make_unique<TestDataFolder>();
+    m_control = std::make_unique<ControlWindow>();
+    m_data = &m_control->data;
     m_serverRoot = std::make_unique<QTemporaryDir>();
     QVERIFY(m_data->isValid() && m_serverRoot->isValid());
     m_publicKey.resize(crypto_sign_PUBLICKEYBYTES);
@@ -80,16 +81,16 @@ void TestUpdateButton::init()
     crypto_sign_keypair(
         reinterpret_cast<unsigned char*>(m_publicKey.data()), reinterpret_cast<unsigned char*>(m_secretKey.data()));
     QVERIFY(writeFile(m_data->path(QStringLiteral("GUNCEL.EXE")), "updater"));
-    m_shell = FakeShell();
 }
 
 void TestUpdateButton::cleanup()
 {
-    m_window.reset();
-    m_session.reset();
+    m_control.reset();
+    m_window = nullptr;
+    m_session = nullptr;
+    m_data = nullptr;
     m_server.reset();
     m_serverRoot.reset();
-    m_data.reset();
 }
 
 void TestUpdateButton::startServer(const FtpServer::Options& options)
@@ -123,14 +124,10 @@ void TestUpdateButton::serveRelease(const QByteArray& release, bool signedByMake
 
 void TestUpdateButton::makeWindow()
 {
-    SessionOptions o;
-    o.folder = m_data->folder();
-    o.shell = &m_shell;
-    o.player = &m_player;
-    m_session = std::make_unique<Session>(o);
-    m_window = std::make_unique<FrmDorvanta>(*m_session, FrmDorvantaOptions { true });
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    // The exit question is on: it must not come up after an update.
+    m_control->open({ .realClock = true, .askBeforeExit = true, .show = true });
+    m_window = m_control->window.get();
+    m_session = m_control->session.get();
     QVERIFY2(updateButton(), "ButtonOffice51 in the left column");
 }
 
@@ -162,8 +159,8 @@ void TestUpdateButton::confirmedUpdateEndsProgram()
     QCOMPARE(done.text, QStringLiteral("Yeni Sürüm İndirildi.. Proğramı Yeniden Açınca Aktif Olacaktır .!"));
     QCOMPARE(cursors.value(1), Qt::ArrowCursor);
 
-    QCOMPARE(m_shell.commands.size(), 1);
-    QVERIFY(m_shell.commands[0].startsWith(m_data->path(QStringLiteral("GUNCEL.EXE "))));
+    QCOMPARE(m_control->shell.commands.size(), 1);
+    QVERIFY(m_control->shell.commands[0].startsWith(m_data->path(QStringLiteral("GUNCEL.EXE "))));
     QVERIFY(QFileInfo::exists(m_data->path(QStringLiteral("C.INI"))));
     QVERIFY2(!m_window->isVisible(), "the program has ended");
     QVERIFY(m_session->settingsStoredOnExit());
@@ -187,7 +184,7 @@ void TestUpdateButton::tickRunsDuringSlowDownload()
     clock.start();
     QList<qint64> ticks;
     QList<bool> readyAtTick;
-    connect(m_session.get(), &Session::tickApplied, this, [&] {
+    connect(m_session, &Session::tickApplied, this, [&] {
         ticks << clock.elapsed();
         readyAtTick << m_session->ITCReady();
     });
@@ -204,7 +201,7 @@ void TestUpdateButton::tickRunsDuringSlowDownload()
     // The box shows the message's carriage return as a line break.
     QCOMPARE(answers.seen[1].text, UpdateCheck::NotVerifiedMessage + u'\n' + UpdateCheck::NoSignatureReason);
     QVERIFY2(m_window->isVisible(), "the program keeps running");
-    QVERIFY(m_shell.commands.isEmpty());
+    QVERIFY(m_control->shell.commands.isEmpty());
     QVERIFY2(wallMs > 2500, qPrintable(QStringLiteral("the download took %1 ms").arg(wallMs)));
 
     QVERIFY2(ticks.size() >= 3, qPrintable(QStringLiteral("%1 ticks in %2 ms").arg(ticks.size()).arg(wallMs)));

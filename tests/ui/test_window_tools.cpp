@@ -1,6 +1,8 @@
 #include "box_answers.h"
+#include "control_window.h"
 #include "fakes.h"
 #include "os/autostart.h"
+#include "pty_pair.h"
 #include "session/session.h"
 #include "test_data.h"
 #include "ui/common/menu_button.h"
@@ -26,22 +28,9 @@
 #include <memory>
 
 using namespace vd;
+using vd::test::processHolds;
 using vd::test::readFile;
 using vd::test::writeFile;
-
-namespace {
-
-// Whether this process holds `device` open, as the kernel sees it.
-bool processHolds(const QString& device)
-{
-    const QDir fds(QStringLiteral("/proc/self/fd"));
-    for (const QString& fd : fds.entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System))
-        if (QFileInfo(fds.filePath(fd)).symLinkTarget() == device)
-            return true;
-    return false;
-}
-
-} // namespace
 
 class TestWindowTools : public QObject {
     Q_OBJECT
@@ -73,45 +62,35 @@ private:
     QCheckBox* autostartBox() const { return find<QCheckBox>(control_names::Check28); }
     QString autostartEntry() const { return m_autostart->filePath(QStringLiteral("VenrokDorvanta.desktop")); }
 
-    std::unique_ptr<test::TestDataFolder> m_data;
+    std::unique_ptr<test::ControlWindow> m_control; // fresh for each test
+    test::TestDataFolder* m_data = nullptr; // the control window's
     std::unique_ptr<QTemporaryDir> m_autostart;
-    test::FakeClock m_clock;
-    test::FakeShell m_shell;
-    std::unique_ptr<test::FakePlayer> m_player;
-    std::unique_ptr<Session> m_session;
-    std::unique_ptr<FrmDorvanta> m_window;
+    FrmDorvanta* m_window = nullptr;
 };
 
 void TestWindowTools::init()
 {
-    m_data = std::make_unique<test::TestDataFolder>();
+    m_control = std::make_unique<test::ControlWindow>();
+    m_data = &m_control->data;
     QVERIFY(m_data->isValid());
     m_autostart = std::make_unique<QTemporaryDir>();
     QVERIFY(writeFile(m_data->path(QStringLiteral("VenrokDorvanta.desktop")), "[Desktop Entry]\nExec=vd\n"));
     ini().setValue(QStringLiteral("System/AutostartFolder"), m_autostart->path());
-    m_player = std::make_unique<test::FakePlayer>();
-    m_shell = test::FakeShell();
 }
 
 void TestWindowTools::cleanup()
 {
-    m_window.reset();
-    m_session.reset();
-    m_player.reset();
+    m_control.reset();
+    m_window = nullptr;
+    m_data = nullptr;
     m_autostart.reset();
-    m_data.reset();
 }
 
 FrmDorvanta* TestWindowTools::openWindow()
 {
-    SessionOptions o;
-    o.folder = m_data->folder();
-    o.clock = &m_clock;
-    o.shell = &m_shell;
-    o.player = m_player.get();
-    m_session = std::make_unique<Session>(o);
-    m_window = std::make_unique<FrmDorvanta>(*m_session, FrmDorvantaOptions { false });
-    return m_window.get();
+    m_control->open();
+    m_window = m_control->window.get();
+    return m_window;
 }
 
 void TestWindowTools::themeEditorFromMenuButton()
@@ -172,17 +151,9 @@ void TestWindowTools::boardThemeLeavesControlWindowAlone()
 
 void TestWindowTools::relayStripOnBellsPage()
 {
-    QProcess socat;
-    socat.start(QStringLiteral("socat"), { "-d", "-d", "pty,raw,echo=0", "pty,raw,echo=0" });
-    QVERIFY(socat.waitForStarted(3000));
-    QString err;
-    QVERIFY(test::waitFor(
-        [&] {
-            err += QString::fromLocal8Bit(socat.readAllStandardError());
-            return err.contains(QLatin1String("starting data transfer loop"));
-        },
-        5000));
-    const QString pty = QRegularExpression(QStringLiteral("PTY is (/dev/pts/\\d+)")).match(err).captured(1);
+    test::PtyPair ptys;
+    QVERIFY(ptys.isValid());
+    const QString pty = ptys.first();
     ini().setValue(QStringLiteral("Serial/Com2"), pty);
 
     openWindow();
@@ -214,8 +185,7 @@ void TestWindowTools::relayStripOnBellsPage()
     QTest::mouseClick(on, Qt::LeftButton);
     QVERIFY(processHolds(pty));
     m_window->close();
-    m_window.reset();
-    m_session.reset();
+    m_control->close();
     QVERIFY(!processHolds(pty)); // the port closes with the program (its window and session)
     openWindow();
     QCOMPARE(find<QComboBox>(control_names::Combo7)->currentText(), QStringLiteral("Usb"));
@@ -226,22 +196,19 @@ void TestWindowTools::relayStripOnBellsPage()
     QTest::mouseClick(automatic, Qt::LeftButton);
     QCOMPARE(ini().value(QStringLiteral("Amplifier/Automatic")), QStringLiteral("1"));
     ini().setValue(QStringLiteral("Amplifier/OffDelaySeconds"), QStringLiteral("0.2"));
-    m_window.reset();
-    m_session.reset();
+    m_control->close();
     openWindow();
     automatic = find<QCheckBox>(control_names::Check27);
     QVERIFY(automatic->isChecked());
     find<QComboBox>(control_names::Combo7)->setCurrentIndex(1);
-    m_player->setAddress(QStringLiteral("/muzik/parca.mp3"));
+    m_control->player.setAddress(QStringLiteral("/muzik/parca.mp3"));
     QVERIFY(processHolds(pty));
-    m_player->finish();
+    m_control->player.finish();
     QVERIFY(test::waitFor([&] { return !processHolds(pty); }, 2000));
     QTest::mouseClick(automatic, Qt::LeftButton);
     QCOMPARE(ini().value(QStringLiteral("Amplifier/Automatic")), QStringLiteral("0"));
-    m_player->setAddress(QStringLiteral("/muzik/parca.mp3"));
+    m_control->player.setAddress(QStringLiteral("/muzik/parca.mp3"));
     QVERIFY(!processHolds(pty));
-    socat.terminate();
-    socat.waitForFinished(3000);
 }
 
 void TestWindowTools::autostartAtStart_data()
@@ -355,7 +322,7 @@ void TestWindowTools::webLinksOpenTheirAddress()
     ini().setValue(QStringLiteral("WebLinks/Caption1"), QStringLiteral("www.example.org"));
     ini().setValue(QStringLiteral("WebLinks/Address1"), QStringLiteral("https://www.example.org/okul"));
     ini().setValue(QStringLiteral("WebLinks/Address2"), QStringLiteral("example.net/iletisim"));
-    m_shell.openResult = false; // no browser: nothing is said about it
+    m_control->shell.openResult = false; // no browser: nothing is said about it
     test::BoxAnswers messages; // every box is noted and answered, none is shown
     openWindow();
     m_window->show();
@@ -371,7 +338,7 @@ void TestWindowTools::webLinksOpenTheirAddress()
 
     QTest::mouseClick(first, Qt::LeftButton);
     QTest::mouseClick(second, Qt::LeftButton);
-    QCOMPARE(m_shell.urls, QStringList({ "https://www.example.org/okul", "http://example.net/iletisim" }));
+    QCOMPARE(m_control->shell.urls, QStringList({ "https://www.example.org/okul", "http://example.net/iletisim" }));
     QTest::qWait(100);
     QCOMPARE(messages.seen.size(), 0);
 }
