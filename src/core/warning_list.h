@@ -23,6 +23,7 @@ public:
     static inline const QString Relay = QStringLiteral("relay");
     static inline const QString BellLogWrite = QStringLiteral("bell-log");
     static inline const QString ClockSync = QStringLiteral("clock-sync");
+    static inline const QString SpecialDay = QStringLiteral("special-day");
 
     explicit WarningList(QObject* parent = nullptr);
 

@@ -366,6 +366,23 @@ std::optional<UpcomingBell> Calendar::nextBellAfter(Database& db, const QDateTim
     return std::nullopt;
 }
 
+QString Calendar::emptySpecialDayWarning(Database& db, const QDate& today) const
+{
+    for (int d = 0; d <= 1; ++d) {
+        const DayPlan plan = planFor(today.addDays(d));
+        if (plan.kind != DayPlan::Kind::Special)
+            continue;
+        SlotArray slots {};
+        if (!readDaySlots(db, plan.table, slots))
+            continue;
+        if (firstBellOf(slots, today.addDays(d), QTime(0, 0), true))
+            continue;
+        return QStringLiteral("%1 özel gün (%2): çizelgesi boş, zil çalmayacak")
+            .arg(d == 0 ? QStringLiteral("Bugün") : QStringLiteral("Yarın"), plan.name);
+    }
+    return {};
+}
+
 bool readDaySlots(Database& db, const QString& table, SlotArray& slots)
 {
     return TodaySchedule::readSlots(db, table, slots);

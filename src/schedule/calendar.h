@@ -90,6 +90,10 @@ public:
     // shows on a day without bells. Reads the day tables, so it is computed when the day is loaded, never per tick.
     std::optional<UpcomingBell> nextBellAfter(Database& db, const QDateTime& now, int days = 370) const;
 
+    // A special day today or tomorrow whose table rings no bell at all (its rows left empty): the warning
+    // for the status band ("Yarın özel gün (Sınav Günü): çizelgesi boş, zil çalmayacak"), empty when there is none.
+    QString emptySpecialDayWarning(Database& db, const QDate& today) const;
+
 private:
     QList<CalendarEntry> m_entries;
     QList<FixedHoliday> m_fixed;

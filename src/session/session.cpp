@@ -163,6 +163,7 @@ Session::Session(const SessionOptions& options, QObject* parent)
     auto* backupTimer = new QTimer(this);
     backupTimer->setInterval(60 * 1000);
     connect(backupTimer, &QTimer::timeout, this, &Session::backupIfNewDay);
+    connect(backupTimer, &QTimer::timeout, this, &Session::noteCalendar);
     backupTimer->start();
     wireWarnings();
 }
@@ -187,6 +188,7 @@ void Session::wireWarnings()
     m_bellWatch->setSchedulerRunning([this] { return m_scheduler->isRunning(); });
     connect(m_scheduler, &Scheduler::runningChanged, m_bellWatch, &BellWatch::checkSoon);
     connect(m_dayLoader, &DayLoader::loaded, m_bellWatch, &BellWatch::checkSoon);
+    connect(m_dayLoader, &DayLoader::loaded, this, &Session::noteCalendar);
     connect(m_dayLoader, &DayLoader::failingChanged, this, [this](bool failing) {
         m_warnings->set(WarningList::TimetableLoad, failing ? DayLoader::FailingText : QString());
     });
@@ -270,6 +272,28 @@ void Session::calendarChanged()
 {
     m_calendar->load(*m_db);
     Yukle();
+    noteCalendar();
+}
+
+void Session::noteCalendar()
+{
+    const QDateTime now = m_ctx.clock->now();
+    const QDate today = now.date();
+    m_warnings->set(WarningList::SpecialDay, m_calendar->emptySpecialDayWarning(*m_db, today));
+    const DayPlan& plan = m_today->plan();
+    if (m_today->loadedFor() != today || !plan.silent())
+        return;
+    const QString holiday = BellLog::kindText(BellLog::Kind::Holiday);
+    for (const QStringList& line : m_bellLog->readDay(today))
+        if (line.value(2) == holiday)
+            return; // logged at an earlier start today
+    BellLog::Entry e;
+    e.scheduled = today.startOfDay();
+    e.started = now;
+    e.kind = BellLog::Kind::Holiday;
+    e.outcome = BellLog::Outcome::Holiday;
+    e.reason = plan.name;
+    m_warnings->set(WarningList::BellLogWrite, m_bellLog->write(e) ? QString() : m_bellLog->lastError());
 }
 
 void Session::startAction()

@@ -91,6 +91,10 @@ public:
 
     // The daily copy of Settings.mdb after midnight: checked once a minute, made once a date.
     void backupIfNewDay();
+    // What the calendar means for the log and the band: a holiday's day gets one line in the bell log, and a
+    // special day today or tomorrow with an empty table a warning. At each load of the day, after a calendar
+    // edit and once a minute.
+    void noteCalendar();
     QString lastBackupError() const { return m_backupError; }
     // The bells' own channel beside the main player (null when the main player was given from outside).
     PrerollPlayer* prerollPlayer() const { return m_preroll; }

@@ -48,6 +48,8 @@ QString BellLog::kindText(Kind kind)
         return QStringLiteral("Saygı Duruşu");
     case Kind::Announcement:
         return QStringLiteral("Anons");
+    case Kind::Holiday:
+        return QStringLiteral("Tatil");
     case Kind::BellAnnouncement:
         break;
     }
@@ -63,6 +65,8 @@ QString BellLog::outcomeText(Outcome outcome)
         return QStringLiteral("varsayılan zil çaldı");
     case Outcome::GeneratedTone:
         return QStringLiteral("üretilen ton çaldı");
+    case Outcome::Holiday:
+        return QStringLiteral("tatil, zil yok");
     case Outcome::Failed:
         break;
     }

@@ -15,12 +15,13 @@ namespace vd {
 // killed at any moment loses at most the line it was writing.
 class BellLog {
 public:
-    enum class Kind { StudentBell, TeacherBell, ExitBell, Anthem, Silence, Announcement, BellAnnouncement };
+    enum class Kind { StudentBell, TeacherBell, ExitBell, Anthem, Silence, Announcement, BellAnnouncement, Holiday };
     enum class Outcome {
         Rang, // the chosen sound played
         FallbackDefault, // the chosen melody could not play; the installed default tone of its kind did
         GeneratedTone, // neither could play; the tone the program makes itself did
         Failed, // nothing could be played
+        Holiday, // the calendar kept the day without bells (one line a day, the reason its name)
     };
 
     struct Entry {

@@ -4,11 +4,13 @@
 #include "test_data.h"
 
 #include "core/status_texts.h"
+#include "core/warning_list.h"
 #include "os/os_shell.h"
 #include "schedule/calendar.h"
 #include "schedule/scheduler.h"
 #include "session/session.h"
 #include "session/session_ui.h"
+#include "sound/bell_log.h"
 #include "sound/ceremony.h"
 #include "sound/sound_state.h"
 #include "store/settings_model.h"
@@ -76,6 +78,7 @@ private Q_SLOTS:
     void endOfBellStartsWhatFollows();
     void storedAtTheOrderlyEnd();
     void calendarDecidesToday();
+    void holidayLoggedOnceAndEmptySpecialDayWarned();
     void refusedShutdownIsTold_data();
     void refusedShutdownIsTold();
 };
@@ -253,6 +256,49 @@ void TestSession::refusedShutdownIsTold()
     h.tick();
     QCOMPARE(h.text(StatusTexts::Clock), QStringLiteral("17:30:01"));
     QCOMPARE(ui.messages.size(), 1);
+}
+
+void TestSession::holidayLoggedOnceAndEmptySpecialDayWarned()
+{
+    // Wednesday is a holiday, Thursday an exam day whose table nobody has filled in yet.
+    Headless h;
+    h.clock.set(QDateTime(Wednesday, QTime(7, 0)));
+    h.open();
+    QString error;
+    CalendarEntry holiday;
+    holiday.start = holiday.end = Wednesday;
+    holiday.name = QStringLiteral("Kar Tatili");
+    QVERIFY2(h.session->calendar().save(h.session->database(), holiday, &error), qPrintable(error));
+    CalendarEntry exam;
+    exam.start = exam.end = Wednesday.addDays(1);
+    exam.name = QStringLiteral("Sınav Günü");
+    exam.kind = CalendarEntry::Kind::SpecialProgram;
+    exam.specialDay = 2;
+    QVERIFY2(h.session->calendar().save(h.session->database(), exam, &error), qPrintable(error));
+    h.session->calendarChanged();
+
+    const QString warning = QStringLiteral("Yarın özel gün (Sınav Günü): çizelgesi boş, zil çalmayacak");
+    QCOMPARE(h.session->warnings()->text(WarningList::SpecialDay), warning);
+    BellLog log(h.data.folder());
+    const QList<QStringList> lines = log.readDay(Wednesday);
+    QCOMPARE(lines.size(), 1);
+    QCOMPARE(lines.first().value(2), QStringLiteral("Tatil"));
+    QCOMPARE(lines.first().value(6), QStringLiteral("tatil, zil yok"));
+    QCOMPARE(lines.first().value(7), QStringLiteral("Kar Tatili"));
+
+    // A second start on the same day writes no second line; the filled-in table ends the warning.
+    h.session.reset();
+    QVERIFY(h.data.exec(QStringLiteral("UPDATE OZEL2 SET AKTIF = 1, OGRENCI = '10:00' WHERE ID = 1")));
+    h.open();
+    QCOMPARE(log.readDay(Wednesday).size(), 1);
+    QCOMPARE(h.session->warnings()->text(WarningList::SpecialDay), QString());
+    // On the exam day itself an emptied table is named too.
+    QVERIFY(h.data.exec(QStringLiteral("UPDATE OZEL2 SET AKTIF = 0 WHERE ID = 1")));
+    h.clock.set(QDateTime(Wednesday.addDays(1), QTime(7, 0)));
+    h.session->calendarChanged();
+    QCOMPARE(h.session->warnings()->text(WarningList::SpecialDay),
+        QStringLiteral("Bugün özel gün (Sınav Günü): çizelgesi boş, zil çalmayacak"));
+    QVERIFY(log.readDay(Wednesday.addDays(1)).isEmpty()); // a special day is no holiday
 }
 
 QTEST_GUILESS_MAIN(TestSession)
