@@ -20,7 +20,7 @@ QtMediaPlayer::QtMediaPlayer(QObject* parent)
     connect(m_player, &QMediaPlayer::playbackStateChanged, this, &QtMediaPlayer::onPlaybackStateChanged);
     connect(m_player, &QMediaPlayer::mediaStatusChanged, this, &QtMediaPlayer::onMediaStatusChanged);
     connect(m_player, &QMediaPlayer::errorOccurred, this, &QtMediaPlayer::onError);
-    connect(m_player, &QMediaPlayer::durationChanged, this, &QtMediaPlayer::armWatchdog);
+    connect(m_player, &QMediaPlayer::durationChanged, this, [this] { armWatchdog(); });
     m_watchdog.setSingleShot(true);
     connect(&m_watchdog, &QTimer::timeout, this, [this] {
         // The backend never told us the sound ended: end it ourselves, as an error (never "Bitti").
@@ -72,10 +72,14 @@ void QtMediaPlayer::setAddress(const QString& path)
         m_watchdog.start(30000);
         return;
     }
+    // An http(s) address (a board's video) is played from there; anything else names a file.
+    const bool remote = path.startsWith(QLatin1String("http://"), Qt::CaseInsensitive)
+        || path.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
+    m_remote = remote;
     // The source is set right before playing: set long before, GStreamer delays and cuts the start.
-    m_player->setSource(QUrl::fromLocalFile(path));
+    m_player->setSource(remote ? QUrl(path) : QUrl::fromLocalFile(path));
     ++m_generation; // what the old source reported while it was cut off decides nothing
-    if (!QFileInfo(path).isFile()) {
+    if (!remote && !QFileInfo(path).isFile()) {
         // Nothing to play; GStreamer would report it a moment later, this keeps the order simple.
         setStatus(Loading);
         QMetaObject::invokeMethod(
@@ -153,13 +157,23 @@ qint64 QtMediaPlayer::duration() const
 void QtMediaPlayer::setPosition(qint64 ms)
 {
     m_player->setPosition(ms);
+    // The end has moved: the watchdog waits for the new one.
+    armWatchdog(ms);
 }
 
-void QtMediaPlayer::armWatchdog()
+void QtMediaPlayer::armWatchdog(qint64 from)
 {
+    if (m_player->playbackState() != QMediaPlayer::PlayingState)
+        return;
     const qint64 d = m_player->duration();
-    if (d > 0 && m_player->playbackState() == QMediaPlayer::PlayingState)
-        m_watchdog.start(int(qMin<qint64>(d - m_player->position(), 24LL * 3600 * 1000)) + 10000);
+    if (d <= 0) {
+        // A stream that does not tell its length (a video from a web address) has no end to wait for.
+        if (m_remote && m_status == Playing)
+            m_watchdog.stop();
+        return;
+    }
+    const qint64 position = from >= 0 ? from : m_player->position();
+    m_watchdog.start(int(qBound<qint64>(0, d - position, 24LL * 3600 * 1000)) + 10000);
 }
 
 void QtMediaPlayer::finishWithError(const QString& reason)

@@ -49,7 +49,7 @@ private:
     void onMediaStatusChanged();
     void onError();
     void endOfMedia();
-    void armWatchdog();
+    void armWatchdog(qint64 from = -1); // from: the position to count from, the player's own when negative
     void finishWithError(const QString& reason);
 
     QMediaPlayer* m_player = nullptr;
@@ -62,6 +62,7 @@ private:
     bool m_muted = false;
     bool m_stopRequested = false;
     bool m_failed = false;
+    bool m_remote = false; // the address is an http(s) one
     quint64 m_generation = 0; // which sound a queued decision belongs to
     QTimer m_watchdog;
 };

@@ -7,6 +7,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
@@ -15,6 +17,32 @@
 using namespace vd;
 
 namespace {
+
+// Serves one file over HTTP on loopback, each request in full.
+class FileServer : public QTcpServer {
+public:
+    explicit FileServer(const QString& file)
+        : m_file(file)
+    {
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* c = nextPendingConnection()) {
+                connect(c, &QTcpSocket::readyRead, c, [this, c] {
+                    if (!c->readAll().contains("\r\n\r\n"))
+                        return;
+                    ++requests;
+                    const QByteArray body = test::readFile(m_file);
+                    c->write("HTTP/1.1 200 OK\r\nContent-Type: audio/wav\r\nConnection: close\r\nContent-Length: "
+                        + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+                    c->disconnectFromHost();
+                });
+            }
+        });
+    }
+    int requests = 0;
+
+private:
+    QString m_file;
+};
 
 // Collects the player's status texts in order.
 struct StatusLog {
@@ -56,6 +84,7 @@ private Q_SLOTS:
     void fileThatCannotPlayEndsWithoutBitti();
     void noSoundServerNeitherHangsNorCrashes();
     void soundServerKilledMidSound();
+    void webAddressPlays();
 
 private:
     QString tone(const QString& name, double seconds, double freq = 880, double amplitude = 0.5);
@@ -253,6 +282,27 @@ void TestQtMediaPlayer::soundServerKilledMidSound()
     QVERIFY2(child.waitForFinished(30000), "the player hung after its sound server went away");
     QCOMPARE(child.exitStatus(), QProcess::NormalExit);
     QCOMPARE(child.exitCode(), 0);
+}
+
+void TestQtMediaPlayer::webAddressPlays()
+{
+    // An http address (a board's video from the school's server) is played from there, not taken for a file.
+    FileServer server(tone(QStringLiteral("uzak.wav"), 0.6));
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    QtMediaPlayer player;
+    StatusLog log(player);
+    const QString address = QStringLiteral("http://127.0.0.1:%1/uzak.wav").arg(server.serverPort());
+    player.setAddress(address);
+    QCOMPARE(player.address(), address);
+    QVERIFY2(test::waitFor(
+                 [&] {
+                     return log.endedWith({ MediaPlayer::Finished, MediaPlayer::Stopped });
+                 },
+                 15000),
+        qPrintable(log.seen.join(u',')));
+    QVERIFY(log.seen.contains(QtMediaPlayer::Playing));
+    QVERIFY(!log.seen.contains(QtMediaPlayer::Failed));
+    QVERIFY(server.requests >= 1);
 }
 
 int main(int argc, char** argv)

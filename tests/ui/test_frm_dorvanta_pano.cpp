@@ -13,6 +13,7 @@
 #include "ui/board/picture_view.h"
 #include "ui/common/settings_binding.h"
 
+#include "ui/board/video_view.h"
 #include <QApplication>
 #include <QImageReader>
 #include <QLabel>
@@ -20,7 +21,6 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTableWidget>
-#include <QVideoWidget>
 #include <QtTest>
 
 using namespace vd;
@@ -616,10 +616,18 @@ void TestFrmDorvantaPano::videoWatchdog()
     QVERIFY(!board.slideTick().isActive());
     QCOMPARE(board.videoWatchdog().isActive(), restart);
     QCOMPARE(board.videoWatchdog().interval(), 3000);
-    QVERIFY(board.findChild<QVideoWidget*>("WindowsMediaPlayer1")->isVisible());
+    auto* view = board.findChild<VideoView*>("WindowsMediaPlayer1");
+    QVERIFY(view->isVisible());
+    // Drawn by the board itself (no native window of its own), under the panels: an exam panel over the centre
+    // area stays on top of the video.
+    QVERIFY(!view->testAttribute(Qt::WA_NativeWindow));
+    const QObjectList order = board.children();
+    QVERIFY(order.indexOf(view) < order.indexOf(board.findChild<QWidget*>("Picture6")));
+    QVERIFY(order.indexOf(view) < order.indexOf(board.findChild<QWidget*>("Picture7")));
 
     QStringList statuses;
     connect(player, &MediaPlayer::statusChanged, [&] { statuses << player->statusText(); });
+    QVERIFY(QTest::qWaitFor([&] { return view->hasFrame(); }, 5000)); // its pictures reach the board
     // The clip plays to its end ...
     QVERIFY2(
         QTest::qWaitFor([&] { return statuses.contains(MediaPlayer::Stopped); }, 8000), qPrintable(statuses.join(',')));

@@ -16,6 +16,7 @@
 #include "theme/colour_number.h"
 #include "theme/theme_row.h"
 #include "ui/board/picture_view.h"
+#include "ui/board/video_view.h"
 #include "ui/common/cut_text_tip.h"
 #include "ui/common/gradient_band.h"
 #include "ui/common/system_colour.h"
@@ -32,7 +33,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVariantAnimation>
-#include <QVideoWidget>
+#include <QVideoSink>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
@@ -120,11 +121,10 @@ void FrmDorvanta_Pano::buildWindow()
 
     m_picture = new PictureView(this);
     m_picture->setObjectName(QStringLiteral("Image1"));
-    m_video = new QVideoWidget(this);
+    m_video = new VideoView(this);
     m_video->setObjectName(QStringLiteral("WindowsMediaPlayer1"));
-    window_colours::setBackground(m_video, Qt::black);
     if (m_ownPlayer)
-        m_ownPlayer->setVideoOutput(m_video);
+        m_ownPlayer->setVideoOutput(m_video->videoSink());
 
     const QColor white(Qt::white);
     m_titleBand = band(this, QStringLiteral("dxBackground1"));
@@ -397,7 +397,7 @@ void FrmDorvanta_Pano::createWebView(const QString& address)
     // The engine's memory cache is kept small: the page stays up all day and its resources are local or few.
     QWebEngineProfile::defaultProfile()->setHttpCacheMaximumSize(WebCacheBytes);
     m_web->setGeometry(toPx(m_layout.picture));
-    // The video widget is a native window and would cover the page: it shows only in video mode then.
+    // The video shows only in video mode then.
     m_video->hide();
     m_web->show();
     m_web->raise();
@@ -502,11 +502,11 @@ void FrmDorvanta_Pano::open()
     if (numericValue(s.text(field::SLAYT_HIZI)) == 0)
         s.setText(field::SLAYT_HIZI, QStringLiteral("900"));
 
-    // 4. Whatever played stops. The video widget is a native window that would cover the panels over the
-    // centre area (an exam countdown), so it shows only in video mode.
+    // 4. Whatever played stops; the video shows only in video mode (an empty one would cover the picture).
     m_player->setAddress(QString());
     m_videoWatchdog.stop();
     m_video->hide();
+    m_video->clear();
 
     // 5. Video mode wins over picture mode.
     const QString video = s.text(field::VIDEO_KLASORU).trimmed();

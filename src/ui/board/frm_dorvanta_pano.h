@@ -17,7 +17,6 @@ class QLabel;
 class QFrame;
 class QTableWidget;
 class QPushButton;
-class QVideoWidget;
 class QVariantAnimation;
 class QWebEngineView;
 class QWebEnginePage;
@@ -30,6 +29,7 @@ class GradientBand;
 class MediaPlayer;
 class QtMediaPlayer;
 class PictureView;
+class VideoView;
 struct ThemeRow;
 
 // The digital board ("Dijital Pano"): a full-screen window for an LCD screen. It is built once per
@@ -132,7 +132,7 @@ private:
     QLabel* m_bellTime = nullptr; // Label8
     QLabel* m_messageStrip = nullptr; // dxLabel1
     PictureView* m_picture = nullptr; // Image1
-    QVideoWidget* m_video = nullptr; // WindowsMediaPlayer1
+    VideoView* m_video = nullptr; // WindowsMediaPlayer1, drawn in the board under its panels
     QWebEngineView* m_web = nullptr; // WebBrowser1, made only when the settings ask for a web page
     QPushButton* m_closeButton = nullptr; // ButtonOffice1, never shown
 
