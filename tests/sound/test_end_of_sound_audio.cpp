@@ -1,5 +1,6 @@
 // The chains of sounds heard end to end: the real player into the PulseAudio null sink, recorded.
 #include "music_list_stub.h"
+#include "player_log.h"
 #include "sink_recorder.h"
 #include "sound_test_main.h"
 #include "test_data.h"
@@ -38,16 +39,15 @@ struct Rig {
     Ceremony ceremony { data.folder(), &settings, &player, &sound, [this] { running = false; } };
     EndOfSound endOfSound { data.folder(), &settings, &player, &sound, &status, &ceremony,
         EndOfSound::Actions { [this] { running = true; }, [this] { bells.ring(BellKind::Student); } } };
-    QStringList statuses;
+    PlayerLog log { &player };
 
     Rig()
     {
         settings.load(db);
         ceremony.setMusicList(&list);
         QObject::connect(&player, &MediaPlayer::statusChanged, &endOfSound, &EndOfSound::onStatusChanged);
-        QObject::connect(&player, &MediaPlayer::statusChanged, &player, [this] { statuses << player.statusText(); });
     }
-    int ends() const { return int(statuses.count(MediaPlayer::Finished)); }
+    int ends() const { return int(log.ends().size()); }
     // Waits until `n` sounds have played to their end and the player has stopped, then a quiet while
     // in which nothing else may start.
     bool waitForEnds(int n)
@@ -74,14 +74,6 @@ bool writeMp3(const QString& path, double seconds, double freq)
         ok = QFile::copy(wav, path); // the player goes by the content, not the name
     QFile::remove(wav);
     return ok;
-}
-
-QString describe(const QVector<QPair<double, double>>& spans)
-{
-    QStringList parts;
-    for (const auto& s : spans)
-        parts << QStringLiteral("%1-%2").arg(s.first, 0, 'f', 0).arg(s.second, 0, 'f', 0);
-    return parts.join(QStringLiteral(", "));
 }
 
 double length(const QPair<double, double>& span)
@@ -121,14 +113,14 @@ void TestEndOfSoundAudio::exitBellThenBreakMusic()
     SinkRecorder rec;
     QVERIFY(rec.start());
     rig.bells.ring(BellKind::Exit);
-    QVERIFY2(rig.waitForEnds(2), qPrintable(rig.statuses.join(u',')));
+    QVERIFY2(rig.waitForEnds(2), qPrintable(rig.log.statuses().join(u',')));
     rec.stop();
 
     const auto spans = rec.soundSpans();
-    qInfo("heard (ms from the start of the recording): %s", qPrintable(describe(spans)));
-    QVERIFY2(spans.size() == 2, qPrintable(describe(spans)));
-    QVERIFY2(qAbs(length(spans[0]) - 600) < 150, qPrintable(describe(spans)));
-    QVERIFY2(qAbs(length(spans[1]) - 1500) < 150, qPrintable(describe(spans)));
+    qInfo("heard (ms from the start of the recording): %s", qPrintable(SinkRecorder::describe(spans)));
+    QVERIFY2(spans.size() == 2, qPrintable(SinkRecorder::describe(spans)));
+    QVERIFY2(qAbs(length(spans[0]) - 600) < 150, qPrintable(SinkRecorder::describe(spans)));
+    QVERIFY2(qAbs(length(spans[1]) - 1500) < 150, qPrintable(SinkRecorder::describe(spans)));
     // The music plays at the music row's view of ANONS_SES: half the bell's level (volume is linear in amplitude).
     const double bell = rec.rmsBetween(spans[0].first + 100, spans[0].second - 100);
     const double music = rec.rmsBetween(spans[1].first + 100, spans[1].second - 100);
@@ -151,14 +143,14 @@ void TestEndOfSoundAudio::studentBellThenItsAnnouncement()
     QVERIFY(rec.start());
     rig.bells.ring(BellKind::Student);
     QCOMPARE(rig.status.text(StatusTexts::NowPlaying), QStringLiteral("Öğrenci Zili Çalıyor .."));
-    QVERIFY2(rig.waitForEnds(2), qPrintable(rig.statuses.join(u',')));
+    QVERIFY2(rig.waitForEnds(2), qPrintable(rig.log.statuses().join(u',')));
     rec.stop();
 
     const auto spans = rec.soundSpans();
-    qInfo("heard (ms from the start of the recording): %s", qPrintable(describe(spans)));
-    QVERIFY2(spans.size() == 2, qPrintable(describe(spans)));
-    QVERIFY2(qAbs(length(spans[0]) - 500) < 150, qPrintable(describe(spans)));
-    QVERIFY2(qAbs(length(spans[1]) - 1200) < 200, qPrintable(describe(spans)));
+    qInfo("heard (ms from the start of the recording): %s", qPrintable(SinkRecorder::describe(spans)));
+    QVERIFY2(spans.size() == 2, qPrintable(SinkRecorder::describe(spans)));
+    QVERIFY2(qAbs(length(spans[0]) - 500) < 150, qPrintable(SinkRecorder::describe(spans)));
+    QVERIFY2(qAbs(length(spans[1]) - 1200) < 200, qPrintable(SinkRecorder::describe(spans)));
     QCOMPARE(rig.ends(), 2);
     QCOMPARE(rig.player.address(), rig.data.path(QStringLiteral("Sabitler/Ogrenci.mp3")));
     QCOMPARE(rig.player.volume(), 80);
@@ -183,14 +175,14 @@ void TestEndOfSoundAudio::anthemRestartsTheScheduler()
     QVERIFY(!rig.running);
     QVERIFY(waitFor([&] { return rig.ends() == 1; }, 10000));
     QVERIFY(rig.running);
-    QVERIFY2(rig.waitForEnds(2), qPrintable(rig.statuses.join(u',')));
+    QVERIFY2(rig.waitForEnds(2), qPrintable(rig.log.statuses().join(u',')));
     rec.stop();
 
     const auto spans = rec.soundSpans();
-    qInfo("heard (ms from the start of the recording): %s", qPrintable(describe(spans)));
-    QVERIFY2(spans.size() == 2, qPrintable(describe(spans)));
-    QVERIFY2(qAbs(length(spans[0]) - 1000) < 150, qPrintable(describe(spans)));
-    QVERIFY2(qAbs(length(spans[1]) - 400) < 150, qPrintable(describe(spans)));
+    qInfo("heard (ms from the start of the recording): %s", qPrintable(SinkRecorder::describe(spans)));
+    QVERIFY2(spans.size() == 2, qPrintable(SinkRecorder::describe(spans)));
+    QVERIFY2(qAbs(length(spans[0]) - 1000) < 150, qPrintable(SinkRecorder::describe(spans)));
+    QVERIFY2(qAbs(length(spans[1]) - 400) < 150, qPrintable(SinkRecorder::describe(spans)));
     QCOMPARE(rig.sound.nowPlaying, SoundState::StudentBellTag);
 }
 

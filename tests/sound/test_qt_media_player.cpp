@@ -1,3 +1,4 @@
+#include "player_log.h"
 #include "sink_recorder.h"
 #include "sound/qt_media_player.h"
 #include "test_data.h"
@@ -44,29 +45,16 @@ private:
     QString m_file;
 };
 
-// Collects the player's status texts in order.
-struct StatusLog {
-    explicit StatusLog(MediaPlayer& p)
-    {
-        QObject::connect(&p, &MediaPlayer::statusChanged, &p, [this, &p] { seen << p.statusText(); });
-    }
-    bool endedWith(const QStringList& tail) const
-    {
-        return seen.size() >= tail.size() && seen.mid(seen.size() - tail.size()) == tail;
-    }
-    QStringList seen;
-};
-
 // The child side of the tests that need a sound server of their own (or none): plays a tone and prints
 // the statuses it saw. Run through the same program with VD_PLAYER_CHILD set.
 int childMain(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QtMediaPlayer player;
-    StatusLog log(player);
+    test::PlayerLog log(&player);
     player.setAddress(qEnvironmentVariable("VD_PLAYER_CHILD"));
-    const bool ended = test::waitFor([&] { return log.seen.contains(MediaPlayer::Stopped); }, 20000);
-    std::printf("%s\n", qPrintable(log.seen.join(u'|')));
+    const bool ended = test::waitFor([&] { return log.statuses().contains(MediaPlayer::Stopped); }, 20000);
+    std::printf("%s\n", qPrintable(log.statuses().join(u'|')));
     return ended ? 0 : 3;
 }
 
@@ -109,7 +97,7 @@ QString TestQtMediaPlayer::tone(const QString& name, double seconds, double freq
 void TestQtMediaPlayer::toneIsHeardAndEndsWithBittiThenDurduruldu()
 {
     QtMediaPlayer player;
-    StatusLog log(player);
+    test::PlayerLog log(&player);
     test::SinkRecorder rec;
     QVERIFY(rec.start());
     player.setAddress(tone(QStringLiteral("a.wav"), 0.8));
@@ -119,9 +107,9 @@ void TestQtMediaPlayer::toneIsHeardAndEndsWithBittiThenDurduruldu()
                      return log.endedWith({ MediaPlayer::Finished, MediaPlayer::Stopped });
                  },
                  10000),
-        qPrintable(log.seen.join(u',')));
+        qPrintable(log.statuses().join(u',')));
     rec.stop();
-    QVERIFY(!log.seen.contains(QtMediaPlayer::Failed));
+    QVERIFY(!log.statuses().contains(QtMediaPlayer::Failed));
     QVERIFY2(rec.rms() > 0.05, qPrintable(QString::number(rec.rms())));
     const auto spans = rec.soundSpans();
     QVERIFY(!spans.isEmpty());
@@ -135,12 +123,12 @@ void TestQtMediaPlayer::halfVolumeIsQuieter()
     const int volumes[2] { 100, 50 };
     for (int i = 0; i < 2; ++i) {
         QtMediaPlayer player;
-        StatusLog log(player);
+        test::PlayerLog log(&player);
         player.setVolume(volumes[i]);
         test::SinkRecorder rec;
         QVERIFY(rec.start());
         player.setAddress(tone(QStringLiteral("v.wav"), 0.8));
-        QVERIFY(test::waitFor([&] { return log.seen.contains(MediaPlayer::Stopped); }, 10000));
+        QVERIFY(test::waitFor([&] { return log.statuses().contains(MediaPlayer::Stopped); }, 10000));
         rec.stop();
         const auto spans = rec.soundSpans();
         QVERIFY(!spans.isEmpty());
@@ -159,7 +147,7 @@ void TestQtMediaPlayer::halfVolumeIsQuieter()
 void TestQtMediaPlayer::newAddressCutsTheOldSoundOff()
 {
     QtMediaPlayer player;
-    StatusLog log(player);
+    test::PlayerLog log(&player);
     test::SinkRecorder rec;
     QVERIFY(rec.start());
     player.setAddress(tone(QStringLiteral("long.wav"), 5.0, 440));
@@ -184,21 +172,21 @@ void TestQtMediaPlayer::newAddressCutsTheOldSoundOff()
 void TestQtMediaPlayer::playRestartsAfterTheEnd()
 {
     QtMediaPlayer player;
-    StatusLog log(player);
+    test::PlayerLog log(&player);
     player.setAddress(tone(QStringLiteral("r.wav"), 0.3));
     QVERIFY(test::waitFor([&] { return log.endedWith({ MediaPlayer::Finished, MediaPlayer::Stopped }); }, 10000));
-    log.seen.clear();
+    log.events.clear();
     player.play();
     QVERIFY(test::waitFor([&] { return log.endedWith({ MediaPlayer::Finished, MediaPlayer::Stopped }); }, 10000));
-    QVERIFY(log.seen.contains(QtMediaPlayer::Playing));
+    QVERIFY(log.statuses().contains(QtMediaPlayer::Playing));
     // A stop by hand never says "Bitti".
-    log.seen.clear();
+    log.events.clear();
     player.setAddress(tone(QStringLiteral("long.wav"), 5.0, 440));
     QVERIFY(test::waitFor([&] { return player.statusText() == QtMediaPlayer::Playing; }, 5000));
     player.stop();
     QTest::qWait(300);
     QCOMPARE(player.statusText(), MediaPlayer::Stopped);
-    QVERIFY(!log.seen.contains(MediaPlayer::Finished));
+    QVERIFY(!log.statuses().contains(MediaPlayer::Finished));
 }
 
 void TestQtMediaPlayer::fileThatCannotPlayEndsWithoutBitti_data()
@@ -222,16 +210,16 @@ void TestQtMediaPlayer::fileThatCannotPlayEndsWithoutBitti()
         f.write("Bu bir ses dosyası değil.\n");
     }
     QtMediaPlayer player;
-    StatusLog log(player);
+    test::PlayerLog log(&player);
     QElapsedTimer t;
     t.start();
     player.setAddress(path);
-    QVERIFY2(
-        test::waitFor([&] { return log.seen.contains(MediaPlayer::Stopped); }, 8000), qPrintable(log.seen.join(u',')));
+    QVERIFY2(test::waitFor([&] { return log.statuses().contains(MediaPlayer::Stopped); }, 8000),
+        qPrintable(log.statuses().join(u',')));
     QVERIFY(t.elapsed() < 8000);
     QTest::qWait(300);
-    QVERIFY2(!log.seen.contains(MediaPlayer::Finished), qPrintable(log.seen.join(u',')));
-    QVERIFY(log.seen.contains(QtMediaPlayer::Failed));
+    QVERIFY2(!log.statuses().contains(MediaPlayer::Finished), qPrintable(log.statuses().join(u',')));
+    QVERIFY(log.statuses().contains(QtMediaPlayer::Failed));
     QCOMPARE(player.address(), path);
 }
 
@@ -290,7 +278,7 @@ void TestQtMediaPlayer::webAddressPlays()
     FileServer server(tone(QStringLiteral("uzak.wav"), 0.6));
     QVERIFY(server.listen(QHostAddress::LocalHost));
     QtMediaPlayer player;
-    StatusLog log(player);
+    test::PlayerLog log(&player);
     const QString address = QStringLiteral("http://127.0.0.1:%1/uzak.wav").arg(server.serverPort());
     player.setAddress(address);
     QCOMPARE(player.address(), address);
@@ -299,9 +287,9 @@ void TestQtMediaPlayer::webAddressPlays()
                      return log.endedWith({ MediaPlayer::Finished, MediaPlayer::Stopped });
                  },
                  15000),
-        qPrintable(log.seen.join(u',')));
-    QVERIFY(log.seen.contains(QtMediaPlayer::Playing));
-    QVERIFY(!log.seen.contains(QtMediaPlayer::Failed));
+        qPrintable(log.statuses().join(u',')));
+    QVERIFY(log.statuses().contains(QtMediaPlayer::Playing));
+    QVERIFY(!log.statuses().contains(QtMediaPlayer::Failed));
     QVERIFY(server.requests >= 1);
 }
 

@@ -189,4 +189,12 @@ double SinkRecorder::firstSampleAbove(double fromMs, double amplitude) const
     return -1;
 }
 
+QString SinkRecorder::describe(const QVector<QPair<double, double>>& spans)
+{
+    QStringList parts;
+    for (const auto& s : spans)
+        parts << QStringLiteral("%1-%2").arg(s.first, 0, 'f', 0).arg(s.second, 0, 'f', 0);
+    return parts.join(QStringLiteral(", "));
+}
+
 } // namespace vd::test

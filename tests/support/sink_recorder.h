@@ -40,6 +40,8 @@ public:
     // Start and end (ms) of the stretches that are louder than the threshold, longer than minMs.
     QVector<QPair<double, double>> soundSpans(double threshold = 0.02, double minGapMs = 150) const;
     qint64 startedAtMsSinceEpoch() const { return m_startedEpochMs; }
+    // "120-740, 900-2400": the spans in whole ms, for a message.
+    static QString describe(const QVector<QPair<double, double>>& spans);
     const QByteArray& raw() const { return m_data; }
 
 private:

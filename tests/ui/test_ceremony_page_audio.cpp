@@ -2,6 +2,7 @@
 // the installed melodies and announcements, the PulseAudio null sink recorded.
 #include "control_window.h"
 #include "fakes.h"
+#include "player_log.h"
 #include "sink_recorder.h"
 #include "sound_test_main.h"
 #include "test_data.h"
@@ -24,47 +25,6 @@
 using namespace vd;
 using namespace vd::test;
 
-namespace {
-
-// What the player reported, with the time (ms since the epoch) and the address at that moment.
-struct Timeline {
-    struct Event {
-        QString status, address;
-        qint64 at;
-    };
-    QList<Event> events;
-    explicit Timeline(MediaPlayer* p)
-    {
-        QObject::connect(p, &MediaPlayer::statusChanged, p, [this, p] {
-            events << Event { p->statusText(), p->address(), QDateTime::currentMSecsSinceEpoch() };
-        });
-    }
-    QString describe() const
-    {
-        QStringList parts;
-        for (const Event& ev : events)
-            parts << ev.status + u' ' + ev.address.section(u'/', -2);
-        return parts.join(QStringLiteral(", "));
-    }
-    QList<Event> ends() const
-    {
-        QList<Event> e;
-        for (const Event& ev : events)
-            if (ev.status == MediaPlayer::Finished)
-                e << ev;
-        return e;
-    }
-    qint64 startOf(const QString& address) const
-    {
-        for (const Event& ev : events)
-            if (ev.address == address)
-                return ev.at;
-        return -1;
-    }
-};
-
-} // namespace
-
 class TestCeremonyPageAudio : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -78,7 +38,7 @@ private Q_SLOTS:
 private:
     // The recording's level while `address` played (from its start until it ended) and in the 1.2 s
     // after the last end, when nothing may play.
-    void hear(const Timeline& t, const QStringList& addresses);
+    void hear(const PlayerLog& t, const QStringList& addresses);
     QString path(const QString& rel) const { return m_dir.filePath(QStringLiteral("data/") + rel); }
     void click(const QString& name)
     {
@@ -124,9 +84,9 @@ void TestCeremonyPageAudio::cleanup()
     m_control.close();
 }
 
-void TestCeremonyPageAudio::hear(const Timeline& t, const QStringList& addresses)
+void TestCeremonyPageAudio::hear(const PlayerLog& t, const QStringList& addresses)
 {
-    const QList<Timeline::Event> ends = t.ends();
+    const QList<PlayerLog::Event> ends = t.ends();
     QCOMPARE(ends.size(), addresses.size());
     const qint64 t0 = m_rec->startedAtMsSinceEpoch();
     for (int i = 0; i < addresses.size(); ++i) {
@@ -146,7 +106,7 @@ void TestCeremonyPageAudio::hear(const Timeline& t, const QStringList& addresses
 // "Anons" of the student bell: the installed melody, then Sabitler/Ogrenci.mp3, then nothing.
 void TestCeremonyPageAudio::studentBellThenItsAnnouncement()
 {
-    Timeline t(m_window->context().player);
+    PlayerLog t(m_window->context().player);
     m_window->selectPage(FrmDorvanta::Page::Ziller);
     click(control_names::Check7);
     QVERIFY(m_rec->start());
@@ -164,7 +124,7 @@ void TestCeremonyPageAudio::studentBellThenItsAnnouncement()
 // The exit bell of a slot with break music: the installed melody, then the music file, then nothing.
 void TestCeremonyPageAudio::exitBellThenBreakMusic()
 {
-    Timeline t(m_window->context().player);
+    PlayerLog t(m_window->context().player);
     m_window->context().sound->breakMusic = true; // as the tick leaves it before such a slot's exit bell
     m_window->selectPage(FrmDorvanta::Page::Ziller);
     QVERIFY(m_rec->start());
@@ -185,7 +145,7 @@ void TestCeremonyPageAudio::exitBellThenBreakMusic()
 // scheduler runs again.
 void TestCeremonyPageAudio::anthemRestartsTheScheduler()
 {
-    Timeline t(m_window->context().player);
+    PlayerLog t(m_window->context().player);
     m_window->selectPage(FrmDorvanta::Page::Toren);
     auto* chooser = m_window->findChild<QComboBox*>(control_names::Combo4);
     QVERIFY(chooser);
