@@ -82,6 +82,14 @@ void DayLoader::adopt(const QDate& date)
         m_wanted = date;
 }
 
+bool DayLoader::readAhead(const QDate& date, SlotArray& slots) const
+{
+    if (!m_next || m_next->loadedFor() != date)
+        return false;
+    slots = m_next->slots();
+    return true;
+}
+
 void DayLoader::armTimer()
 {
     const int msec = m_clock->now().time().msec();

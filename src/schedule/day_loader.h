@@ -33,6 +33,10 @@ public:
     // the day keeps its slots and a load is started beside the tick.
     void adopt(const QDate& date);
 
+    // The slots of `date` when they were read ahead (in the day's last minute); false otherwise. From memory:
+    // the tick's look ahead across midnight asks this and never waits on the database.
+    bool readAhead(const QDate& date, SlotArray& slots) const;
+
     bool isFailing() const { return m_failing; }
     QString lastError() const { return m_error; }
 

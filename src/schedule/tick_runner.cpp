@@ -61,8 +61,10 @@ std::optional<UpcomingBell> TickRunner::upcomingBell(const QDateTime& now, int w
                 m_aheadSlots = {};
                 m_aheadRead = m_hooks.readDay(m_aheadDate, m_aheadSlots);
             }
-            if (!m_aheadRead)
+            if (!m_aheadRead) {
+                m_aheadDate = QDate(); // not there yet: asked again at the next tick
                 return std::nullopt;
+            }
             slots = &m_aheadSlots;
         }
         const QList<BellKind> bells = bellsAt(*slots, second.time());

@@ -327,13 +327,8 @@ void Session::wireScheduler()
     hooks.ringDue = [this](const DueBell& bell) { m_bellPlayer->ring(bell.kind, bell.second, bell.slot); };
     hooks.startLead = [this](BellKind kind) { return m_bellPlayer->startLeadMs(kind); };
     hooks.preroll = [this](const std::optional<UpcomingBell>& next) { onUpcomingBell(next); };
-    hooks.readDay = [this](const QDate& date, SlotArray& slots) {
-        TodaySchedule day;
-        if (!day.load(*m_db, date, m_calendar.get()))
-            return false;
-        slots = day.slots();
-        return true;
-    };
+    // The coming day's bells as the day loader read them ahead: the tick never waits on the database.
+    hooks.readDay = [this](const QDate& date, SlotArray& slots) { return m_dayLoader->readAhead(date, slots); };
     m_tickRunner = std::make_unique<TickRunner>(m_today.get(), hooks);
     // The amplifier's lead before a bell is seen from the ticks too.
     m_tickRunner->setLookAheadSeconds(qMax(TickRunner::PrerollSeconds, m_amplifier->onLeadMs() / 1000 + 2));

@@ -21,6 +21,7 @@ class TestTickRunner : public QObject {
 private Q_SLOTS:
     void leadOfTheBellHeard_data();
     void leadOfTheBellHeard();
+    void lookAheadAcrossMidnightWaitsForTheReadAhead();
 };
 
 void TestTickRunner::leadOfTheBellHeard_data()
@@ -120,6 +121,46 @@ void TestTickRunner::leadOfTheBellHeard()
     const QString folder
         = BellKind(heard) == BellKind::Student ? data.folder().studentFolder() : data.folder().exitFolder();
     QCOMPARE(player.addresses.last(), folder + (BellKind(heard) == BellKind::Student ? studentMelody : exitMelody));
+}
+
+void TestTickRunner::lookAheadAcrossMidnightWaitsForTheReadAhead()
+{
+    // Today ends without bells; tomorrow rings at 00:00:02. The next day's table comes only from what was read
+    // ahead: while it is not there the look ahead sees nothing, and the tick after it is there sees the bell.
+    const QDate day(2026, 12, 31);
+    test::TestDataFolder data;
+    Database db(data.folder().database());
+    TodaySchedule today;
+    QVERIFY(today.load(db, day)); // an empty Thursday
+    SlotArray tomorrow {};
+    tomorrow[1].active = true;
+    tomorrow[1].student = QTime(0, 0, 2);
+    bool readAhead = false;
+    int asked = 0;
+    std::optional<UpcomingBell> seen;
+    TickRunner::Hooks hooks;
+    hooks.loadDay = [](const QDate&) {};
+    hooks.preroll = [&](const std::optional<UpcomingBell>& next) { seen = next; };
+    hooks.readDay = [&](const QDate& date, SlotArray& slots) {
+        ++asked;
+        if (!readAhead || date != day.addDays(1))
+            return false;
+        slots = tomorrow;
+        return true;
+    };
+    TickRunner runner(&today, hooks);
+    runner.setLookAheadSeconds(5);
+    QVERIFY(!runner.upcomingBell(QDateTime(day, QTime(23, 59, 58)), 5).has_value());
+    QVERIFY(asked >= 1);
+    readAhead = true;
+    const auto bell = runner.upcomingBell(QDateTime(day, QTime(23, 59, 59)), 5);
+    QVERIFY(bell.has_value());
+    QCOMPARE(bell->at, QDateTime(day.addDays(1), QTime(0, 0, 2)));
+    QCOMPARE(bell->kind, BellKind::Student);
+    // Once read, the day is not asked for again at every tick.
+    const int before = asked;
+    QVERIFY(runner.upcomingBell(QDateTime(day, QTime(23, 59, 59, 500)), 5).has_value());
+    QCOMPARE(asked, before);
 }
 
 QTEST_GUILESS_MAIN(TestTickRunner)
