@@ -67,7 +67,8 @@ private:
 
 Sample* sampleOf(const QLineEdit* box)
 {
-    return box->findChild<Sample*>(QString::fromLatin1(ActionName), Qt::FindDirectChildrenOnly);
+    // A box has at most one sample: found by its type.
+    return box->findChild<Sample*>(QString(), Qt::FindDirectChildrenOnly);
 }
 } // namespace
 

@@ -56,7 +56,8 @@ QColor FocusMark::colour()
 
 FocusMark* FocusMark::of(const QWidget* window)
 {
-    return window ? window->findChild<FocusMark*>(MarkName, Qt::FindDirectChildrenOnly) : nullptr;
+    // A window has at most one mark: found by its type.
+    return window ? window->findChild<FocusMark*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
 }
 
 void FocusMark::follow(QWidget* control)

@@ -42,11 +42,13 @@ private:
 class ColourFollower : public QObject {
     Q_OBJECT
 public:
-    ColourFollower(QWidget* widget, const QString& name)
+    ColourFollower(QWidget* widget, const QString& role)
         : QObject(widget)
+        , m_role(role)
     {
-        setObjectName(name);
+        setObjectName(QStringLiteral("vd-colour-") + role);
     }
+    const QString& role() const { return m_role; }
     void follow(ColourNumber colour, const std::function<void(const QColor&)>& apply)
     {
         m_colour = colour;
@@ -65,6 +67,7 @@ private:
             m_apply(currentColour(m_colour));
     }
 
+    QString m_role;
     ColourNumber m_colour;
     std::function<void(const QColor&)> m_apply;
     bool m_connected = false;
@@ -88,15 +91,18 @@ void applyColourNumber(
 {
     if (!widget)
         return;
-    const QString name = QStringLiteral("vd-colour-") + QLatin1String(role);
-    auto* follower = widget->findChild<ColourFollower*>(name, Qt::FindDirectChildrenOnly);
+    const QString roleName = QLatin1String(role);
+    ColourFollower* follower = nullptr;
+    for (ColourFollower* f : widget->findChildren<ColourFollower*>(Qt::FindDirectChildrenOnly))
+        if (f->role() == roleName)
+            follower = f;
     if (!colour.isSystemColour()) {
         delete follower; // a plain colour stays as it is
         apply(currentColour(colour));
         return;
     }
     if (!follower)
-        follower = new ColourFollower(widget, name);
+        follower = new ColourFollower(widget, roleName);
     follower->follow(colour, apply);
 }
 
