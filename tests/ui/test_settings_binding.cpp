@@ -17,6 +17,7 @@ class TestSettingsBinding : public QObject {
 private Q_SLOTS:
     void finishedEditIsInTheFile();
     void twoControlsOnOneFieldAgree();
+    void longTextShowsItsBeginning();
 };
 
 void TestSettingsBinding::finishedEditIsInTheFile()
@@ -60,6 +61,31 @@ void TestSettingsBinding::twoControlsOnOneFieldAgree()
     QVERIFY(model.store());
     QCOMPARE(musicRow.text(), QStringLiteral("55"));
     QCOMPARE(data.query(QStringLiteral("SELECT ANONS_SES FROM GENEL")).toString(), QStringLiteral("55"));
+}
+
+void TestSettingsBinding::longTextShowsItsBeginning()
+{
+    // An exam title or a school name longer than its box is read from its first word, as typed.
+    const QString title = QStringLiteral("Üniversite Sınavına (YKS) Kalan Süre");
+    test::TestDataFolder data;
+    QVERIFY(data.exec(QStringLiteral("UPDATE GENEL SET SINAV_BASLIK = '%1'").arg(title)));
+    Database db(data.folder().database());
+    SettingsModel model;
+    QLineEdit box;
+    box.resize(120, 24);
+    binding::bind(&model, &box, QStringLiteral("SINAV_BASLIK"));
+    QVERIFY(model.load(db));
+    QCOMPARE(box.text(), title);
+    QCOMPARE(box.cursorPosition(), 0);
+    // A value set from elsewhere (a picker, the other control of the field) shows from its beginning too.
+    model.setText(QStringLiteral("SINAV_BASLIK"), QStringLiteral("Liselere Geçiş Sınavına (LGS) Kalan"));
+    QCOMPARE(box.cursorPosition(), 0);
+    // Typing is left alone: the cursor stays where the operator types.
+    box.setFocus();
+    box.end(false);
+    QTest::keyClicks(&box, QStringLiteral(" 2027"));
+    QCOMPARE(box.text(), QStringLiteral("Liselere Geçiş Sınavına (LGS) Kalan 2027"));
+    QCOMPARE(box.cursorPosition(), box.text().size());
 }
 
 QTEST_MAIN(TestSettingsBinding)

@@ -13,10 +13,15 @@ namespace vd::binding {
 void bind(SettingsModel* model, QLineEdit* edit, const QString& field)
 {
     Q_ASSERT(model->hasField(field));
-    edit->setText(model->text(field));
-    QObject::connect(model, &SettingsModel::changed, edit, [model, edit, field](const QString& f) {
+    // A stored text longer than its box shows from its beginning, not from its end.
+    const auto show = [edit](const QString& text) {
+        edit->setText(text);
+        edit->setCursorPosition(0);
+    };
+    show(model->text(field));
+    QObject::connect(model, &SettingsModel::changed, edit, [model, edit, field, show](const QString& f) {
         if (f == field && edit->text() != model->text(field))
-            edit->setText(model->text(field));
+            show(model->text(field));
     });
     QObject::connect(
         edit, &QLineEdit::textChanged, model, [model, field](const QString& t) { model->setText(field, t); });

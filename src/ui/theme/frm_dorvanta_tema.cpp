@@ -341,6 +341,7 @@ void FrmDorvanta_Tema::loadBoxes()
     auto load = [&](QLineEdit* box, const QString& field) {
         const QString text = has ? m_source->text(field) : QString();
         box->setText(text);
+        box->setCursorPosition(0); // "-2147483635" is cut at its end, not at its sign
         m_loaded.insert(field, text);
     };
     load(m_font, Font);
