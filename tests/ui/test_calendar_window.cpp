@@ -10,10 +10,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
@@ -32,6 +34,7 @@ private Q_SLOTS:
     void nationalHolidayUnticked();
     void specialDayNamedAndEdited();
     void escapeCloses();
+    void opensInTheMiddleOfTheScreen();
 
 private:
     void fill(const QDate& start, const QDate& end, const QString& name, int kind = 0, int special = 0);
@@ -191,6 +194,23 @@ void TestCalendarWindow::escapeCloses()
     QVERIFY(m_window->isVisible());
     QTest::keyClick(m_window.get(), Qt::Key_Escape);
     QVERIFY(!m_window->isVisible());
+}
+
+void TestCalendarWindow::opensInTheMiddleOfTheScreen()
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect shown = m_window->frameGeometry();
+    QVERIFY(m_window->width() >= m_window->minimumSizeHint().width());
+    QVERIFY(m_window->height() >= m_window->minimumSizeHint().height());
+    // Centred where it fits (give or take its frame); on a smaller screen its top left corner stays on it.
+    if (shown.width() <= screen.width())
+        QVERIFY(qAbs(shown.center().x() - screen.center().x()) <= 8);
+    else
+        QCOMPARE(shown.left(), screen.left());
+    if (shown.height() <= screen.height())
+        QVERIFY(qAbs(shown.center().y() - screen.center().y()) <= 8);
+    else
+        QCOMPARE(shown.top(), screen.top());
 }
 
 QTEST_MAIN(TestCalendarWindow)

@@ -8,6 +8,7 @@
 #include <QDateEdit>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -16,6 +17,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -181,6 +183,16 @@ FrmDorvanta_Takvim::FrmDorvanta_Takvim(Database& db, Calendar& calendar, QWidget
     m_end->setDate(m_today);
     m_special->setEnabled(false);
     refresh();
+
+    // Like the program's other windows it opens in the middle of the screen, not in a corner of it; on a
+    // screen smaller than the window its title bar stays on the screen.
+    resize(size().expandedTo(minimumSizeHint()));
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect room = screen->availableGeometry();
+        QRect placed(QPoint(), size());
+        placed.moveCenter(room.center());
+        move(qMax(placed.left(), room.left()), qMax(placed.top(), room.top()));
+    }
 }
 
 void FrmDorvanta_Takvim::setToday(const QDate& today)
