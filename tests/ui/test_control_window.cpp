@@ -6,6 +6,7 @@
 
 #include "core/status_texts.h"
 #include "core/twips.h"
+#include "schedule/day_table_model.h"
 #include "session/session.h"
 #include "store/settings_model.h"
 #include "theme/theme_row.h"
@@ -16,6 +17,7 @@
 #include "ui/control/control_names.h"
 #include "ui/control/frm_dorvanta.h"
 #include "ui/display/frm_dorvanta_tam_ekran.h"
+#include "ui/timetable/timetable_page.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -78,6 +80,8 @@ private Q_SLOTS:
     void updateButtonAtTheColumnBottom();
     void rulesKeepTheirPlaces();
     void nextBellKindUnderItsTime();
+    void timetablePageStartsOnToday_data();
+    void timetablePageStartsOnToday();
     void dragByHeader_data();
     void dragByHeader();
     void listTitleCaptions_data();
@@ -281,6 +285,38 @@ void TestControlWindow::nextBellKindUnderItsTime()
     QCOMPARE(kind->x(), time->x());
     QVERIFY2(kind->y() > time->geometry().bottom(), qPrintable(QStringLiteral("%1 %2").arg(kind->y()).arg(time->y())));
     QVERIFY(kind->geometry().bottom() < w.find(control_names::Line3)->y());
+}
+
+void TestControlWindow::timetablePageStartsOnToday_data()
+{
+    // The test clock's today is Wednesday 30.12.2026.
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("weekdayPressed");
+    QTest::addRow("a school day") << QString() << QStringLiteral("CARSAMBA") << true;
+    QTest::addRow("a holiday shows the weekday's table") << QStringLiteral(
+        "INSERT INTO TAKVIM (BASLANGIC, BITIS, AD, TUR) VALUES ('2026-12-30', '2026-12-30', 'Kar', 0)")
+                                                         << QStringLiteral("CARSAMBA") << true;
+    QTest::addRow("an exam day shows its own table") << QStringLiteral(
+        "INSERT INTO TAKVIM (BASLANGIC, BITIS, AD, TUR, OZEL_GUN) VALUES ('2026-12-30', '2026-12-30', 'Sınav', 1, 2)")
+                                                     << QStringLiteral("OZEL2") << false;
+}
+
+void TestControlWindow::timetablePageStartsOnToday()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, shown);
+    QFETCH(bool, weekdayPressed);
+    // The calendar's table as an older database gets it at its first start.
+    const QString calendar = QStringLiteral("CREATE TABLE IF NOT EXISTS TAKVIM (ID INTEGER PRIMARY KEY AUTOINCREMENT, "
+                                            "BASLANGIC TEXT NOT NULL, BITIS TEXT NOT NULL, AD TEXT, "
+                                            "TUR INTEGER NOT NULL DEFAULT 0, OZEL_GUN INTEGER)");
+    Window w(entry.isEmpty() ? QStringList {} : QStringList { calendar, entry });
+    auto* page = w.window->findChild<TimetablePage*>();
+    QVERIFY(page);
+    QCOMPARE(page->shownTable(), shown);
+    QCOMPARE(page->dayButton(2)->isChecked(), weekdayPressed);
+    QCOMPARE(page->model()->rowCount(), 20);
 }
 
 void TestControlWindow::dragByHeader_data()

@@ -148,8 +148,10 @@ void FrmDorvanta::startUp()
     AnonsYukle();
     // 5. Today's timetable.
     m_session.Yukle();
-    // 6. Today's day on the timetable page.
-    m_timetablePage->selectDay(m_session.today()->table());
+    // 6. Today's day on the timetable page; on a holiday, which rings no table, today's weekday.
+    const QString todayTable = m_session.today()->table();
+    m_timetablePage->selectDay(
+        todayTable.isEmpty() ? TodaySchedule::dayTableFor(m_ctx.clock->now().date()) : todayTable);
     // 7. The music list.
     m_ceremonyPage->refreshMusicList();
     // 8., 9. The display screen, hidden, and opened when so configured.

@@ -264,8 +264,11 @@ QAbstractButton* TimetablePage::dayButton(int index) const
 void TimetablePage::selectDay(const QString& table)
 {
     const int i = int(schema::dayTableNames().indexOf(table));
-    if (i < 0)
+    if (i < 0) {
+        // Today may be a special day (an exam day): its own table is shown, as its chooser would show it.
+        selectSpecialDay(int(schema::specialDayTableNames().indexOf(table)) + 1);
         return;
+    }
     m_days[i]->setChecked(true);
     showDay(i);
 }

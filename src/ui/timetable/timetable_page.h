@@ -35,7 +35,8 @@ public:
 
     TimetablePage(QWidget* frame, AppContext& ctx, Actions actions);
 
-    // The day button of a day table, as if clicked: pressed, and the grid shows that table.
+    // The day button of a day table, as if clicked: pressed, and the grid shows that table. A special day's
+    // table (OZEL1 ..) is shown as selectSpecialDay() shows it; any other name changes nothing.
     void selectDay(const QString& table);
     // A special day's table (1..), with its name: shown in the grid like a weekday, no day button pressed.
     void selectSpecialDay(int n);
