@@ -12,6 +12,7 @@
 #include "ui/board/frm_dorvanta_menu.h"
 #include "ui/board/frm_dorvanta_pano.h"
 #include "ui/common/menu_button.h"
+#include "ui/control/bell_history_window.h"
 #include "ui/control/frm_dorvanta.h"
 #include "ui/display/frm_dorvanta_tam_ekran.h"
 #include "ui/theme/frm_dorvanta_tema.h"
@@ -103,6 +104,21 @@ public:
             else if (auto* table = qobject_cast<QTableView*>(w))
                 checkColumns(table, place);
         }
+    }
+
+    // A window of its own opens whole on the screen, in its middle (give or take its frame).
+    void checkCentred(QWidget* window, const QString& where)
+    {
+        const QRect room = window->screen()->availableGeometry();
+        const QRect placed = window->frameGeometry();
+        const QPoint off = placed.center() - room.center();
+        if (!room.contains(placed) || qAbs(off.x()) > 8 || qAbs(off.y()) > 8)
+            m_findings << QStringLiteral("%1 %2: the window lies at %3,%4 %5x%6, not in the middle of the screen")
+                              .arg(m_screen, where)
+                              .arg(placed.x())
+                              .arg(placed.y())
+                              .arg(placed.width())
+                              .arg(placed.height());
     }
 
     QStringList findings() const { return m_findings; }
@@ -288,6 +304,8 @@ void TestTextFit::everyWindowShowsItsTextsWhole()
         QStringLiteral("UPDATE GENEL SET KURUMADI = 'Şehit Öğretmen Gülşen İğdeli Çok Programlı Anadolu Lisesi'")));
     // A list title that makes its check box caption long ("... Görünsün").
     QVERIFY(data.exec(QStringLiteral("UPDATE GENEL SET MENU1_BASLIK = 'Nöbetçi Öğretmenler'")));
+    // A teacher bell whose melody is gone: the status band shows its warning line on every page.
+    QVERIFY(data.exec(QStringLiteral("UPDATE GENEL SET OGRETMEN_ZIL = 'Eski_Ogretmen_Zili.mp3'")));
     ControlWindow control;
     control.clock.set(QDateTime(QDate(2026, 12, 30), QTime(8, 10, 0)));
     control.open({ .folder = data.folder() });
@@ -326,6 +344,7 @@ void TestTextFit::everyWindowShowsItsTextsWhole()
         QTest::qWait(300);
         walker.check(display, QStringLiteral("display screen, full screen"));
         display->toggleFullScreen();
+        walker.check(&window, QStringLiteral("control window, display screen open")); // "Gösterim Ekranı Kapat"
     } else {
         QFAIL("the display screen did not open");
     }
@@ -343,6 +362,7 @@ void TestTextFit::everyWindowShowsItsTextsWhole()
     click("ButtonOffice45");
     if (auto* list = shown<FrmDorvanta_Menu>()) {
         walker.check(list, QStringLiteral("list editor"));
+        walker.checkCentred(list, QStringLiteral("list editor"));
         list->close();
     } else {
         QFAIL("the list editor did not open");
@@ -351,6 +371,7 @@ void TestTextFit::everyWindowShowsItsTextsWhole()
     click("ButtonOffice52");
     if (auto* editor = shown<FrmDorvanta_Tema>()) {
         walker.check(editor, QStringLiteral("theme editor"));
+        walker.checkCentred(editor, QStringLiteral("theme editor"));
         editor->close();
     } else {
         QFAIL("the theme editor did not open");
@@ -360,9 +381,19 @@ void TestTextFit::everyWindowShowsItsTextsWhole()
     click("ButtonTakvim");
     if (auto* calendar = shown<FrmDorvanta_Takvim>()) {
         walker.check(calendar, QStringLiteral("calendar"));
+        walker.checkCentred(calendar, QStringLiteral("calendar"));
         calendar->close();
     } else {
         QFAIL("the calendar did not open");
+    }
+
+    click("ButtonZilGecmisi");
+    if (auto* history = shown<BellHistoryWindow>()) {
+        walker.check(history, QStringLiteral("bell log"));
+        walker.checkCentred(history, QStringLiteral("bell log"));
+        history->close();
+    } else {
+        QFAIL("the bell log did not open");
     }
 
     const QStringList findings = walker.findings();

@@ -1,4 +1,5 @@
 #include "ui/control/bell_history_window.h"
+#include "ui/common/window_place.h"
 #include "ui/control/control_names.h"
 
 #include "sound/bell_log.h"
@@ -47,6 +48,7 @@ BellHistoryWindow::BellHistoryWindow(const BellLog& log, QWidget* parent)
             showDay(m_days->itemData(index).toDate());
     });
     resize(900, 480);
+    window_place::centreOnScreen(this);
     reload();
 }
 

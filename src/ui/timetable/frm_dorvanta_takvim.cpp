@@ -3,12 +3,12 @@
 #include "schedule/calendar.h"
 #include "store/database.h"
 #include "ui/common/message_box.h"
+#include "ui/common/window_place.h"
 
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFormLayout>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -17,7 +17,6 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScreen>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -184,15 +183,7 @@ FrmDorvanta_Takvim::FrmDorvanta_Takvim(Database& db, Calendar& calendar, QWidget
     m_special->setEnabled(false);
     refresh();
 
-    // Like the program's other windows it opens in the middle of the screen, not in a corner of it; on a
-    // screen smaller than the window its title bar stays on the screen.
-    resize(size().expandedTo(minimumSizeHint()));
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect room = screen->availableGeometry();
-        QRect placed(QPoint(), size());
-        placed.moveCenter(room.center());
-        move(qMax(placed.left(), room.left()), qMax(placed.top(), room.top()));
-    }
+    window_place::centreOnScreen(this);
 }
 
 void FrmDorvanta_Takvim::setToday(const QDate& today)
