@@ -122,6 +122,11 @@ void TestBellHistory::historyShowsTheChosenDay()
     QCOMPARE(table->item(1, 6)->text(), QStringLiteral("varsayılan zil çaldı"));
     history->dayChoice()->setCurrentIndex(1);
     QCOMPARE(table->rowCount(), 1);
+    // Escape closes it as the program's other windows close, and the button shows it again.
+    QTest::keyClick(history, Qt::Key_Escape);
+    QVERIFY(!history->isVisible());
+    w.window->findChild<QAbstractButton*>(control_names::ButtonZilGecmisi)->click();
+    QVERIFY(history->isVisible());
     // It closes with the control window.
     w.window->close();
     QVERIFY(!history->isVisible());

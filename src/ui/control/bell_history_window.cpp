@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QTableWidget>
@@ -76,6 +77,15 @@ void BellHistoryWindow::showDay(const QDate& date)
             m_table->setItem(r, c, new QTableWidgetItem(rows[r].value(c)));
     m_table->resizeColumnsToContents();
     m_empty->setVisible(rows.isEmpty());
+}
+
+void BellHistoryWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 } // namespace vd

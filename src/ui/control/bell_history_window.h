@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class QComboBox;
+class QKeyEvent;
 class QTableWidget;
 class QLabel;
 
@@ -23,6 +24,9 @@ public:
     QComboBox* dayChoice() const { return m_days; }
 
     static inline const QString Title = QStringLiteral("Zil Geçmişi");
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override; // Escape closes it, as its close box does
 
 private:
     const BellLog& m_log;
