@@ -312,7 +312,7 @@ int BellChannel::startLeadMs() const
     // Time for the stream to start, then for the server's latency report to settle (it is averaged over
     // its first updates), then what the last bell was placed late by.
     const double startUp = m_startUpMs < 0 ? 100 : m_startUpMs;
-    const double lead = 2 * startUp + 200 + 2 * m_lastLatenessMs;
+    const double lead = 2 * startUp + 500 + 2 * m_lastLatenessMs;
     return qBound(MinLeadMs, int(lead), MaxLeadMs);
 }
 

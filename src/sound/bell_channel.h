@@ -62,8 +62,8 @@ public:
     // Bound on what is kept decoded; a longer melody is not prepared (it plays on the main player).
     static constexpr qint64 MaxMelodyBytes = 64LL * 1024 * 1024;
     static constexpr qint64 MaxCacheBytes = 96LL * 1024 * 1024;
-    static constexpr int MinLeadMs = 300;
-    static constexpr int MaxLeadMs = 800;
+    static constexpr int MinLeadMs = 600;
+    static constexpr int MaxLeadMs = 900;
 
 Q_SIGNALS:
     void prepared(const QString& path, bool ok);
