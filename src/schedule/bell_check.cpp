@@ -1,6 +1,7 @@
 #include "schedule/bell_check.h"
 
 #include "core/warning_list.h"
+#include "store/fields.h"
 
 #include <algorithm>
 
@@ -52,9 +53,9 @@ QString withCount(const QString& text, qsizetype others)
 
 QString fieldName(const QString& field)
 {
-    if (field == QLatin1String("OGRENCI"))
+    if (field == field::OGRENCI)
         return QStringLiteral("Öğrenci");
-    if (field == QLatin1String("OGRETMEN"))
+    if (field == field::OGRETMEN)
         return QStringLiteral("Öğretmen");
     return QStringLiteral("Çıkış");
 }

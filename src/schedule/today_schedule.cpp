@@ -1,6 +1,7 @@
 #include "schedule/today_schedule.h"
 
 #include "store/database.h"
+#include "store/fields.h"
 #include "store/record_source.h"
 #include "store/schema.h"
 
@@ -58,15 +59,14 @@ bool TodaySchedule::readSlots(
     int n = 1;
     for (; !source.eof() && n <= schema::SlotCount; source.moveNext(), ++n) {
         ScheduleSlot& slot = read[n];
-        slot.active = source.flag(QStringLiteral("AKTIF"));
-        slot.student = parseTime(source.value(QStringLiteral("OGRENCI")));
-        slot.teacher = parseTime(source.value(QStringLiteral("OGRETMEN")));
-        slot.exit = parseTime(source.value(QStringLiteral("CIKIS")));
-        slot.breakMusic = source.flag(QStringLiteral("MUZIK"));
+        slot.active = source.flag(field::AKTIF);
+        slot.student = parseTime(source.value(field::OGRENCI));
+        slot.teacher = parseTime(source.value(field::OGRETMEN));
+        slot.exit = parseTime(source.value(field::CIKIS));
+        slot.breakMusic = source.flag(field::MUZIK);
         if (!slot.active)
             continue;
-        for (const QString& field :
-            { QStringLiteral("OGRENCI"), QStringLiteral("OGRETMEN"), QStringLiteral("CIKIS") }) {
+        for (const QString& field : { field::OGRENCI, field::OGRETMEN, field::CIKIS }) {
             const QVariant stored = source.value(field);
             const QString text = stored.isNull() ? QString() : stored.toString().trimmed();
             if (!text.isEmpty() && !parseTime(stored).isValid())

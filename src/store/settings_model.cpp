@@ -2,6 +2,7 @@
 
 #include "core/numeric_value.h"
 #include "store/database.h"
+#include "store/fields.h"
 #include "store/schema.h"
 
 #include <QSqlError>
@@ -19,9 +20,9 @@ SettingsModel::SettingsModel(QObject* parent)
         m_values.insert(f.name, isFlag ? QStringLiteral("0") : f.initial);
     }
     m_isFlag.insert(MusicVolumeView, false);
-    m_values.insert(MusicVolumeView, m_values.value(QStringLiteral("ANONS_SES")));
+    m_values.insert(MusicVolumeView, m_values.value(field::ANONS_SES));
     m_isFlag.insert(MusicRestartView, true);
-    m_values.insert(MusicRestartView, m_values.value(QStringLiteral("ANONS_BASLAT")));
+    m_values.insert(MusicRestartView, m_values.value(field::ANONS_BASLAT));
     m_storeTimer.setSingleShot(true);
     m_storeTimer.setInterval(800);
     connect(&m_storeTimer, &QTimer::timeout, this, [this] { store(); });
@@ -60,8 +61,8 @@ bool SettingsModel::load(Database& db)
         }
     }
     // Both views of a field with two controls show the stored value.
-    for (const auto& [view, field] : { std::pair { MusicVolumeView, QStringLiteral("ANONS_SES") },
-             std::pair { MusicRestartView, QStringLiteral("ANONS_BASLAT") } }) {
+    for (const auto& [view, field] :
+        { std::pair { MusicVolumeView, field::ANONS_SES }, std::pair { MusicRestartView, field::ANONS_BASLAT } }) {
         if (m_values.value(view) != m_values.value(field)) {
             m_values.insert(view, m_values.value(field));
             Q_EMIT changed(view);
