@@ -1,9 +1,13 @@
-// The board's cost to the rest of the program. Prints:
-//  1. the control window's tick lateness with the board in picture mode (RESIM_HIZI 1, SLAYT_HIZI 900,
-//     a folder of large pictures) for VD_BENCH_SECONDS (60 by default);
-//  2. CPU share and memory with the board open, HIZI 300, no web page;
-//  3. memory with a local web page on the board (the engine's helper processes counted apart).
-// Run it with the test services (offscreen or DISPLAY set).
+// The board's cost to the rest of the program. For each phase named in VD_BENCH_PHASES (default
+// "pictures,plain,web,video"), after VD_BENCH_SETTLE seconds (20) and over VD_BENCH_SECONDS (60), it prints the
+// control window's tick lateness, the CPU share of the program and of the web engine's helper processes, and
+// their resident memory (and its sum):
+//  pictures: picture mode, RESIM_HIZI 1, SLAYT_HIZI 900, a folder of large pictures;
+//  plain: HIZI 300, no web page, no pictures;  web: a local web page;  video: VD_BENCH_VIDEO, the left lists off.
+// VD_BENCH_SOAK_MINUTES adds a long run with the fastest timers (HIZI 1, SLAYT_HIZI 1, RESIM_HIZI 1), slides for
+// the first half and the web page for the second, and prints the memory every minute and its growth.
+// Run it with the test services; for real window sizes under Xvfb with a window manager (openbox), DISPLAY set
+// and QT_QPA_PLATFORM=xcb. VD_BENCH_SHOTS=DIR saves a screenshot of each phase.
 #include "control_window.h"
 #include "schedule/scheduler.h"
 #include "session/session.h"
