@@ -208,6 +208,7 @@ void Session::wireWarnings()
             QStringLiteral("%1 %2 çalmadı: %3").arg(when, BellLog::kindText(e.kind), e.reason));
     });
     m_soundProbe = new SoundOutputProbe(this);
+    m_soundLog->setOutputCheck([this] { return m_soundProbe->isAvailable(); });
     connect(m_soundProbe, &SoundOutputProbe::availabilityChanged, this, [this](bool available) {
         m_warnings->set(WarningList::SoundOutput, available ? QString() : SoundOutputProbe::MissingText);
     });

@@ -81,6 +81,10 @@ void SoundLog::writeCurrent()
     BellLog::Entry entry = *m_current;
     if (m_failed)
         entry.outcome = BellLog::Outcome::Failed;
+    if (entry.outcome != BellLog::Outcome::Failed && m_outputAvailable && !m_outputAvailable()) {
+        entry.outcome = BellLog::Outcome::Failed;
+        entry.reason = entry.reason.isEmpty() ? NoOutputReason : entry.reason + QStringLiteral("; ") + NoOutputReason;
+    }
     m_current.reset();
     m_failed = false;
     ++m_generation;

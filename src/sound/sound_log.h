@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QTimer>
+#include <functional>
 #include <optional>
 
 namespace vd {
@@ -32,6 +33,11 @@ public:
 
     BellLog* log() const { return m_log; }
 
+    // Whether a sound output is there to hear a sound. Without one the player still plays, silently, to the
+    // end; such a sound is logged as not rung ("Ses çıkışı yok").
+    void setOutputCheck(std::function<bool()> available) { m_outputAvailable = std::move(available); }
+    static inline const QString NoOutputReason = QStringLiteral("Ses çıkışı yok");
+
 Q_SIGNALS:
     void written(const vd::BellLog::Entry& entry, bool stored);
 
@@ -46,6 +52,7 @@ private:
     bool m_failed = false;
     quint64 m_generation = 0;
     QTimer m_confirm;
+    std::function<bool()> m_outputAvailable;
 };
 
 } // namespace vd

@@ -73,6 +73,7 @@ private Q_SLOTS:
     void playerErrorsWalkTheFallback();
     void announcementFollowsTheFallback();
     void ceremonySoundsAreLogged();
+    void playedWithoutSoundOutputIsNotRung();
 };
 
 void TestBellFallback::fallbackAtTheBell_data()
@@ -216,6 +217,27 @@ void TestBellFallback::ceremonySoundsAreLogged()
     QCOMPARE(lines[0][6], QStringLiteral("çaldı"));
     QCOMPARE(lines[1][2], QStringLiteral("Saygı Duruşu"));
     QCOMPARE(lines[1][6], QStringLiteral("çalmadı"));
+}
+
+void TestBellFallback::playedWithoutSoundOutputIsNotRung()
+{
+    // With no sound server the player plays silently to the end: the log must not say the bell rang.
+    Rig rig;
+    bool output = false;
+    rig.soundLog.setOutputCheck([&output] { return output; });
+    QVERIFY(writeMelody(rig.path(QStringLiteral("Ogrenci/zil.mp3"))));
+    rig.settings.setText(QStringLiteral("OGRENCI_ZIL"), QStringLiteral("zil.mp3"));
+    rig.bells.ring(BellKind::Student);
+    rig.player.finish();
+    QVERIFY(rig.waitLines(1));
+    QCOMPARE(rig.lines()[0][6], QStringLiteral("çalmadı"));
+    QCOMPARE(rig.lines()[0][7], QStringLiteral("Ses çıkışı yok"));
+    // With the output back, the next bell is "çaldı" again.
+    output = true;
+    rig.bells.ring(BellKind::Student);
+    rig.player.finish();
+    QVERIFY(rig.waitLines(2));
+    QCOMPARE(rig.lines()[1][6], QStringLiteral("çaldı"));
 }
 
 QTEST_GUILESS_MAIN(TestBellFallback)
