@@ -18,6 +18,7 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <cstdio>
+#include <cstdlib>
 
 #ifdef Q_OS_UNIX
 #include <unistd.h>
@@ -129,39 +130,46 @@ int main(int argc, char* argv[])
             return 1;
         }
     }
-    vd::StartChecks::Ui ui;
-    ui.inform = [](const QString& text) { tell(QMessageBox::Information, text); };
-    ui.warn = [](const QString& text) { tell(QMessageBox::Warning, text); };
-    ui.fail = [](const QString& text) { tell(QMessageBox::Critical, text); };
-    ui.ask = [](const QString& text) { return ask(text); };
-    vd::StartChecks checks(folder, ui);
-    if (!checks.run(QDate::currentDate()))
-        return checks.exitCode();
-    if (!checks.backupError().isEmpty())
-        std::fprintf(stderr, "%s\n", checks.backupError().toUtf8().constData());
+    int rc = 0;
+    {
+        vd::StartChecks::Ui ui;
+        ui.inform = [](const QString& text) { tell(QMessageBox::Information, text); };
+        ui.warn = [](const QString& text) { tell(QMessageBox::Warning, text); };
+        ui.fail = [](const QString& text) { tell(QMessageBox::Critical, text); };
+        ui.ask = [](const QString& text) { return ask(text); };
+        vd::StartChecks checks(folder, ui);
+        if (!checks.run(QDate::currentDate()))
+            return checks.exitCode();
+        if (!checks.backupError().isEmpty())
+            std::fprintf(stderr, "%s\n", checks.backupError().toUtf8().constData());
 
-    // SIGTERM and SIGHUP (logout, shutdown, kill) end the program in its orderly way, without the question.
-    vd::TerminationSignals termination;
-    bool terminated = false;
-    QObject::connect(&termination, &vd::TerminationSignals::requested, &app, [&terminated] {
-        terminated = true;
-        QCoreApplication::exit(0); // leaves every event loop, also that of an open message box
-    });
+        // SIGTERM and SIGHUP (logout, shutdown, kill) end the program in its orderly way, without the question.
+        vd::TerminationSignals termination;
+        bool terminated = false;
+        QObject::connect(&termination, &vd::TerminationSignals::requested, &app, [&terminated] {
+            terminated = true;
+            QCoreApplication::exit(0); // leaves every event loop, also that of an open message box
+        });
 
-    vd::SessionOptions sessionOptions;
-    sessionOptions.folder = folder;
-    sessionOptions.storeProblem = checks.startProblem();
-    vd::Session session(sessionOptions);
-    auto* window = new vd::FrmDorvanta(session);
-    window->show();
-    if (!checks.startWarning().isEmpty()) {
-        // Told once the bells run, without holding them up.
-        std::fprintf(stderr, "%s\n", checks.startWarning().toUtf8().constData());
-        showLater(window, QStringLiteral("CannotLock"), checks.startWarning());
-    }
-    const int rc = app.exec();
-    if (terminated && window->isVisible())
-        window->endWithoutQuestion(); // stores the settings and closes the secondary windows
-    delete window; // before the session it shows, and before the application object, as the web view requires
-    return rc;
+        vd::SessionOptions sessionOptions;
+        sessionOptions.folder = folder;
+        sessionOptions.storeProblem = checks.startProblem();
+        vd::Session session(sessionOptions);
+        auto* window = new vd::FrmDorvanta(session);
+        window->show();
+        if (!checks.startWarning().isEmpty()) {
+            // Told once the bells run, without holding them up.
+            std::fprintf(stderr, "%s\n", checks.startWarning().toUtf8().constData());
+            showLater(window, QStringLiteral("CannotLock"), checks.startWarning());
+        }
+        rc = app.exec();
+        if (terminated && window->isVisible())
+            window->endWithoutQuestion(); // stores the settings and closes the secondary windows
+        delete window; // before the session it shows, and before the application object, as the web view requires
+    } // the session ends here (the port and the database close), then the lock is released
+    // Everything is stored and released. The process ends without the static teardown, in which libpulse
+    // (torn down there by Qt Multimedia's device watcher) now and then asserts and aborts after a clean end.
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(rc);
 }
