@@ -23,7 +23,7 @@ QString Autostart::entryName()
 QString Autostart::userFolder()
 {
     QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
-    // The specification ignores a relative XDG_CONFIG_HOME.
+    // A relative XDG_CONFIG_HOME is ignored, as the XDG base-directory rules say.
     if (config.isEmpty() || !QDir::isAbsolutePath(config))
         config = QDir::homePath() + QStringLiteral("/.config");
     return QDir::cleanPath(config + QStringLiteral("/autostart"));

@@ -18,7 +18,7 @@ public:
     // The entry that starts `programPath` (its real path) on `dataRoot`, with --data-dir unless that is
     // the default folder; named, commented and drawn like the menu entry.
     static QByteArray entryText(const QString& programPath, const QString& dataRoot);
-    // One argument of an Exec line, quoted and escaped as the Desktop Entry Specification says.
+    // One argument of an Exec line, quoted and escaped by the freedesktop.org desktop-entry rules.
     static QString execArgument(const QString& argument);
     static inline const QString EntryName = QStringLiteral("Venrok Dorvanta");
     static inline const QString EntryComment = QStringLiteral("Okul zillerini ders saatlerine göre çalar");

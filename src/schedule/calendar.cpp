@@ -61,6 +61,17 @@ QString notStored(const QString& reason)
     return QStringLiteral("Takvim kaydedilemedi: %1").arg(reason);
 }
 
+// Runs a prepared statement that stores an edit; on failure *error says so in Turkish.
+bool store(QSqlQuery& q, QString* error)
+{
+    QString sql;
+    if (exec(q, &sql))
+        return true;
+    if (error)
+        *error = notStored(sql);
+    return false;
+}
+
 // The first bell of a day that starts at `from` (midnight for a day to come), walking the slots as the tick does.
 std::optional<UpcomingBell> firstBellOf(const SlotArray& slots, const QDate& day, const QTime& from, bool fromMidnight)
 {
@@ -286,12 +297,8 @@ bool Calendar::save(Database& db, CalendarEntry& e, QString* error)
     q.addBindValue(e.kind == CalendarEntry::Kind::SpecialProgram ? QVariant(e.specialDay) : QVariant());
     if (e.id != 0)
         q.addBindValue(e.id);
-    QString sql;
-    if (!exec(q, &sql)) {
-        if (error)
-            *error = notStored(sql);
+    if (!store(q, error))
         return false;
-    }
     if (e.id == 0)
         e.id = q.lastInsertId().toInt();
     load(db);
@@ -303,12 +310,8 @@ bool Calendar::remove(Database& db, int id, QString* error)
     QSqlQuery q(db.connection());
     q.prepare(QStringLiteral("DELETE FROM TAKVIM WHERE ID = ?"));
     q.addBindValue(id);
-    QString sql;
-    if (!exec(q, &sql)) {
-        if (error)
-            *error = notStored(sql);
+    if (!store(q, error))
         return false;
-    }
     load(db);
     return true;
 }
@@ -319,12 +322,8 @@ bool Calendar::setFixedHolidayActive(Database& db, int id, bool active, QString*
     q.prepare(QStringLiteral("UPDATE RESMI_TATIL SET AKTIF = ? WHERE ID = ?"));
     q.addBindValue(active ? 1 : 0);
     q.addBindValue(id);
-    QString sql;
-    if (!exec(q, &sql)) {
-        if (error)
-            *error = notStored(sql);
+    if (!store(q, error))
         return false;
-    }
     load(db);
     return true;
 }
@@ -340,12 +339,8 @@ bool Calendar::renameSpecialDay(Database& db, int n, const QString& name, QStrin
     q.prepare(QStringLiteral("UPDATE OZEL_GUN SET AD = ? WHERE ID = ?"));
     q.addBindValue(name.trimmed());
     q.addBindValue(n);
-    QString sql;
-    if (!exec(q, &sql)) {
-        if (error)
-            *error = notStored(sql);
+    if (!store(q, error))
         return false;
-    }
     load(db);
     return true;
 }
