@@ -5,6 +5,7 @@
 #include "session/session.h"
 #include "store/settings_model.h"
 #include "test_data.h"
+#include "ui/board/board_names.h"
 #include "ui/board/frm_dorvanta_menu.h"
 #include "ui/board/frm_dorvanta_pano.h"
 #include "ui/control/control_names.h"
@@ -52,7 +53,7 @@ void TestBoardButtons::openAndCloseWithTheControlWindow()
     QVERIFY(board);
     QVERIFY(board->isVisible());
     QVERIFY(!window->isHidden()); // the control window stays usable
-    QCOMPARE(board->findChild<QLabel*>("Label1")->text(), QStringLiteral("Cumhuriyet İlkokulu"));
+    QCOMPARE(board->findChild<QLabel*>(board_names::Label1)->text(), QStringLiteral("Cumhuriyet İlkokulu"));
     // The default speed went into the settings page's box.
     auto* text17 = window->findChild<QLineEdit*>(control_names::Text17);
     QVERIFY(text17);

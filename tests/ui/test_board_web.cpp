@@ -6,6 +6,7 @@
 #include "store/database.h"
 #include "store/settings_model.h"
 #include "test_data.h"
+#include "ui/board/board_names.h"
 #include "ui/board/frm_dorvanta_pano.h"
 #include "ui/board/web_engine_setup.h"
 
@@ -132,7 +133,7 @@ void TestBoardWeb::localPage()
     QVERIFY(finished.wait(15000));
     QCOMPARE(finished.first().at(0).toBool(), true);
     QCOMPARE(pageText(board.webView()).trimmed(), QStringLiteral("Veli toplantısı Cuma"));
-    QCOMPARE(board.webView()->geometry(), board.findChild<QWidget*>("Image1")->geometry());
+    QCOMPARE(board.webView()->geometry(), board.findChild<QWidget*>(board_names::Image1)->geometry());
 }
 
 void TestBoardWeb::pageThatDoesNotLoad_data()

@@ -6,6 +6,7 @@
 #include "store/database.h"
 #include "test_data.h"
 #include "ui/timetable/frm_dorvanta_takvim.h"
+#include "ui/timetable/timetable_names.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -175,7 +176,7 @@ void TestCalendarWindow::specialDayNamedAndEdited()
         m_data->query(QStringLiteral("SELECT AD FROM OZEL_GUN WHERE ID = 2")).toString(), QStringLiteral("Sınav Günü"));
     QCOMPARE(m_window->specialDayChooser()->itemText(1), QStringLiteral("Sınav Günü"));
     QSignalSpy edit(m_window.get(), &FrmDorvanta_Takvim::editSpecialDay);
-    auto* button = m_window->findChild<QPushButton*>(QStringLiteral("OzelGunDuzenle2"));
+    auto* button = m_window->findChild<QPushButton*>(timetable_names::OzelGunDuzenleStem + QString::number(2));
     QVERIFY(button);
     button->click();
     QCOMPARE(edit.size(), 1);

@@ -3,6 +3,7 @@
 #include "box_answers.h"
 #include "core/app_context.h"
 #include "test_data.h"
+#include "ui/board/board_names.h"
 #include "ui/board/board_windows.h"
 #include "ui/board/frm_dorvanta_menu.h"
 #include "ui/control/control_names.h"
@@ -44,7 +45,7 @@ void TestFrmDorvantaMenu::addDeleteAndEdit()
     editor.show();
     QCOMPARE(editor.windowTitle(), QStringLiteral("Menü Tanımları"));
     QCOMPARE(editor.tableName(), QStringLiteral("TBLCMENU"));
-    QTableView* grid = editor.findChild<QTableView*>("VS1");
+    QTableView* grid = editor.findChild<QTableView*>(board_names::VS1);
     QVERIFY(grid);
     QCOMPARE(grid->model()->rowCount(), 1);
     QCOMPARE(grid->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("ALAN"));
@@ -140,7 +141,7 @@ void TestFrmDorvantaMenu::deleteAfterEditOrAdd()
     QTableView* grid = editor.grid();
     grid->setCurrentIndex(grid->model()->index(row, 0));
     if (add) {
-        QTest::mouseClick(editor.findChild<QAbstractButton*>("ButtonOffice1"), Qt::LeftButton);
+        QTest::mouseClick(editor.findChild<QAbstractButton*>(board_names::ButtonOffice1), Qt::LeftButton);
         QCOMPARE(grid->model()->rowCount(), 4);
         QCOMPARE(grid->currentIndex().row(), 3);
     } else {
@@ -154,7 +155,7 @@ void TestFrmDorvantaMenu::deleteAfterEditOrAdd()
         QCOMPARE(grid->currentIndex().row(), row);
     }
     test::BoxAnswers yes { QMessageBox::Yes };
-    QTest::mouseClick(editor.findChild<QAbstractButton*>("ButtonOffice2"), Qt::LeftButton);
+    QTest::mouseClick(editor.findChild<QAbstractButton*>(board_names::ButtonOffice2), Qt::LeftButton);
     QVERIFY(yes.wasAsked());
     QStringList rows;
     for (int r = 0; r < grid->model()->rowCount(); ++r)

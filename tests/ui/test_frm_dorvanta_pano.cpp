@@ -8,6 +8,7 @@
 #include "store/database.h"
 #include "store/settings_model.h"
 #include "test_data.h"
+#include "ui/board/board_names.h"
 #include "ui/board/board_windows.h"
 #include "ui/board/frm_dorvanta_pano.h"
 #include "ui/board/picture_view.h"
@@ -49,9 +50,9 @@ struct Fixture {
     void set(const QString& field, const QString& value) { settings.setText(field, value); }
 };
 
-QString text(QWidget* w, const char* name)
+QString text(QWidget* w, const QString& name)
 {
-    auto* l = w->findChild<QLabel*>(QLatin1String(name));
+    auto* l = w->findChild<QLabel*>(name);
     return l ? l->text() : QStringLiteral("<yok>");
 }
 
@@ -163,7 +164,7 @@ void TestFrmDorvantaPano::modesAndEdgeSpeeds()
     QVERIFY(board.slideTick().isActive());
     QVERIFY(!board.videoWatchdog().isActive());
     QCOMPARE(board.player()->address(), QString());
-    QVERIFY(!board.findChild<QWidget*>("WindowsMediaPlayer1")->isVisible());
+    QVERIFY(!board.findChild<QWidget*>(board_names::WindowsMediaPlayer1)->isVisible());
     QCOMPARE(f.settings.text("HIZI"), QStringLiteral("0.4"));
     QVERIFY(!board.mainTick().isActive());
     // A negative interval is refused: the previous one stays.
@@ -180,10 +181,10 @@ void TestFrmDorvantaPano::modesAndEdgeSpeeds()
     g.set("SINAV", "1");
     FrmDorvanta_Pano plain(g.ctx);
     plain.open();
-    QVERIFY(!plain.findChild<QWidget*>("WindowsMediaPlayer1")->isVisible());
-    auto* exam1 = plain.findChild<QWidget*>("Picture6");
+    QVERIFY(!plain.findChild<QWidget*>(board_names::WindowsMediaPlayer1)->isVisible());
+    auto* exam1 = plain.findChild<QWidget*>(board_names::Picture6);
     QVERIFY(exam1 && exam1->isVisible());
-    QVERIFY(exam1->geometry().intersects(plain.findChild<QWidget*>("WindowsMediaPlayer1")->geometry()));
+    QVERIFY(exam1->geometry().intersects(plain.findChild<QWidget*>(board_names::WindowsMediaPlayer1)->geometry()));
     QVERIFY(!plain.slideTick().isActive());
     QCOMPARE(plain.player()->address(), QString());
 }
@@ -208,28 +209,28 @@ void TestFrmDorvantaPano::creationReadsTitleListsAndThemes()
     QVERIFY(board.creationCompleted());
     board.open();
     QCOMPARE(board.windowTitle(), QStringLiteral("Dijital Pano"));
-    QCOMPARE(text(&board, "Label1"), QStringLiteral("  Atatürk Lisesi"));
-    QCOMPARE(text(&board, "Label4"), QStringLiteral("Nöbetçi Öğretmenler"));
-    QCOMPARE(text(&board, "Label19"), QStringLiteral("LGS"));
+    QCOMPARE(text(&board, board_names::Label1), QStringLiteral("  Atatürk Lisesi"));
+    QCOMPARE(text(&board, board_names::Label4), QStringLiteral("Nöbetçi Öğretmenler"));
+    QCOMPARE(text(&board, board_names::Label19), QStringLiteral("LGS"));
     QCOMPARE(board.messageText(), QStringLiteral("Birinci \nİkinci"));
     QCOMPARE(board.slideIndex(), -1);
 
-    auto* vs1 = board.findChild<QTableWidget*>("VS1");
+    auto* vs1 = board.findChild<QTableWidget*>(board_names::VS1);
     QCOMPARE(vs1->rowCount(), 3);
     QCOMPARE(vs1->item(0, 0)->text(), QStringLiteral("Zeynep")); // database order, not sorted
     QCOMPARE(vs1->item(2, 0)->text(), QStringLiteral("Ali"));
-    QCOMPARE(board.findChild<QTableWidget*>("VS4")->item(0, 0)->text(), QStringLiteral("Nöbetçi"));
-    QCOMPARE(board.findChild<QTableWidget*>("VS2")->rowCount(), 0);
+    QCOMPARE(board.findChild<QTableWidget*>(board_names::VS4)->item(0, 0)->text(), QStringLiteral("Nöbetçi"));
+    QCOMPARE(board.findChild<QTableWidget*>(board_names::VS2)->rowCount(), 0);
 
-    auto* title = board.findChild<QLabel*>("Label1");
+    auto* title = board.findChild<QLabel*>(board_names::Label1);
     QCOMPARE(title->palette().color(QPalette::WindowText), QColor(255, 0, 0));
     QCOMPARE(title->font().family(), QStringLiteral("Arial"));
     QCOMPARE(title->font().pointSizeF(), 20.0);
     // No 'Pano Saat': the clock keeps its designed look.
-    auto* clock = board.findChild<QLabel*>("Label3");
+    auto* clock = board.findChild<QLabel*>(board_names::Label3);
     QCOMPARE(clock->palette().color(QPalette::WindowText), QColor(Qt::white));
     QCOMPARE(clock->font().pointSizeF(), 20.25);
-    auto* days = board.findChild<QLabel*>("Label18");
+    auto* days = board.findChild<QLabel*>(board_names::Label18);
     QCOMPARE(days->palette().color(QPalette::Window), QColor(255, 255, 0));
     QCOMPARE(days->palette().color(QPalette::WindowText), QColor(0, 0, 255));
 
@@ -240,9 +241,9 @@ void TestFrmDorvantaPano::creationReadsTitleListsAndThemes()
     f.set("MESAJ_METNI", "Yeni mesaj");
     board.onMainTick();
     board.open();
-    QCOMPARE(text(&board, "Label1"), QStringLiteral("  Atatürk Lisesi"));
+    QCOMPARE(text(&board, board_names::Label1), QStringLiteral("  Atatürk Lisesi"));
     QCOMPARE(vs1->rowCount(), 3);
-    QCOMPARE(text(&board, "Label4"), QStringLiteral("Liste"));
+    QCOMPARE(text(&board, board_names::Label4), QStringLiteral("Liste"));
     QCOMPARE(board.messageText(), QStringLiteral("Yeni mesaj"));
 }
 
@@ -265,8 +266,8 @@ void TestFrmDorvantaPano::systemColoursFollowTheDesktop()
         { highlight, highlight }));
     FrmDorvanta_Pano board(f.ctx);
     QVERIFY(board.creationCompleted());
-    auto* days = board.findChild<QLabel*>("Label18");
-    auto* title = board.findChild<QLabel*>("Label19");
+    auto* days = board.findChild<QLabel*>(board_names::Label18);
+    auto* title = board.findChild<QLabel*>(board_names::Label19);
     QVERIFY(days && title);
     QCOMPARE(days->palette().color(QPalette::Window), QColor(10, 20, 200));
     QCOMPARE(title->palette().color(QPalette::WindowText), QColor(10, 20, 200));
@@ -290,8 +291,8 @@ void TestFrmDorvantaPano::missingThemeFieldEndsCreation()
     FrmDorvanta_Pano board(f.ctx);
     QVERIFY(!board.creationCompleted());
     // What came before the failing field stays applied.
-    QCOMPARE(board.findChild<QWidget*>("Picture1")->palette().color(QPalette::Window), QColor(255, 0, 0));
-    QCOMPARE(board.findChild<QLabel*>("Label14")->palette().color(QPalette::Window), QColor(Qt::white));
+    QCOMPARE(board.findChild<QWidget*>(board_names::Picture1)->palette().color(QPalette::Window), QColor(255, 0, 0));
+    QCOMPARE(board.findChild<QLabel*>(board_names::Label14)->palette().color(QPalette::Window), QColor(Qt::white));
     QVERIFY(!board.webView());
     // The opening still runs.
     board.open();
@@ -314,16 +315,16 @@ void TestFrmDorvantaPano::mainTick()
     FrmDorvanta_Pano board(f.ctx);
     board.open();
     board.onMainTick();
-    QCOMPARE(text(&board, "Label3"), QStringLiteral("10:00:00"));
-    QVERIFY(text(&board, "Label2").startsWith(QStringLiteral("30 ")));
-    QVERIFY(text(&board, "Label2").contains(QStringLiteral("2026")));
+    QCOMPARE(text(&board, board_names::Label3), QStringLiteral("10:00:00"));
+    QVERIFY(text(&board, board_names::Label2).startsWith(QStringLiteral("30 ")));
+    QVERIFY(text(&board, board_names::Label2).contains(QStringLiteral("2026")));
     QCOMPARE(board.messageText(), QStringLiteral("bca"));
-    QCOMPARE(text(&board, "Label7"), QStringLiteral("Dersten Çıkış Ziline Kalan Süre"));
-    QCOMPARE(text(&board, "Label8"), QStringLiteral("00:12:34"));
-    QCOMPARE(text(&board, "Label14"), QStringLiteral("0"));
-    QCOMPARE(text(&board, "Label15"), QStringLiteral("23:00:00"));
-    QCOMPARE(text(&board, "Label18"), QString()); // no exam time: empty boxes
-    QCOMPARE(text(&board, "Label17"), QString());
+    QCOMPARE(text(&board, board_names::Label7), QStringLiteral("Dersten Çıkış Ziline Kalan Süre"));
+    QCOMPARE(text(&board, board_names::Label8), QStringLiteral("00:12:34"));
+    QCOMPARE(text(&board, board_names::Label14), QStringLiteral("0"));
+    QCOMPARE(text(&board, board_names::Label15), QStringLiteral("23:00:00"));
+    QCOMPARE(text(&board, board_names::Label18), QString()); // no exam time: empty boxes
+    QCOMPARE(text(&board, board_names::Label17), QString());
 
     // The next tick follows the clock, the scheduler's texts and the settings as they stand.
     f.clock.advance(1000);
@@ -331,13 +332,13 @@ void TestFrmDorvantaPano::mainTick()
     f.status.setText(StatusTexts::DisplayTime, "-");
     f.settings.setFlag("SINAV", false);
     board.onMainTick();
-    QCOMPARE(text(&board, "Label3"), QStringLiteral("10:00:01"));
+    QCOMPARE(text(&board, board_names::Label3), QStringLiteral("10:00:01"));
     QCOMPARE(board.messageText(), QStringLiteral("cab"));
-    QCOMPARE(text(&board, "Label7"), QString());
-    QCOMPARE(text(&board, "Label8"), QStringLiteral("-"));
-    QCOMPARE(text(&board, "Label14"), QString());
+    QCOMPARE(text(&board, board_names::Label7), QString());
+    QCOMPARE(text(&board, board_names::Label8), QStringLiteral("-"));
+    QCOMPARE(text(&board, board_names::Label14), QString());
     // The panel stays where the last layout pass put it.
-    QVERIFY(board.findChild<QWidget*>("Picture6")->isVisible());
+    QVERIFY(board.findChild<QWidget*>(board_names::Picture6)->isVisible());
 
     // The timer itself drives the tick at HIZI milliseconds.
     f.set("HIZI", "50");
@@ -357,28 +358,30 @@ void TestFrmDorvantaPano::layoutOnTheWindow()
     QVERIFY(board);
     board->resize(1920, 1080);
     QCOMPARE(board->boardLayout().picture.left(), 3360.0);
-    QCOMPARE(board->findChild<QWidget*>("Picture2")->geometry(), px(QRectF(50, 770, 3255, 14425)));
-    QCOMPARE(board->findChild<QWidget*>("Picture6")->geometry(), px(QRectF(25495, 13790, 3255, 1455)));
-    QCOMPARE(board->findChild<QWidget*>("Image1")->geometry(), px(QRectF(3360, 720, 22075, 14475)));
-    QCOMPARE(board->findChild<QWidget*>("WindowsMediaPlayer1")->geometry(), px(QRectF(3360, 720, 22075, 14475)));
-    QCOMPARE(board->findChild<QWidget*>("dxLabel1")->geometry(), px(QRectF(50, 15245, 25395, 855)));
-    QVERIFY(!board->findChild<QWidget*>("Picture1")->isVisible());
-    QVERIFY(!board->findChild<QWidget*>("Picture7")->isVisible());
-    QVERIFY(board->findChild<QWidget*>("Picture3")->isVisible());
+    QCOMPARE(board->findChild<QWidget*>(board_names::Picture2)->geometry(), px(QRectF(50, 770, 3255, 14425)));
+    QCOMPARE(board->findChild<QWidget*>(board_names::Picture6)->geometry(), px(QRectF(25495, 13790, 3255, 1455)));
+    QCOMPARE(board->findChild<QWidget*>(board_names::Image1)->geometry(), px(QRectF(3360, 720, 22075, 14475)));
+    QCOMPARE(
+        board->findChild<QWidget*>(board_names::WindowsMediaPlayer1)->geometry(), px(QRectF(3360, 720, 22075, 14475)));
+    QCOMPARE(board->findChild<QWidget*>(board_names::dxLabel1)->geometry(), px(QRectF(50, 15245, 25395, 855)));
+    QVERIFY(!board->findChild<QWidget*>(board_names::Picture1)->isVisible());
+    QVERIFY(!board->findChild<QWidget*>(board_names::Picture7)->isVisible());
+    QVERIFY(board->findChild<QWidget*>(board_names::Picture3)->isVisible());
 
     // List 1 switched on while the board is open: it stays hidden, even when the size changes.
     f.settings.setFlag("MENU1", true);
     windows.openBoard();
     QCOMPARE(windows.board(), board); // a second click makes no new window
     board->resize(1900, 1000);
-    QVERIFY(!board->findChild<QWidget*>("Picture1")->isVisible());
+    QVERIFY(!board->findChild<QWidget*>(board_names::Picture1)->isVisible());
     // Closed and opened again: there it is.
     board->close();
     QTRY_VERIFY(!windows.board());
     windows.openBoard();
     windows.board()->resize(1920, 1080);
-    QVERIFY(windows.board()->findChild<QWidget*>("Picture1")->isVisible());
-    QCOMPARE(windows.board()->findChild<QWidget*>("Picture1")->geometry(), px(QRectF(50, 720, 3255, 7212.5)));
+    QVERIFY(windows.board()->findChild<QWidget*>(board_names::Picture1)->isVisible());
+    QCOMPARE(
+        windows.board()->findChild<QWidget*>(board_names::Picture1)->geometry(), px(QRectF(50, 720, 3255, 7212.5)));
     delete windows.board();
 }
 
@@ -401,7 +404,7 @@ void TestFrmDorvantaPano::slidesFromAFolder()
     FrmDorvanta_Pano board(f.ctx);
     board.open();
     QCOMPARE(board.slideList(), QStringList({ "a_yesil.jpg", "b_kirmizi.png", "C_mavi.bmp", "d_notlar.png" }));
-    auto* picture = board.findChild<PictureView*>("Image1");
+    auto* picture = board.findChild<PictureView*>(board_names::Image1);
     QSignalSpy shown(&board, &FrmDorvanta_Pano::slideShown);
     auto tick = [&] {
         const int before = shown.size();
@@ -468,7 +471,7 @@ void TestFrmDorvantaPano::largeSixteenBitPicture()
     f.set("RESIM_HIZI", "0");
     FrmDorvanta_Pano board(f.ctx);
     board.open();
-    auto* picture = board.findChild<PictureView*>("Image1");
+    auto* picture = board.findChild<PictureView*>(board_names::Image1);
     QSignalSpy shown(&board, &FrmDorvanta_Pano::slideShown);
     QTest::qWait(200); // the window takes its size first
     board.onSlideTick();
@@ -496,7 +499,7 @@ void TestFrmDorvantaPano::slideEffects()
     board.showNormal();
     board.resize(1920, 1080);
     QTest::qWait(50); // the window system may still apply a size
-    auto* picture = board.findChild<PictureView*>("Image1");
+    auto* picture = board.findChild<PictureView*>(board_names::Image1);
     const QRectF home = board.boardLayout().picture;
     QCOMPARE(picture->geometry(), px(home));
     QSignalSpy shown(&board, &FrmDorvanta_Pano::slideShown);
@@ -556,7 +559,7 @@ void TestFrmDorvantaPano::singlePictureMode()
     board.open();
     QVERIFY(board.slideList().isEmpty()); // no folder, no list
     f.set("RESIM_KLASORU", file);
-    auto* picture = board.findChild<PictureView*>("Image1");
+    auto* picture = board.findChild<PictureView*>(board_names::Image1);
     QSignalSpy shown(&board, &FrmDorvanta_Pano::slideShown);
     board.onSlideTick();
     QVERIFY(shown.wait(5000));
@@ -616,14 +619,14 @@ void TestFrmDorvantaPano::videoWatchdog()
     QVERIFY(!board.slideTick().isActive());
     QCOMPARE(board.videoWatchdog().isActive(), restart);
     QCOMPARE(board.videoWatchdog().interval(), 3000);
-    auto* view = board.findChild<VideoView*>("WindowsMediaPlayer1");
+    auto* view = board.findChild<VideoView*>(board_names::WindowsMediaPlayer1);
     QVERIFY(view->isVisible());
     // Drawn by the board itself (no native window of its own), under the panels: an exam panel over the centre
     // area stays on top of the video.
     QVERIFY(!view->testAttribute(Qt::WA_NativeWindow));
     const QObjectList order = board.children();
-    QVERIFY(order.indexOf(view) < order.indexOf(board.findChild<QWidget*>("Picture6")));
-    QVERIFY(order.indexOf(view) < order.indexOf(board.findChild<QWidget*>("Picture7")));
+    QVERIFY(order.indexOf(view) < order.indexOf(board.findChild<QWidget*>(board_names::Picture6)));
+    QVERIFY(order.indexOf(view) < order.indexOf(board.findChild<QWidget*>(board_names::Picture7)));
 
     QStringList statuses;
     connect(player, &MediaPlayer::statusChanged, [&] { statuses << player->statusText(); });

@@ -4,7 +4,10 @@
 // first-contact hints (empty choosers, colour samples, cut texts as tool tips).
 #include "control_window.h"
 #include "fakes.h"
+#include "store/fields.h"
 #include "test_data.h"
+#include "ui/board/board_names.h"
+#include "ui/theme/theme_names.h"
 
 #include "board/list_table_model.h"
 #include "core/app_context.h"
@@ -253,7 +256,7 @@ private Q_SLOTS:
                 rows << c->objectName();
         QStringList tenRows;
         for (int i = 1; i <= 10; ++i)
-            tenRows << QStringLiteral("ThemeButton%1").arg(i);
+            tenRows << theme_names::ThemeButtonStem + QString::number(i);
         QCOMPARE(rows, tenRows);
     }
 
@@ -393,11 +396,12 @@ private Q_SLOTS:
             QStringLiteral("CUMA"));
         auto* editor = w.open<FrmDorvanta_Tema>("ButtonOffice52");
         QVERIFY(editor);
-        doDefaultAction(editor->findChild<QWidget*>("ThemeButton3"));
+        doDefaultAction(editor->findChild<QWidget*>(theme_names::ThemeButtonStem + QString::number(3)));
         QCOMPARE(editor->selectedName(), QStringLiteral("Pano Saat"));
         int pressed = 0;
         for (int i = 1; i <= 10; ++i)
-            pressed += editor->findChild<QAbstractButton*>(QStringLiteral("ThemeButton%1").arg(i))->isChecked();
+            pressed
+                += editor->findChild<QAbstractButton*>(theme_names::ThemeButtonStem + QString::number(i))->isChecked();
         QCOMPARE(pressed, 1);
         // A check box ticked through accessibility is stored as a click stores it.
         w.window->selectPage(FrmDorvanta::Page::GenelAyarlar);
@@ -502,7 +506,7 @@ private Q_SLOTS:
 
         QPointer<FrmDorvanta_Tema> editor = w.open<FrmDorvanta_Tema>("ButtonOffice52");
         QVERIFY(editor);
-        auto* size = editor->findChild<QLineEdit*>("SIZE");
+        auto* size = editor->findChild<QLineEdit*>(field::SIZE);
         QVERIFY(size);
         size->setFocus();
         size->selectAll();
@@ -631,7 +635,7 @@ private Q_SLOTS:
         Window w;
         auto* editor = w.open<FrmDorvanta_Tema>("ButtonOffice52");
         QVERIFY(editor);
-        auto* box = editor->findChild<QLineEdit*>("BIT_RENK_2");
+        auto* box = editor->findChild<QLineEdit*>(field::BIT_RENK_2);
         box->setText(QStringLiteral("-2147483635"));
         QCOMPARE(colour_sample::shownColour(box), box->palette().color(QPalette::Highlight));
         // The number is wider than the box beside its sample: the tool tip gives it whole.
@@ -679,7 +683,7 @@ private Q_SLOTS:
         title->setText(QStringLiteral("Yükseköğretim Kurumları Sınavına Kalan Süre"));
         auto* board = w.open<FrmDorvanta_Pano>("ButtonOffice43");
         QVERIFY(board);
-        auto* examTitle = board->findChild<QLabel*>("Label9");
+        auto* examTitle = board->findChild<QLabel*>(board_names::Label9);
         QVERIFY(examTitle);
         QCOMPARE(examTitle->text(), title->text());
         QVERIFY(waitFor([&] { return cut_text_tip::isCut(examTitle) == !examTitle->toolTip().isEmpty(); }, 2000));

@@ -1,11 +1,13 @@
 #include "box_answers.h"
 #include "core/status_texts.h"
+#include "store/fields.h"
 #include "store/settings_model.h"
 #include "test_data.h"
 #include "theme/colour_number.h"
 #include "theme/theme_editor_rules.h"
 #include "ui/common/gradient_band.h"
 #include "ui/theme/frm_dorvanta_tema.h"
+#include "ui/theme/theme_names.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -134,7 +136,7 @@ void TestThemeEditor::openingCreatesAndAppliesGeneralTheme()
     open();
     QCOMPARE(m_editor->windowTitle(), QStringLiteral("Temalar"));
     QCOMPARE(m_editor->selectedName(), QStringLiteral("Genel Tema"));
-    QVERIFY(find<QPushButton>(QStringLiteral("ThemeButton1"))->isChecked());
+    QVERIFY(find<QPushButton>(theme_names::ThemeButtonStem + QString::number(1))->isChecked());
     QCOMPARE(m_applied, 1);
 
     const struct {
@@ -151,14 +153,14 @@ void TestThemeEditor::openingCreatesAndAppliesGeneralTheme()
     QCOMPARE(stored(QStringLiteral("Genel Tema"), QStringLiteral("KALIN")).toInt(), 0); // the table's default
     QCOMPARE(m_data->query(QStringLiteral("SELECT COUNT(*) FROM TEMA")).toInt(), 1);
     // The samples show the new row: band 1 from blue to black, white text on it.
-    auto* band1 = find<GradientBand>(QStringLiteral("Band1SampleBand"));
+    auto* band1 = find<GradientBand>(theme_names::Band1SampleBand);
     QCOMPARE(band1->resolvedStart(), QColor(0, 0, 255));
     QCOMPARE(band1->resolvedEnd(), QColor(0, 0, 0));
-    auto* text = find<QLabel>(QStringLiteral("Band1SampleText"));
+    auto* text = find<QLabel>(theme_names::Band1SampleText);
     QCOMPARE(text->text(), QStringLiteral("Venrok Dorvanta"));
     QCOMPARE(text->palette().color(QPalette::WindowText), QColor(Qt::white));
     QCOMPARE(text->font().pointSizeF(), 8.0);
-    QCOMPARE(find<QLabel>(QStringLiteral("Band2SampleText"))->text(), QStringLiteral("30 Aralık 2026 Çarşamba"));
+    QCOMPARE(find<QLabel>(theme_names::Band2SampleText)->text(), QStringLiteral("30 Aralık 2026 Çarşamba"));
 }
 
 void TestThemeEditor::openingKeepsAnExistingRow()
@@ -170,8 +172,8 @@ void TestThemeEditor::openingKeepsAnExistingRow()
     QCOMPARE(m_data->query(QStringLiteral("SELECT COUNT(*) FROM TEMA")).toInt(), 1);
     QCOMPARE(find<QLineEdit>(QStringLiteral("FONT"))->text(), QStringLiteral("Tahoma"));
     QVERIFY(find<QCheckBox>(QStringLiteral("KALIN"))->isChecked());
-    QCOMPARE(find<QLabel>(QStringLiteral("Band1SampleText"))->font().pointSizeF(), 11.25);
-    QCOMPARE(find<QLabel>(QStringLiteral("Band1SampleText"))->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    QCOMPARE(find<QLabel>(theme_names::Band1SampleText)->font().pointSizeF(), 11.25);
+    QCOMPARE(find<QLabel>(theme_names::Band1SampleText)->palette().color(QPalette::WindowText), QColor(255, 0, 0));
 }
 
 void TestThemeEditor::groupsPerName_data()
@@ -195,11 +197,11 @@ void TestThemeEditor::groupsPerName()
     QFETCH(bool, buttonColour);
     open();
     // Go through a row that hides everything first, so showing again is checked too.
-    click(QStringLiteral("ThemeButton3"));
-    click(QStringLiteral("ThemeButton%1").arg(button));
+    click(theme_names::ThemeButtonStem + QString::number(3));
+    click(theme_names::ThemeButtonStem + QString::number(button));
     QCOMPARE(m_editor->selectedName(), name);
     for (int i = 1; i <= 10; ++i)
-        QCOMPARE(find<QPushButton>(QStringLiteral("ThemeButton%1").arg(i))->isChecked(), i == button);
+        QCOMPARE(find<QPushButton>(theme_names::ThemeButtonStem + QString::number(i))->isChecked(), i == button);
     auto shown = [this](const char* n) { return find<QWidget>(QString::fromLatin1(n))->isVisibleTo(m_editor.get()); };
     QVERIFY(shown("FontGroup"));
     QVERIFY(shown("Band1Group"));
@@ -232,23 +234,24 @@ void TestThemeEditor::sampleTexts()
     m_settings->setText(QStringLiteral("KURUMADI"), QStringLiteral("  Atatürk Lisesi "));
     m_settings->setText(QStringLiteral("MESAJ_METNI"), QStringLiteral("Hoş geldiniz  "));
     open();
-    click(QStringLiteral("ThemeButton%1").arg(button));
-    QCOMPARE(find<QLabel>(QStringLiteral("Band1SampleText"))->text(), text);
+    click(theme_names::ThemeButtonStem + QString::number(button));
+    QCOMPARE(find<QLabel>(theme_names::Band1SampleText)->text(), text);
 }
 
 void TestThemeEditor::buttonSampleOfGeneralThemeKeepsMenuColour()
 {
     open();
-    auto* sample = find<QPushButton>(QStringLiteral("ButtonSampleButton"));
+    auto* sample = find<QPushButton>(theme_names::ButtonSampleButton);
     QCOMPARE(sample->palette().color(QPalette::Button), QColor(0x23, 0x26, 0x45));
     find<QLineEdit>(QStringLiteral("BUTON_RENK"))->setText(QStringLiteral("255"));
     find<QLineEdit>(QStringLiteral("YAZI_RENK"))->setText(QStringLiteral("65280"));
-    click(QStringLiteral("TestApplyButton"));
+    click(theme_names::TestApplyButton);
     QCOMPARE(sample->palette().color(QPalette::Button), QColor(0x23, 0x26, 0x45));
     QCOMPARE(sample->palette().color(QPalette::ButtonText), QColor(0, 255, 0));
     // The colour is stored all the same and shown in its swatch.
     QCOMPARE(stored(QStringLiteral("Genel Tema"), QStringLiteral("BUTON_RENK")).toString(), QStringLiteral("255"));
-    QCOMPARE(find<QLabel>(QStringLiteral("Swatch_BUTON_RENK"))->palette().color(QPalette::Window), QColor(255, 0, 0));
+    QCOMPARE(find<QLabel>(theme_names::SwatchStem + field::BUTON_RENK)->palette().color(QPalette::Window),
+        QColor(255, 0, 0));
     QCOMPARE(m_applied, 2);
 }
 
@@ -258,7 +261,7 @@ void TestThemeEditor::switchingRowsKeepsEdits()
     find<QLineEdit>(QStringLiteral("FONT"))->setText(QStringLiteral("Arial"));
     find<QLineEdit>(QStringLiteral("SIZE"))->setText(QStringLiteral("12"));
     find<QCheckBox>(QStringLiteral("ITALIK"))->setChecked(true);
-    click(QStringLiteral("ThemeButton6")); // no "Test Et ve Uygula" in between
+    click(theme_names::ThemeButtonStem + QString::number(6)); // no "Test Et ve Uygula" in between
     QCOMPARE(find<QLineEdit>(QStringLiteral("FONT"))->text(), QStringLiteral("Verdana"));
     QCOMPARE(stored(QStringLiteral("Genel Tema"), QStringLiteral("FONT")).toString(), QStringLiteral("Arial"));
     QCOMPARE(stored(QStringLiteral("Genel Tema"), QStringLiteral("SIZE")).toString(), QStringLiteral("12"));
@@ -266,7 +269,7 @@ void TestThemeEditor::switchingRowsKeepsEdits()
     // The new row was not touched by the first row's edits.
     QCOMPARE(stored(QStringLiteral("Pano Menu-1"), QStringLiteral("FONT")).toString(), QStringLiteral("Verdana"));
     QCOMPARE(stored(QStringLiteral("Pano Menu-1"), QStringLiteral("ITALIK")).toInt(), 0);
-    click(QStringLiteral("ThemeButton1"));
+    click(theme_names::ThemeButtonStem + QString::number(1));
     QCOMPARE(find<QLineEdit>(QStringLiteral("FONT"))->text(), QStringLiteral("Arial"));
     QVERIFY(find<QCheckBox>(QStringLiteral("ITALIK"))->isChecked());
 }
@@ -274,7 +277,7 @@ void TestThemeEditor::switchingRowsKeepsEdits()
 void TestThemeEditor::closingKeepsEdits()
 {
     open();
-    click(QStringLiteral("ThemeButton2"));
+    click(theme_names::ThemeButtonStem + QString::number(2));
     find<QLineEdit>(QStringLiteral("BAS_RENK_1"))->setText(QStringLiteral("123"));
     m_editor->close();
     QCOMPARE(stored(QStringLiteral("Pano Logo"), QStringLiteral("BAS_RENK_1")).toString(), QStringLiteral("123"));
@@ -295,7 +298,7 @@ void TestThemeEditor::refusedSaveIsShownAndKeepsEdits()
     QStringList told;
     test::BoxAnswers boxes;
     boxes.onBox = [&told](QMessageBox& box) { told << box.windowTitle() + u'|' + box.text(); };
-    click(QStringLiteral("TestApplyButton"));
+    click(theme_names::TestApplyButton);
     QCOMPARE(told.size(), 1);
     QVERIFY2(
         told[0].startsWith(QStringLiteral("VenrokDorvanta|\"Genel Tema\" teması kaydedilemedi")), qPrintable(told[0]));
@@ -305,15 +308,15 @@ void TestThemeEditor::refusedSaveIsShownAndKeepsEdits()
     QCOMPARE(stored(QStringLiteral("Genel Tema"), QStringLiteral("FONT")).toString(), QStringLiteral("Verdana"));
 
     // Another row is not shown over edits that are not stored.
-    click(QStringLiteral("ThemeButton2"));
+    click(theme_names::ThemeButtonStem + QString::number(2));
     QCOMPARE(told.size(), 2);
     QCOMPARE(m_editor->selectedName(), QStringLiteral("Genel Tema"));
-    QVERIFY(find<QPushButton>(QStringLiteral("ThemeButton1"))->isChecked());
-    QVERIFY(!find<QPushButton>(QStringLiteral("ThemeButton2"))->isChecked());
+    QVERIFY(find<QPushButton>(theme_names::ThemeButtonStem + QString::number(1))->isChecked());
+    QVERIFY(!find<QPushButton>(theme_names::ThemeButtonStem + QString::number(2))->isChecked());
     QCOMPARE(find<QLineEdit>(QStringLiteral("FONT"))->text(), QStringLiteral("Arial"));
 
     QVERIFY(m_data->exec(QStringLiteral("DROP TRIGGER refuse")));
-    click(QStringLiteral("TestApplyButton"));
+    click(theme_names::TestApplyButton);
     QCOMPARE(told.size(), 2);
     QCOMPARE(stored(QStringLiteral("Genel Tema"), QStringLiteral("FONT")).toString(), QStringLiteral("Arial"));
     QCOMPARE(m_applied, 2);
@@ -322,12 +325,12 @@ void TestThemeEditor::refusedSaveIsShownAndKeepsEdits()
 void TestThemeEditor::boldReachesSampleAndSwatch()
 {
     open();
-    QVERIFY(!find<QLabel>(QStringLiteral("Band1SampleText"))->font().bold());
+    QVERIFY(!find<QLabel>(theme_names::Band1SampleText)->font().bold());
     find<QCheckBox>(QStringLiteral("KALIN"))->setChecked(true);
     find<QLineEdit>(QStringLiteral("BIT_RENK_1"))->setText(QStringLiteral("65535"));
-    click(QStringLiteral("TestApplyButton"));
-    QVERIFY(find<QLabel>(QStringLiteral("Band1SampleText"))->font().bold());
-    auto* swatch = find<QLabel>(QStringLiteral("Swatch_YAZI_RENK"));
+    click(theme_names::TestApplyButton);
+    QVERIFY(find<QLabel>(theme_names::Band1SampleText)->font().bold());
+    auto* swatch = find<QLabel>(theme_names::SwatchStem + field::YAZI_RENK);
     QCOMPARE(swatch->text(), QStringLiteral("Yazı"));
     QVERIFY(swatch->font().bold());
     QCOMPARE(swatch->palette().color(QPalette::Window), QColor(255, 255, 0)); // band 1's end colour
@@ -340,9 +343,9 @@ void TestThemeEditor::colourTextThatIsNoNumberPreviewsBlack()
     open();
     find<QLineEdit>(QStringLiteral("YAZI_RENK"))->setText(QStringLiteral("beyaz"));
     find<QLineEdit>(QStringLiteral("BAS_RENK_1"))->setText(QStringLiteral("255abc"));
-    click(QStringLiteral("TestApplyButton"));
-    QCOMPARE(find<QLabel>(QStringLiteral("Band1SampleText"))->palette().color(QPalette::WindowText), QColor(Qt::black));
-    QCOMPARE(find<GradientBand>(QStringLiteral("Band1SampleBand"))->resolvedStart(), QColor(255, 0, 0));
+    click(theme_names::TestApplyButton);
+    QCOMPARE(find<QLabel>(theme_names::Band1SampleText)->palette().color(QPalette::WindowText), QColor(Qt::black));
+    QCOMPARE(find<GradientBand>(theme_names::Band1SampleBand)->resolvedStart(), QColor(255, 0, 0));
     // The text is kept as typed.
     QCOMPARE(stored(QStringLiteral("Genel Tema"), QStringLiteral("YAZI_RENK")).toString(), QStringLiteral("beyaz"));
 }
@@ -367,7 +370,7 @@ void TestThemeEditor::quoteInNameCannotChangeTheQuery()
     QCOMPARE(m_data->query(QStringLiteral("SELECT COUNT(*) FROM TEMA WHERE TEMA_ADI = ?"), { name }).toInt(), 1);
     QCOMPARE(m_data->query(QStringLiteral("SELECT COUNT(*) FROM TEMA")).toInt(), 2);
     find<QLineEdit>(QStringLiteral("FONT"))->setText(QStringLiteral("Arial"));
-    click(QStringLiteral("TestApplyButton"));
+    click(theme_names::TestApplyButton);
     QCOMPARE(stored(QStringLiteral("Genel Tema"), QStringLiteral("FONT")).toString(), QStringLiteral("Tahoma"));
     QCOMPARE(stored(name, QStringLiteral("FONT")).toString(), QStringLiteral("Arial"));
 }
@@ -379,17 +382,17 @@ void TestThemeEditor::colourPickerWritesColourNumber()
         d->setCurrentColor(QColor(0x12, 0x34, 0x56));
         d->accept();
     });
-    click(QStringLiteral("Pick_BAS_RENK_2"));
+    click(theme_names::PickStem + field::BAS_RENK_2);
     QCOMPARE(find<QLineEdit>(QStringLiteral("BAS_RENK_2"))->text(), QString::number(0x563412));
     // The swatch changes only with the next "Test Et ve Uygula".
-    QCOMPARE(
-        find<QLabel>(QStringLiteral("Swatch_BAS_RENK_2"))->palette().color(QPalette::Window), QColor(0x57, 0xD9, 0xF0));
-    click(QStringLiteral("TestApplyButton"));
-    QCOMPARE(
-        find<QLabel>(QStringLiteral("Swatch_BAS_RENK_2"))->palette().color(QPalette::Window), QColor(0x12, 0x34, 0x56));
+    QCOMPARE(find<QLabel>(theme_names::SwatchStem + field::BAS_RENK_2)->palette().color(QPalette::Window),
+        QColor(0x57, 0xD9, 0xF0));
+    click(theme_names::TestApplyButton);
+    QCOMPARE(find<QLabel>(theme_names::SwatchStem + field::BAS_RENK_2)->palette().color(QPalette::Window),
+        QColor(0x12, 0x34, 0x56));
 
     whenDialogOpens<QColorDialog>([](QColorDialog* d) { d->reject(); });
-    click(QStringLiteral("Pick_BAS_RENK_2"));
+    click(theme_names::PickStem + field::BAS_RENK_2);
     QCOMPARE(find<QLineEdit>(QStringLiteral("BAS_RENK_2"))->text(), QString::number(0x563412));
 }
 
@@ -403,7 +406,7 @@ void TestThemeEditor::fontPickerWritesItsChoice()
         d->setCurrentFont(f);
         d->accept();
     });
-    click(QStringLiteral("Pick_FONT"));
+    click(theme_names::Pick_FONT);
     QCOMPARE(find<QLineEdit>(QStringLiteral("FONT"))->text(), QStringLiteral("DejaVu Sans"));
     QCOMPARE(find<QLineEdit>(QStringLiteral("SIZE"))->text(), QStringLiteral("14"));
     QVERIFY(find<QCheckBox>(QStringLiteral("KALIN"))->isChecked());

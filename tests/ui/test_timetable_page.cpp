@@ -3,6 +3,7 @@
 #include "fakes.h"
 #include "fault_mounts.h"
 #include "test_data.h"
+#include "ui/timetable/timetable_names.h"
 
 #include "core/status_texts.h"
 #include "core/twips.h"
@@ -380,7 +381,7 @@ void TestTimetablePage::timeEntry()
     QCOMPARE(inFile.toString(), stored.toString());
     QCOMPARE(h.cell(2, DayTableModel::Teacher).data().toString(), stored.toString());
     if (refused) {
-        QCOMPARE(boxes.names(), QStringList { QStringLiteral("TimeRefused") });
+        QCOMPARE(boxes.names(), QStringList { timetable_names::TimeRefused });
         QVERIFY2(boxes.texts()[0].contains(QStringLiteral("geçerli bir saat değil")), qPrintable(boxes.texts()[0]));
         QCOMPARE(h.rows(QStringLiteral("PAZAR")), before);
     } else {
@@ -433,7 +434,7 @@ void TestTimetablePage::copyAndPaste()
     boxes.answerAll(QMessageBox::Yes);
     h.titles.clear();
     QTest::mouseClick(paste, Qt::LeftButton);
-    QCOMPARE(boxes.names(), QStringList({ QStringLiteral("PasteQuestion"), QStringLiteral("PasteQuestion") }));
+    QCOMPARE(boxes.names(), QStringList({ timetable_names::PasteQuestion, timetable_names::PasteQuestion }));
     QCOMPARE(boxes.texts()[1],
         QStringLiteral("Pazartesi Gününe ait Zil Proğramını SALI Gününe Yapıştırmak İstediğinizden Eminmisiniz ?"));
     QCOMPARE(boxes.titles()[1], QStringLiteral("Dikkat"));
@@ -465,7 +466,7 @@ void TestTimetablePage::copyAndPaste()
     h.page->selectDay(QStringLiteral("CARSAMBA"));
     QTest::mouseClick(paste, Qt::LeftButton);
     QCOMPARE(h.rows(QStringLiteral("CARSAMBA")), wednesday);
-    QCOMPARE(boxes.names().count(QStringLiteral("PasteQuestion")), boxes.names().size());
+    QCOMPARE(boxes.names().count(timetable_names::PasteQuestion), boxes.names().size());
 }
 
 void TestTimetablePage::pasteOntoTodayReloads_data()
@@ -547,7 +548,7 @@ void TestTimetablePage::brokenCopyLeavesTargetUnchanged()
     const QStringList before = h.rows(QStringLiteral("SALI"));
     h.page->selectDay(QStringLiteral("SALI"));
     QTest::mouseClick(h.frame.findChild<QAbstractButton*>(control_names::ButtonOffice36), Qt::LeftButton);
-    QCOMPARE(boxes.names(), QStringList({ QStringLiteral("PasteQuestion"), QStringLiteral("PasteFailed") }));
+    QCOMPARE(boxes.names(), QStringList({ timetable_names::PasteQuestion, timetable_names::PasteFailed }));
     QVERIFY2(boxes.texts()[1].startsWith(message), qPrintable(boxes.texts()[1]));
     QCOMPARE(h.rows(QStringLiteral("SALI")), before);
     QCOMPARE(h.page->gridTexts().text(1, 3), before[0].section(u'|', 2, 2));
@@ -611,7 +612,7 @@ void TestTimetablePage::exportFailures()
     // Nothing opens .xls files: the workbook is written, the operator is told.
     h.shell.openResult = false;
     h.page->exportDay();
-    QCOMPARE(boxes.names(), QStringList { QStringLiteral("ExportOpenFailed") });
+    QCOMPARE(boxes.names(), QStringList { timetable_names::ExportOpenFailed });
     QVERIFY(boxes.texts()[0].startsWith(QStringLiteral("Excel dosyası açılamadı")));
     QVERIFY(QFileInfo(file).isFile());
 
@@ -622,7 +623,7 @@ void TestTimetablePage::exportFailures()
     QVERIFY(QDir().mkdir(file));
     const QStringList folderBefore = QDir(h.data.root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     h.page->exportDay();
-    QCOMPARE(boxes.names().last(), QStringLiteral("ExportFailed"));
+    QCOMPARE(boxes.names().last(), timetable_names::ExportFailed);
     QVERIFY(boxes.texts().last().startsWith(QStringLiteral("Excel dosyası yazılamadı")));
     QVERIFY(h.shell.urls.isEmpty());
     QCOMPARE(QDir(h.data.root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), folderBefore);
@@ -652,7 +653,7 @@ void TestTimetablePage::exportOnAFullDiskSaysTheWriteFailed()
     QVERIFY(mounts.fill(disk));
     h.page->selectDay(QStringLiteral("CUMA"));
     h.page->exportDay();
-    QCOMPARE(boxes.names(), QStringList { QStringLiteral("ExportFailed") });
+    QCOMPARE(boxes.names(), QStringList { timetable_names::ExportFailed });
     QVERIFY2(boxes.texts()[0].startsWith(QStringLiteral("Excel dosyası yazılamadı:\n") + file),
         qPrintable(boxes.texts()[0]));
     QVERIFY2(boxes.texts()[0].contains(QStringLiteral("Neden: disk dolu")), qPrintable(boxes.texts()[0]));

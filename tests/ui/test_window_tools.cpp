@@ -4,6 +4,7 @@
 #include "os/autostart.h"
 #include "pty_pair.h"
 #include "session/session.h"
+#include "store/fields.h"
 #include "test_data.h"
 #include "ui/common/menu_button.h"
 #include "ui/common/page_frame.h"
@@ -11,6 +12,7 @@
 #include "ui/control/frm_dorvanta.h"
 #include "ui/control/window_tools.h"
 #include "ui/theme/frm_dorvanta_tema.h"
+#include "ui/theme/theme_names.h"
 #include "update/installation_settings.h"
 
 #include <QApplication>
@@ -139,9 +141,9 @@ void TestWindowTools::boardThemeLeavesControlWindowAlone()
     FrmDorvanta_Tema* editor = m_window->findChild<WindowTools*>()->themeEditor();
     QVERIFY(editor);
     editor->selectTheme(QStringLiteral("Pano Logo"));
-    editor->findChild<QLineEdit*>(QStringLiteral("SIZE"))->setText(QStringLiteral("20"));
-    editor->findChild<QLineEdit*>(QStringLiteral("YAZI_RENK"))->setText(QStringLiteral("255"));
-    QTest::mouseClick(editor->findChild<QPushButton*>(QStringLiteral("TestApplyButton")), Qt::LeftButton);
+    editor->findChild<QLineEdit*>(field::SIZE)->setText(QStringLiteral("20"));
+    editor->findChild<QLineEdit*>(field::YAZI_RENK)->setText(QStringLiteral("255"));
+    QTest::mouseClick(editor->findChild<QPushButton*>(theme_names::TestApplyButton), Qt::LeftButton);
     QCOMPARE(m_data->query(QStringLiteral("SELECT SIZE FROM TEMA WHERE TEMA_ADI = 'Pano Logo'")).toString(),
         QStringLiteral("20"));
     auto* b = find<MenuButton>(control_names::ButtonOffice1);

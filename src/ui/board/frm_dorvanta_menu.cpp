@@ -4,6 +4,7 @@
 #include "core/twips.h"
 #include "store/database.h"
 #include "store/schema.h"
+#include "ui/board/board_names.h"
 #include "ui/common/cut_text_tip.h"
 #include "ui/common/gradient_band.h"
 #include "ui/common/keyboard_access.h"
@@ -25,7 +26,7 @@ FrmDorvanta_Menu::FrmDorvanta_Menu(const QString& databaseFile, int listNumber, 
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , m_listNumber(listNumber)
 {
-    setObjectName(QStringLiteral("FrmDorvanta_Menu"));
+    setObjectName(board_names::FrmDorvanta_Menu);
     setWindowTitle(Caption);
     setAttribute(Qt::WA_DeleteOnClose);
     QFont f(QStringLiteral("Verdana"));
@@ -34,11 +35,11 @@ FrmDorvanta_Menu::FrmDorvanta_Menu(const QString& databaseFile, int listNumber, 
     setFixedSize(toPx(4695), toPx(6825));
 
     m_heading = new GradientBand(this);
-    m_heading->setObjectName(QStringLiteral("dxBackground1"));
+    m_heading->setObjectName(board_names::dxBackground1);
     m_heading->setColours(window_colours::ColumnBlue, ColourNumber(0));
     m_heading->setGeometry(toPx(QRect(120, 0, 4455, 615)));
     m_headingText = new QLabel(QStringLiteral("Liste"), this);
-    m_headingText->setObjectName(QStringLiteral("Label1"));
+    m_headingText->setObjectName(board_names::Label1);
     QFont headingFont(QStringLiteral("Verdana"));
     headingFont.setPointSizeF(9.75);
     m_headingText->setFont(headingFont);
@@ -52,7 +53,7 @@ FrmDorvanta_Menu::FrmDorvanta_Menu(const QString& databaseFile, int listNumber, 
     m_model->select();
 
     m_grid = new QTableView(this);
-    m_grid->setObjectName(QStringLiteral("VS1"));
+    m_grid->setObjectName(board_names::VS1);
     m_grid->setAccessibleName(QStringLiteral("Liste"));
     m_grid->setModel(m_model);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -85,10 +86,9 @@ FrmDorvanta_Menu::FrmDorvanta_Menu(const QString& databaseFile, int listNumber, 
         b->setGeometry(toPx(twips));
         return b;
     };
-    m_add = button(QStringLiteral("ButtonOffice1"), QStringLiteral("Satır Ekle"), QRect(120, 6240, 1455, 375));
-    m_delete = button(QStringLiteral("ButtonOffice2"), QStringLiteral("Satır Sil"), QRect(1680, 6240, 1455, 375));
-    m_fromVenrok
-        = button(QStringLiteral("ButtonOffice3"), QStringLiteral("Venrok'den Al"), QRect(3240, 6240, 1335, 375));
+    m_add = button(board_names::ButtonOffice1, QStringLiteral("Satır Ekle"), QRect(120, 6240, 1455, 375));
+    m_delete = button(board_names::ButtonOffice2, QStringLiteral("Satır Sil"), QRect(1680, 6240, 1455, 375));
+    m_fromVenrok = button(board_names::ButtonOffice3, QStringLiteral("Venrok'den Al"), QRect(3240, 6240, 1335, 375));
     connect(m_add, &QPushButton::clicked, this, &FrmDorvanta_Menu::addRow);
     connect(m_delete, &QPushButton::clicked, this, &FrmDorvanta_Menu::deleteRow);
 
@@ -147,7 +147,7 @@ void FrmDorvanta_Menu::deleteRow()
         return; // nothing to delete in an empty list
     QMessageBox box(QMessageBox::Question, QStringLiteral("VenrokDorvanta"), DeleteQuestion,
         QMessageBox::Yes | QMessageBox::No, this);
-    box.setObjectName(QStringLiteral("DeleteQuestion"));
+    box.setObjectName(board_names::DeleteQuestion);
     if (message_box::exec(box) != QMessageBox::Yes)
         return;
     m_model->removeRecord(row);

@@ -15,6 +15,7 @@
 #include "store/settings_model.h"
 #include "theme/colour_number.h"
 #include "theme/theme_row.h"
+#include "ui/board/board_names.h"
 #include "ui/board/picture_view.h"
 #include "ui/board/video_view.h"
 #include "ui/common/cut_text_tip.h"
@@ -82,7 +83,7 @@ FrmDorvanta_Pano::FrmDorvanta_Pano(AppContext& ctx, MediaPlayer* player, QWidget
     , m_ctx(ctx)
     , m_player(player)
 {
-    setObjectName(QStringLiteral("FrmDorvanta_Pano"));
+    setObjectName(board_names::FrmDorvanta_Pano);
     setWindowTitle(Caption);
     setAttribute(Qt::WA_DeleteOnClose);
     m_loader.setMaxThreadCount(1);
@@ -90,9 +91,9 @@ FrmDorvanta_Pano::FrmDorvanta_Pano(AppContext& ctx, MediaPlayer* player, QWidget
         m_ownPlayer = new QtMediaPlayer(this);
         m_player = m_ownPlayer;
     }
-    m_mainTick.setObjectName(QStringLiteral("Timer1"));
-    m_slideTick.setObjectName(QStringLiteral("Timer2"));
-    m_videoWatchdog.setObjectName(QStringLiteral("Timer3"));
+    m_mainTick.setObjectName(board_names::Timer1);
+    m_slideTick.setObjectName(board_names::Timer2);
+    m_videoWatchdog.setObjectName(board_names::Timer3);
     m_mainTick.setInterval(300);
     m_slideTick.setInterval(900);
     m_videoWatchdog.setInterval(VideoWatchdogMs);
@@ -120,38 +121,42 @@ void FrmDorvanta_Pano::buildWindow()
     window_colours::setBackground(this, Qt::black);
 
     m_picture = new PictureView(this);
-    m_picture->setObjectName(QStringLiteral("Image1"));
+    m_picture->setObjectName(board_names::Image1);
     m_video = new VideoView(this);
-    m_video->setObjectName(QStringLiteral("WindowsMediaPlayer1"));
+    m_video->setObjectName(board_names::WindowsMediaPlayer1);
     if (m_ownPlayer)
         m_ownPlayer->setVideoOutput(m_video->videoSink());
 
     const QColor white(Qt::white);
-    m_titleBand = band(this, QStringLiteral("dxBackground1"));
+    m_titleBand = band(this, board_names::dxBackground1);
     m_title = label(
-        this, QStringLiteral("Label1"), QString(), designedFont(QStringLiteral("Verdana"), 14.25, true, true), white);
-    m_clockBand = band(this, QStringLiteral("dxBackground2"));
-    m_date = label(this, QStringLiteral("Label2"), QStringLiteral("25 Şubat 2023 Cumartesi"),
+        this, board_names::Label1, QString(), designedFont(QStringLiteral("Verdana"), 14.25, true, true), white);
+    m_clockBand = band(this, board_names::dxBackground2);
+    m_date = label(this, board_names::Label2, QStringLiteral("25 Şubat 2023 Cumartesi"),
         designedFont(QStringLiteral("Verdana"), 14.25, true, true), white);
-    m_clock = label(this, QStringLiteral("Label3"), QStringLiteral("00:00:00"),
+    m_clock = label(this, board_names::Label3, QStringLiteral("00:00:00"),
         designedFont(QStringLiteral("Verdana"), 20.25, true), white);
 
-    static const char* panelNames[4] = { "Picture1", "Picture2", "Picture3", "Picture4" };
-    static const char* bandNames[4] = { "dxBackground3", "dxBackground4", "dxBackground5", "dxBackground7" };
-    static const char* titleNames[4] = { "Label4", "Label5", "Label6", "Label12" };
+    const QString panelNames[4]
+        = { board_names::Picture1, board_names::Picture2, board_names::Picture3, board_names::Picture4 };
+    const QString bandNames[4] = { board_names::dxBackground3, board_names::dxBackground4, board_names::dxBackground5,
+        board_names::dxBackground7 };
+    const QString titleNames[4]
+        = { board_names::Label4, board_names::Label5, board_names::Label6, board_names::Label12 };
+    const QString gridNames[4] = { board_names::VS1, board_names::VS2, board_names::VS3, board_names::VS4 };
     for (int i = 0; i < 4; ++i) {
         auto* panel = new QFrame(this);
-        panel->setObjectName(QLatin1String(panelNames[i]));
+        panel->setObjectName(panelNames[i]);
         window_colours::setBackground(panel, window_colours::colour(ColourNumber(0x00FF0000)));
         m_listPanel[i] = panel;
-        m_listBand[i] = band(panel, QLatin1String(bandNames[i]));
+        m_listBand[i] = band(panel, bandNames[i]);
         m_listBand[i]->setGeometry(toPx(0, 0, 3255, 495));
-        m_listTitle[i] = label(panel, QLatin1String(titleNames[i]), QStringLiteral("Başlık-%1").arg(i + 1),
+        m_listTitle[i] = label(panel, titleNames[i], QStringLiteral("Başlık-%1").arg(i + 1),
             designedFont(QStringLiteral("Verdana"), 9.75, true), white);
         m_listTitle[i]->setGeometry(toPx(120, 120, 3015, 255));
         cut_text_tip::attach(m_listTitle[i]);
         auto* grid = new QTableWidget(0, 1, panel);
-        grid->setObjectName(QStringLiteral("VS%1").arg(i + 1));
+        grid->setObjectName(gridNames[i]);
         grid->horizontalHeader()->hide();
         grid->verticalHeader()->hide();
         grid->horizontalHeader()->setStretchLastSection(true);
@@ -173,71 +178,70 @@ void FrmDorvanta_Pano::buildWindow()
 
     // Exam panel 1 (Picture6) sits in the right column, exam panel 2 (Picture7) in the left one.
     struct ExamNames {
-        const char *panel, *band, *title, *titleText, *days, *time, *dayCaption, *timeCaption, *dayShape, *timeShape;
+        QString panel, band, title, titleText, days, time, dayCaption, timeCaption, dayShape, timeShape;
     };
-    static const ExamNames exams[2] = {
-        { "Picture6", "dxBackground6", "Label9", "YKS Sınavına Kalan", "Label14", "Label15", "Label10", "Label11",
-            "Shape1", "Shape2" },
-        { "Picture7", "dxBackground8", "Label19", "LGS Sınavına Kalan", "Label18", "Label17", "Label16", "Label13",
-            "Shape3", "Shape4" },
+    const ExamNames exams[2] = {
+        { board_names::Picture6, board_names::dxBackground6, board_names::Label9, QStringLiteral("YKS Sınavına Kalan"),
+            board_names::Label14, board_names::Label15, board_names::Label10, board_names::Label11, board_names::Shape1,
+            board_names::Shape2 },
+        { board_names::Picture7, board_names::dxBackground8, board_names::Label19, QStringLiteral("LGS Sınavına Kalan"),
+            board_names::Label18, board_names::Label17, board_names::Label16, board_names::Label13, board_names::Shape3,
+            board_names::Shape4 },
     };
     const QColor red = window_colours::colour(ColourNumber(0x000000FF));
     const QColor grey = window_colours::colour(ColourNumber(0x00404040));
     for (int i = 0; i < 2; ++i) {
         const ExamNames& n = exams[i];
         auto* panel = new QFrame(this);
-        panel->setObjectName(QLatin1String(n.panel));
+        panel->setObjectName(n.panel);
         window_colours::setBackground(panel, QColor(0xF0, 0xF0, 0xF0));
         m_examPanel[i] = panel;
-        m_examBand[i] = band(panel, QLatin1String(n.band));
+        m_examBand[i] = band(panel, n.band);
         m_examBand[i]->setGeometry(toPx(0, 0, 3255, 495));
-        m_examTitle[i] = label(panel, QLatin1String(n.title), QString::fromUtf8(n.titleText),
-            designedFont(QStringLiteral("Verdana"), 9.75, true), white);
+        m_examTitle[i] = label(panel, n.title, n.titleText, designedFont(QStringLiteral("Verdana"), 9.75, true), white);
         m_examTitle[i]->setGeometry(toPx(0, 120, 3255, 255));
         cut_text_tip::attach(m_examTitle[i]);
-        auto shape = [panel](const char* name, const QRectF& r) {
+        auto shape = [panel](const QString& name, const QRectF& r) {
             auto* s = new QFrame(panel);
-            s->setObjectName(QLatin1String(name));
-            s->setStyleSheet(
-                QStringLiteral("#%1 { border: 2px solid #404040; border-radius: 8px; }").arg(QLatin1String(name)));
+            s->setObjectName(name);
+            s->setStyleSheet(QStringLiteral("#%1 { border: 2px solid #404040; border-radius: 8px; }").arg(name));
             s->setGeometry(toPx(r));
         };
         shape(n.dayShape, QRectF(120, 600, 975, 735));
         shape(n.timeShape, QRectF(1200, 600, 1935, 735));
         const QFont boxFont = designedFont(QStringLiteral("Tahoma"), 15.75, true);
-        m_examDays[i] = label(panel, QLatin1String(n.days), QStringLiteral("0"), boxFont, red);
+        m_examDays[i] = label(panel, n.days, QStringLiteral("0"), boxFont, red);
         m_examDays[i]->setGeometry(toPx(240, 680, 735, 405));
         window_colours::setBackground(m_examDays[i], Qt::white);
-        m_examTime[i] = label(panel, QLatin1String(n.time), QStringLiteral("00:00:00"), boxFont, red);
+        m_examTime[i] = label(panel, n.time, QStringLiteral("00:00:00"), boxFont, red);
         m_examTime[i]->setGeometry(toPx(1320, 675, 1695, 405));
         window_colours::setBackground(m_examTime[i], Qt::white);
         const QFont captionFont = designedFont(QStringLiteral("Verdana"), 9.75);
-        label(panel, QLatin1String(n.dayCaption), QStringLiteral("Gün"), captionFont, grey)
-            ->setGeometry(toPx(240, 1080, 735, 285));
-        label(panel, QLatin1String(n.timeCaption), QStringLiteral("   Sa   Dk    Sn"), captionFont, grey,
+        label(panel, n.dayCaption, QStringLiteral("Gün"), captionFont, grey)->setGeometry(toPx(240, 1080, 735, 285));
+        label(panel, n.timeCaption, QStringLiteral("   Sa   Dk    Sn"), captionFont, grey,
             Qt::AlignLeft | Qt::AlignVCenter)
             ->setGeometry(toPx(1320, 1080, 1815, 285));
     }
 
     m_bellBox = new QFrame(this);
-    m_bellBox->setObjectName(QStringLiteral("dxlabel2"));
+    m_bellBox->setObjectName(board_names::dxlabel2);
     window_colours::setBackground(m_bellBox, Qt::white);
     const QColor darkBlue = window_colours::colour(ColourNumber(0x00C00000));
-    m_bellCaption = label(
-        m_bellBox, QStringLiteral("Label7"), QString(), designedFont(QStringLiteral("Tahoma"), 11.25), darkBlue);
+    m_bellCaption
+        = label(m_bellBox, board_names::Label7, QString(), designedFont(QStringLiteral("Tahoma"), 11.25), darkBlue);
     m_bellCaption->setGeometry(toPx(0, 0, 3255, 375));
-    m_bellTime = label(
-        m_bellBox, QStringLiteral("Label8"), QString(), designedFont(QStringLiteral("Tahoma"), 18, true), darkBlue);
+    m_bellTime
+        = label(m_bellBox, board_names::Label8, QString(), designedFont(QStringLiteral("Tahoma"), 18, true), darkBlue);
     m_bellTime->setGeometry(toPx(120, 360, 3015, 375));
 
     // Its look comes from the theme row 'Pano Kayan Yazı'; without one it is dark text on white.
-    m_messageStrip = label(this, QStringLiteral("dxLabel1"), QString(),
-        designedFont(QStringLiteral("Verdana"), 20, true), Qt::black, Qt::AlignLeft | Qt::AlignVCenter);
+    m_messageStrip = label(this, board_names::dxLabel1, QString(), designedFont(QStringLiteral("Verdana"), 20, true),
+        Qt::black, Qt::AlignLeft | Qt::AlignVCenter);
     window_colours::setBackground(m_messageStrip, Qt::white);
     m_messageStrip->setTextFormat(Qt::PlainText);
 
     m_closeButton = new QPushButton(QStringLiteral("x"), this);
-    m_closeButton->setObjectName(QStringLiteral("ButtonOffice1"));
+    m_closeButton->setObjectName(board_names::ButtonOffice1);
     m_closeButton->setAccessibleName(QStringLiteral("Panoyu kapat"));
     m_closeButton->hide();
     connect(m_closeButton, &QPushButton::clicked, this, &QWidget::close);
@@ -392,7 +396,7 @@ bool FrmDorvanta_Pano::applyTheme(const QString& name, const ThemeRow& row)
 void FrmDorvanta_Pano::createWebView(const QString& address)
 {
     m_web = new QWebEngineView(this);
-    m_web->setObjectName(QStringLiteral("WebBrowser1"));
+    m_web->setObjectName(board_names::WebBrowser1);
     m_webAddress = QUrl::fromUserInput(address);
     // The engine's memory cache is kept small: the page stays up all day and its resources are local or few.
     QWebEngineProfile::defaultProfile()->setHttpCacheMaximumSize(WebCacheBytes);

@@ -5,6 +5,7 @@
 #include "store/fields.h"
 #include "store/settings_model.h"
 #include "theme/colour_number.h"
+#include "ui/display/display_names.h"
 
 #include <QEvent>
 #include <QFontMetricsF>
@@ -47,18 +48,18 @@ QString shown(const QString& text)
 
 FrmDorvanta_TamEkran::FrmDorvanta_TamEkran(StatusTexts* status, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint)
-    , m_heading(line(this, QStringLiteral("Label1"), 12))
-    , m_time(line(this, QStringLiteral("Label2"), 20.25))
-    , m_info(line(this, QStringLiteral("Label3"), 12))
+    , m_heading(line(this, display_names::Label1, 12))
+    , m_time(line(this, display_names::Label2, 20.25))
+    , m_info(line(this, display_names::Label3, 12))
     , m_toggle(new QToolButton(this))
 {
-    setObjectName(QStringLiteral("FrmDorvanta_TamEkran"));
+    setObjectName(display_names::FrmDorvanta_TamEkran);
     setWindowTitle(QStringLiteral("Tam Ekran"));
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAutoFillBackground(true);
     resize(toPx(DisplayDesignWidth), toPx(DisplayDesignHeight));
 
-    m_toggle->setObjectName(QStringLiteral("ButtonOffice1"));
+    m_toggle->setObjectName(display_names::ButtonOffice1);
     m_toggle->setAccessibleName(QStringLiteral("Tam ekran aç / kapat"));
     m_toggle->setFocusPolicy(Qt::StrongFocus);
     m_toggle->setToolTip(m_toggle->accessibleName());

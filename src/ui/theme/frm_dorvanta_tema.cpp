@@ -16,6 +16,7 @@
 #include "ui/common/keyboard_access.h"
 #include "ui/common/message_box.h"
 #include "ui/common/window_colours.h"
+#include "ui/theme/theme_names.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -53,7 +54,7 @@ FrmDorvanta_Tema::FrmDorvanta_Tema(ThemeEditorLinks links, QWidget* parent)
     : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , m_links(std::move(links))
 {
-    setObjectName(QStringLiteral("FrmDorvanta_Tema"));
+    setObjectName(theme_names::FrmDorvanta_Tema);
     setWindowTitle(QStringLiteral("Temalar"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     buildWindow();
@@ -80,20 +81,20 @@ void FrmDorvanta_Tema::buildWindow()
         move(screen->availableGeometry().center() - rect().center());
 
     auto* header = new QWidget(this);
-    header->setObjectName(QStringLiteral("HeaderStrip"));
+    header->setObjectName(theme_names::HeaderStrip);
     header->setGeometry(toPx(0, 0, 9870, 615));
     window_colours::setBackground(header, window_colours::colour(window_colours::HeaderBlue));
     auto* title = new QPushButton(QStringLiteral("Tema Ayarları"), header);
-    title->setObjectName(QStringLiteral("TitleButton"));
+    title->setObjectName(theme_names::TitleButton);
     title->setEnabled(false);
     title->setGeometry(toPx(120, 60, 2400, 495));
     m_testButton = new QPushButton(QStringLiteral("Test Et ve Uygula"), header);
-    m_testButton->setObjectName(QStringLiteral("TestApplyButton"));
+    m_testButton->setObjectName(theme_names::TestApplyButton);
     m_testButton->setGeometry(toPx(9870 - 2520, 60, 2400, 495));
     connect(m_testButton, &QAbstractButton::clicked, this, &FrmDorvanta_Tema::testAndApply);
 
     auto* column = new QWidget(this);
-    column->setObjectName(QStringLiteral("LeftColumn"));
+    column->setObjectName(theme_names::LeftColumn);
     column->setGeometry(toPx(0, 615, 2640, 8340 - 615));
     window_colours::setBackground(column, window_colours::colour(ColourNumber(theme_editor::MenuButtonBackground)));
     // The pressed row stands out, as the control window's menu shows its page.
@@ -104,7 +105,7 @@ void FrmDorvanta_Tema::buildWindow()
     const QStringList names = theme::names();
     for (int i = 0; i < captions.size(); ++i) {
         auto* b = new QPushButton(captions[i], column);
-        b->setObjectName(QStringLiteral("ThemeButton%1").arg(i + 1));
+        b->setObjectName(theme_names::ThemeButtonStem + QString::number(i + 1));
         b->setCheckable(true);
         b->setAccessibleName(captions[i]);
         b->setGeometry(toPx(120, 120 + i * 735, 2400, 600));
@@ -114,16 +115,16 @@ void FrmDorvanta_Tema::buildWindow()
     }
 
     // Setting groups on the left of the working area, samples on the right.
-    auto group = [this](const char* objectName, const QString& caption, int top, int height) {
+    auto group = [this](const QString& objectName, const QString& caption, int top, int height) {
         auto* g = new QGroupBox(caption, this);
-        g->setObjectName(QString::fromLatin1(objectName));
+        g->setObjectName(objectName);
         g->setGeometry(toPx(2760, top, 4080, height));
         return g;
     };
-    m_fontGroup = group("FontGroup", QStringLiteral("Yazı"), 735, 2040);
+    m_fontGroup = group(theme_names::FontGroup, QStringLiteral("Yazı"), 735, 2040);
     m_font = addBox(m_fontGroup, Font, QStringLiteral("Yazı Font Adı"), 300, 1620);
     auto* fontPicker = new QPushButton(QStringLiteral("..."), m_fontGroup);
-    fontPicker->setObjectName(QStringLiteral("Pick_FONT"));
+    fontPicker->setObjectName(theme_names::Pick_FONT);
     fontPicker->setAccessibleName(QStringLiteral("Yazı Font Seç"));
     fontPicker->setGeometry(toPx(3450, 300, 360, 330));
     connect(fontPicker, &QAbstractButton::clicked, this, &FrmDorvanta_Tema::pickFont);
@@ -139,29 +140,29 @@ void FrmDorvanta_Tema::buildWindow()
     m_textSwatch->setText(QStringLiteral("Yazı"));
     m_textSwatch->setAlignment(Qt::AlignCenter);
 
-    m_band1Group = group("Band1Group", QStringLiteral("1.Bant"), 2895, 1215);
+    m_band1Group = group(theme_names::Band1Group, QStringLiteral("1.Bant"), 2895, 1215);
     addColourRow(m_band1Group, BandStart1, QStringLiteral("1.Bant Baş Rengi"), 300);
     addColourRow(m_band1Group, BandEnd1, QStringLiteral("1.Bant Bitiş Rengi"), 705);
 
-    m_buttonGroup = group("ButtonColourGroup", QStringLiteral("Buton"), 4230, 810);
+    m_buttonGroup = group(theme_names::ButtonColourGroup, QStringLiteral("Buton"), 4230, 810);
     addColourRow(m_buttonGroup, ButtonColour, QStringLiteral("Buton Rengi"), 300);
 
-    m_band2Group = group("Band2Group", QStringLiteral("2.Bant"), 5160, 1215);
+    m_band2Group = group(theme_names::Band2Group, QStringLiteral("2.Bant"), 5160, 1215);
     addColourRow(m_band2Group, BandStart2, QStringLiteral("2.Bant Baş Rengi"), 300);
     addColourRow(m_band2Group, BandEnd2, QStringLiteral("2.Bant Bitiş Rengi"), 705);
 
-    auto sample = [this](const char* objectName, const QString& caption, int top, int height) {
+    auto sample = [this](const QString& objectName, const QString& caption, int top, int height) {
         auto* g = new QGroupBox(caption, this);
-        g->setObjectName(QString::fromLatin1(objectName));
+        g->setObjectName(objectName);
         g->setGeometry(toPx(6960, top, 2790, height));
         return g;
     };
-    m_band1Sample = sample("Band1Sample", QStringLiteral(" 1. Bant Örnek"), 735, 1800);
+    m_band1Sample = sample(theme_names::Band1Sample, QStringLiteral(" 1. Bant Örnek"), 735, 1800);
     m_band1 = new GradientBand(m_band1Sample);
-    m_band1->setObjectName(QStringLiteral("Band1SampleBand"));
+    m_band1->setObjectName(theme_names::Band1SampleBand);
     m_band1->setGeometry(toPx(120, 300, 2550, 1380));
     m_band1Text = new QLabel(QStringLiteral("Test Dorvanta"), m_band1);
-    m_band1Text->setObjectName(QStringLiteral("Band1SampleText"));
+    m_band1Text->setObjectName(theme_names::Band1SampleText);
     m_band1Text->setGeometry(0, 0, m_band1->width(), m_band1->height());
     m_band1Text->setAlignment(Qt::AlignCenter);
     m_band1Text->setWordWrap(true);
@@ -169,19 +170,19 @@ void FrmDorvanta_Tema::buildWindow()
     boldFont.setBold(true);
     m_band1Text->setFont(boldFont);
 
-    m_band2Sample = sample("Band2Sample", QStringLiteral(" 2. Bant Örnek"), 2655, 1200);
+    m_band2Sample = sample(theme_names::Band2Sample, QStringLiteral(" 2. Bant Örnek"), 2655, 1200);
     m_band2 = new GradientBand(m_band2Sample);
-    m_band2->setObjectName(QStringLiteral("Band2SampleBand"));
+    m_band2->setObjectName(theme_names::Band2SampleBand);
     m_band2->setGeometry(toPx(120, 300, 2550, 780));
     m_band2Text = new QLabel(m_band2);
-    m_band2Text->setObjectName(QStringLiteral("Band2SampleText"));
+    m_band2Text->setObjectName(theme_names::Band2SampleText);
     m_band2Text->setGeometry(0, 0, m_band2->width(), m_band2->height());
     m_band2Text->setAlignment(Qt::AlignCenter);
     m_band2Text->setWordWrap(true);
 
-    m_buttonSample = sample("ButtonSample", QStringLiteral(" Buton Örnek"), 3975, 1140);
+    m_buttonSample = sample(theme_names::ButtonSample, QStringLiteral(" Buton Örnek"), 3975, 1140);
     m_sampleButton = new QPushButton(QStringLiteral("Genel Ayarlar"), m_buttonSample);
-    m_sampleButton->setObjectName(QStringLiteral("ButtonSampleButton"));
+    m_sampleButton->setObjectName(theme_names::ButtonSampleButton);
     m_sampleButton->setGeometry(toPx(195, 360, 2400, 570));
     m_sampleButton->setAutoFillBackground(true);
     m_sampleButton->setFlat(true);
@@ -207,11 +208,11 @@ void FrmDorvanta_Tema::addColourRow(QWidget* group, const QString& field, const 
     row.box = addBox(group, field, caption, top, 1230);
     colour_sample::attach(row.box);
     row.swatch = new QLabel(group);
-    row.swatch->setObjectName(QStringLiteral("Swatch_") + field);
+    row.swatch->setObjectName(theme_names::SwatchStem + field);
     row.swatch->setFrameShape(QFrame::Box);
     row.swatch->setGeometry(toPx(3045, top, 360, 330));
     auto* picker = new QPushButton(QStringLiteral("..."), group);
-    picker->setObjectName(QStringLiteral("Pick_") + field);
+    picker->setObjectName(theme_names::PickStem + field);
     picker->setAccessibleName(caption + QStringLiteral(" Seç"));
     picker->setGeometry(toPx(3450, top, 360, 330));
     QLineEdit* box = row.box;
@@ -395,7 +396,7 @@ void FrmDorvanta_Tema::tellSaveFailed(const QString& reason)
     QMessageBox box(QMessageBox::Warning, QStringLiteral("VenrokDorvanta"),
         SaveFailedMessage.arg(m_selected.trimmed(), reason.trimmed().isEmpty() ? UnknownReason : reason.trimmed()),
         QMessageBox::Ok, this);
-    box.setObjectName(QStringLiteral("ThemeSaveFailed"));
+    box.setObjectName(theme_names::ThemeSaveFailed);
     if (const int timeout = qEnvironmentVariableIntValue("VD_MESSAGE_TIMEOUT_MS"); timeout > 0)
         QTimer::singleShot(timeout, &box, &QMessageBox::accept);
     message_box::exec(box);

@@ -4,6 +4,7 @@
 #include "store/database.h"
 #include "ui/common/message_box.h"
 #include "ui/common/window_place.h"
+#include "ui/timetable/timetable_names.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -51,14 +52,14 @@ FrmDorvanta_Takvim::FrmDorvanta_Takvim(Database& db, Calendar& calendar, QWidget
     , m_calendar(calendar)
     , m_today(QDate::currentDate())
 {
-    setObjectName(QStringLiteral("FrmDorvanta_Takvim"));
+    setObjectName(timetable_names::FrmDorvanta_Takvim);
     setWindowTitle(Title);
     setAttribute(Qt::WA_DeleteOnClose, false);
     resize(1000, 580);
 
     auto* entriesBox = new QGroupBox(QStringLiteral("Tatiller ve Özel Günler"), this);
     m_entries = new QTableWidget(0, 4, entriesBox);
-    m_entries->setObjectName(QStringLiteral("TakvimListesi"));
+    m_entries->setObjectName(timetable_names::TakvimListesi);
     m_entries->setAccessibleName(QStringLiteral("Yaklaşan tatiller ve özel günler"));
     m_entries->setHorizontalHeaderLabels(
         { QStringLiteral("Başlangıç"), QStringLiteral("Bitiş"), QStringLiteral("Ad"), QStringLiteral("Ne Olur") });
@@ -69,19 +70,19 @@ FrmDorvanta_Takvim::FrmDorvanta_Takvim(Database& db, Calendar& calendar, QWidget
     m_entries->horizontalHeader()->setStretchLastSection(true);
     m_entries->setTabKeyNavigation(false);
 
-    m_start = dateEdit(QStringLiteral("TakvimBaslangic"), QStringLiteral("Başlangıç tarihi"), entriesBox);
-    m_end = dateEdit(QStringLiteral("TakvimBitis"), QStringLiteral("Bitiş tarihi"), entriesBox);
+    m_start = dateEdit(timetable_names::TakvimBaslangic, QStringLiteral("Başlangıç tarihi"), entriesBox);
+    m_end = dateEdit(timetable_names::TakvimBitis, QStringLiteral("Bitiş tarihi"), entriesBox);
     m_name = new QLineEdit(entriesBox);
-    m_name->setObjectName(QStringLiteral("TakvimAd"));
+    m_name->setObjectName(timetable_names::TakvimAd);
     m_name->setAccessibleName(QStringLiteral("Ad"));
     m_name->setPlaceholderText(QStringLiteral("Örneğin: Kurban Bayramı"));
     m_kind = new QComboBox(entriesBox);
-    m_kind->setObjectName(QStringLiteral("TakvimTur"));
+    m_kind->setObjectName(timetable_names::TakvimTur);
     m_kind->setAccessibleName(QStringLiteral("Ne olur"));
     m_kind->addItems(
         { Calendar::kindText(CalendarEntry::Kind::NoBells), Calendar::kindText(CalendarEntry::Kind::SpecialProgram) });
     m_special = new QComboBox(entriesBox);
-    m_special->setObjectName(QStringLiteral("TakvimOzelGun"));
+    m_special->setObjectName(timetable_names::TakvimOzelGun);
     m_special->setAccessibleName(QStringLiteral("Özel gün"));
 
     auto* form = new QFormLayout;
@@ -91,9 +92,9 @@ FrmDorvanta_Takvim::FrmDorvanta_Takvim(Database& db, Calendar& calendar, QWidget
     form->addRow(QStringLiteral("Ne Olur:"), m_kind);
     form->addRow(QStringLiteral("Özel Gün:"), m_special);
 
-    m_add = button(QStringLiteral("TakvimEkle"), QStringLiteral("Ekle"), entriesBox);
-    m_change = button(QStringLiteral("TakvimDegistir"), QStringLiteral("Değiştir"), entriesBox);
-    m_delete = button(QStringLiteral("TakvimSil"), QStringLiteral("Sil"), entriesBox);
+    m_add = button(timetable_names::TakvimEkle, QStringLiteral("Ekle"), entriesBox);
+    m_change = button(timetable_names::TakvimDegistir, QStringLiteral("Değiştir"), entriesBox);
+    m_delete = button(timetable_names::TakvimSil, QStringLiteral("Sil"), entriesBox);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_add);
     buttons->addWidget(m_change);
@@ -107,7 +108,7 @@ FrmDorvanta_Takvim::FrmDorvanta_Takvim(Database& db, Calendar& calendar, QWidget
 
     auto* fixedBox = new QGroupBox(QStringLiteral("Resmi Tatiller (her yıl)"), this);
     m_fixed = new QListWidget(fixedBox);
-    m_fixed->setObjectName(QStringLiteral("ResmiTatiller"));
+    m_fixed->setObjectName(timetable_names::ResmiTatiller);
     m_fixed->setAccessibleName(QStringLiteral("Resmi tatiller; işaretli olanlarda zil çalmaz"));
     auto* fixedLayout = new QVBoxLayout(fixedBox);
     fixedLayout->addWidget(m_fixed);
@@ -116,10 +117,10 @@ FrmDorvanta_Takvim::FrmDorvanta_Takvim(Database& db, Calendar& calendar, QWidget
     auto* specialLayout = new QFormLayout(specialBox);
     for (int n = 1; n <= Calendar::SpecialDayCount; ++n) {
         auto* name = new QLineEdit(specialBox);
-        name->setObjectName(QStringLiteral("OzelGunAdi%1").arg(n));
+        name->setObjectName(timetable_names::OzelGunAdiStem + QString::number(n));
         name->setAccessibleName(QStringLiteral("%1. özel günün adı").arg(n));
-        auto* edit
-            = button(QStringLiteral("OzelGunDuzenle%1").arg(n), QStringLiteral("Çizelgesini Düzenle"), specialBox);
+        auto* edit = button(timetable_names::OzelGunDuzenleStem + QString::number(n),
+            QStringLiteral("Çizelgesini Düzenle"), specialBox);
         auto* row = new QHBoxLayout;
         row->addWidget(name, 1);
         row->addWidget(edit);
@@ -140,7 +141,7 @@ FrmDorvanta_Takvim::FrmDorvanta_Takvim(Database& db, Calendar& calendar, QWidget
         connect(edit, &QPushButton::clicked, this, [this, n] { Q_EMIT editSpecialDay(n); });
     }
 
-    auto* close = button(QStringLiteral("TakvimKapat"), QStringLiteral("Kapat"), this);
+    auto* close = button(timetable_names::TakvimKapat, QStringLiteral("Kapat"), this);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
 
     auto* right = new QVBoxLayout;
@@ -302,7 +303,7 @@ void FrmDorvanta_Takvim::removeSelected()
     QMessageBox ask(QMessageBox::Warning, QStringLiteral("Dikkat"),
         QStringLiteral("\"%1\" takvimden silinsin mi?").arg(m_entries->item(r, 2)->text()),
         QMessageBox::Yes | QMessageBox::No, this);
-    ask.setObjectName(QStringLiteral("TakvimSilSorusu"));
+    ask.setObjectName(timetable_names::TakvimSilSorusu);
     ask.setDefaultButton(QMessageBox::No);
     if (message_box::exec(ask) != QMessageBox::Yes)
         return;
@@ -320,7 +321,7 @@ void FrmDorvanta_Takvim::removeSelected()
 void FrmDorvanta_Takvim::refuse(const QString& message)
 {
     QMessageBox box(QMessageBox::Warning, QStringLiteral("VenrokDorvanta"), message, QMessageBox::Ok, this);
-    box.setObjectName(QStringLiteral("TakvimHatasi"));
+    box.setObjectName(timetable_names::TakvimHatasi);
     message_box::exec(box);
 }
 

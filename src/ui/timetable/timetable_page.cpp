@@ -15,6 +15,7 @@
 #include "ui/control/control_names.h"
 #include "ui/timetable/check_cell_delegate.h"
 #include "ui/timetable/time_cell_delegate.h"
+#include "ui/timetable/timetable_names.h"
 #include "ui/timetable/wrapping_header.h"
 
 #include <QAbstractButton>
@@ -175,14 +176,14 @@ TimetablePage::TimetablePage(QWidget* frame, AppContext& ctx, Actions actions)
 
     // The calendar's special days have tables of their own, edited here like a weekday's.
     m_specialDays = new QComboBox(frame);
-    m_specialDays->setObjectName(QStringLiteral("ComboOzelGun"));
+    m_specialDays->setObjectName(timetable_names::ComboOzelGun);
     m_specialDays->setAccessibleName(QStringLiteral("Özel gün çizelgesi"));
     m_specialDays->setPlaceholderText(QStringLiteral("Özel Günler"));
     m_specialDays->setGeometry(toPx(QRect(3600, 960, 1960, 375)));
     setSpecialDayNames({});
     connect(m_specialDays, &QComboBox::activated, this, [this](int i) { showDay(7 + i); });
     m_calendar
-        = pageButton(frame, QStringLiteral("ButtonTakvim"), QStringLiteral("Takvim"), QRect(5620, 960, 1200, 375));
+        = pageButton(frame, timetable_names::ButtonTakvim, QStringLiteral("Takvim"), QRect(5620, 960, 1200, 375));
     connect(m_calendar, &QAbstractButton::clicked, this, [this] {
         if (m_actions.openCalendar)
             m_actions.openCalendar();
@@ -232,7 +233,7 @@ TimetablePage::TimetablePage(QWidget* frame, AppContext& ctx, Actions actions)
     // The message box opens after the editor has closed, so the view is not left mid-edit.
     connect(
         times, &TimeCellDelegate::refused, this,
-        [this](const QString& typed) { tell(QStringLiteral("TimeRefused"), TimeEntry::refusedMessage(typed)); },
+        [this](const QString& typed) { tell(timetable_names::TimeRefused, TimeEntry::refusedMessage(typed)); },
         Qt::QueuedConnection);
     connect(m_model, &DayTableModel::writeFailed, this, [this](const StoreError& error) {
         if (m_pasting) {
@@ -247,7 +248,7 @@ TimetablePage::TimetablePage(QWidget* frame, AppContext& ctx, Actions actions)
         // After the editor has closed, so the view is not left mid-edit.
         const QString message = StoreHealth::alertText(StoreHealth::Target::Timetable, error);
         QMetaObject::invokeMethod(
-            this, [this, message] { tell(QStringLiteral("WriteFailed"), message); }, Qt::QueuedConnection);
+            this, [this, message] { tell(timetable_names::WriteFailed, message); }, Qt::QueuedConnection);
     });
     connect(m_model, &DayTableModel::written, this, [this] {
         if (m_ctx.storeHealth)
@@ -366,7 +367,7 @@ void TimetablePage::copyDay()
         return;
     QString error;
     if (!DayCopy::save(m_ctx.folder.copyFile(), gridTexts(), &error)) {
-        tell(QStringLiteral("CopyFailed"), error);
+        tell(timetable_names::CopyFailed, error);
         return;
     }
     m_paste->setVisible(true);
@@ -380,7 +381,7 @@ void TimetablePage::pasteDay()
     const QString target = shownTable();
     QMessageBox ask(QMessageBox::Warning, PasteQuestionTitle, DayCopy::pasteQuestion(m_copyMessage->text(), target),
         QMessageBox::Yes | QMessageBox::No, m_frame->window());
-    ask.setObjectName(QStringLiteral("PasteQuestion"));
+    ask.setObjectName(timetable_names::PasteQuestion);
     ask.setDefaultButton(QMessageBox::No);
     if (message_box::exec(ask) != QMessageBox::Yes)
         return;
@@ -388,12 +389,12 @@ void TimetablePage::pasteDay()
     QString error;
     const std::optional<CellGrid> copy = DayCopy::load(m_ctx.folder.copyFile(), &error);
     if (!copy) {
-        tell(QStringLiteral("PasteFailed"), error);
+        tell(timetable_names::PasteFailed, error);
         return;
     }
     const int rows = m_model->rowCount() + 1;
     if (copy->rowCount() != rows || copy->columnCount() != GridColumns) {
-        tell(QStringLiteral("PasteFailed"),
+        tell(timetable_names::PasteFailed,
             QStringLiteral("Kopya dosyası bu günün çizelgesine uymuyor:\n%1 satır ve %2 sütun kopyalanmış, "
                            "%3 günü %4 satır ve %5 sütun.\nHiçbir şey yapıştırılmadı.")
                 .arg(copy->rowCount())
@@ -407,7 +408,7 @@ void TimetablePage::pasteDay()
     for (int r = 1; r < copy->rowCount(); ++r)
         for (int c = 2; c < copy->columnCount(); ++c)
             if (!DayTableModel::acceptsText(c - 1, copy->text(r, c))) {
-                tell(QStringLiteral("PasteFailed"),
+                tell(timetable_names::PasteFailed,
                     QStringLiteral("Kopya dosyası bozuk: %1. satırın \"%2\" hücresi geçersiz (\"%3\").\n"
                                    "Hiçbir şey yapıştırılmadı.")
                         .arg(r)
@@ -436,7 +437,7 @@ void TimetablePage::pasteDay()
             = m_pasteError.value_or(StoreError { db.databaseName(), WriteProblem::Other, QString() });
         if (m_ctx.storeHealth)
             m_ctx.storeHealth->failed(StoreHealth::Target::Timetable, error, true);
-        tell(QStringLiteral("PasteFailed"),
+        tell(timetable_names::PasteFailed,
             error.message(QStringLiteral("Yapıştırılan gün veritabanına yazılamadı"))
                 + QStringLiteral("\nHiçbir şey yapıştırılmadı."));
         return;
@@ -479,11 +480,11 @@ void TimetablePage::exportDay()
     const QString file = m_ctx.folder.workbookFile();
     QString error;
     if (!book.save(file, &error)) {
-        tell(QStringLiteral("ExportFailed"), error);
+        tell(timetable_names::ExportFailed, error);
         return;
     }
     if (!m_ctx.shell->openUrl(file))
-        tell(QStringLiteral("ExportOpenFailed"),
+        tell(timetable_names::ExportOpenFailed,
             QStringLiteral(
                 "Excel dosyası açılamadı:\n%1\nBu bilgisayarda .xls dosyalarını açan bir program bulunamadı.")
                 .arg(file));
