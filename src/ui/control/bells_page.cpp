@@ -3,6 +3,7 @@
 #include "core/twips.h"
 #include "store/fields.h"
 #include "store/settings_model.h"
+#include "ui/common/page_controls.h"
 #include "ui/common/settings_binding.h"
 #include "ui/common/window_colours.h"
 #include "ui/control/control_names.h"
@@ -17,27 +18,6 @@
 namespace vd {
 
 namespace {
-
-QToolButton* pictureButton(
-    QWidget* parent, const QString& objectName, const QIcon& icon, const QString& accessible, const QRect& rect)
-{
-    auto* b = new QToolButton(parent);
-    b->setObjectName(objectName);
-    b->setIcon(icon);
-    b->setAccessibleName(accessible);
-    b->setFocusPolicy(Qt::StrongFocus);
-    b->setGeometry(rect);
-    return b;
-}
-
-QLineEdit* numberBox(QWidget* parent, const QString& objectName, const QString& accessible, const QRect& rect)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(objectName);
-    e->setAccessibleName(accessible);
-    e->setGeometry(rect);
-    return e;
-}
 
 const QString CaptionStyle = window_colours::rowCaptionStyle();
 } // namespace
@@ -101,7 +81,7 @@ void BellsPage::buildRow(int index)
     header->setGeometry(toPx(240, top, 11400, 300));
     header->setStyleSheet(CaptionStyle);
 
-    auto* ring = pictureButton(m_frame, d.ring, m_frame->style()->standardIcon(QStyle::SP_MediaPlay),
+    auto* ring = page_controls::pictureButton(m_frame, d.ring, m_frame->style()->standardIcon(QStyle::SP_MediaPlay),
         caption + QStringLiteral(" Zilini Çal"), toPx(240, top + 360, 540, 420));
     ring->setIconSize(QSize(toPx(300), toPx(300)));
     ring->setToolTip(caption + QStringLiteral(" Zilini Çal"));
@@ -118,14 +98,15 @@ void BellsPage::buildRow(int index)
     binding::bind(m_settings, chooser, d.chooserField);
     m_choosers[index] = chooser;
 
-    auto* load = pictureButton(m_frame, d.load, m_frame->style()->standardIcon(QStyle::SP_DialogOpenButton),
-        QStringLiteral("Yükle"), toPx(5460, top + 405, 360, 330));
+    auto* load
+        = page_controls::pictureButton(m_frame, d.load, m_frame->style()->standardIcon(QStyle::SP_DialogOpenButton),
+            QStringLiteral("Yükle"), toPx(5460, top + 405, 360, 330));
     load->setToolTip(QStringLiteral("Yükle"));
     connect(load, &QAbstractButton::clicked, this, [this, kind] {
         if (m_actions.addMelody)
             m_actions.addMelody(kind);
     });
-    auto* remove = pictureButton(m_frame, d.remove, m_frame->style()->standardIcon(QStyle::SP_TrashIcon),
+    auto* remove = page_controls::pictureButton(m_frame, d.remove, m_frame->style()->standardIcon(QStyle::SP_TrashIcon),
         caption + QStringLiteral(" Zili Melodisini Sil"), toPx(5850, top + 405, 360, 330));
     connect(remove, &QAbstractButton::clicked, this, [this, kind] {
         if (m_actions.deleteMelody)
@@ -135,12 +116,14 @@ void BellsPage::buildRow(int index)
     auto* volumeCaption = new QLabel(QStringLiteral("Ses %"), m_frame);
     volumeCaption->setGeometry(toPx(6420, top + 405, 600, 330));
     binding::bind(m_settings,
-        numberBox(m_frame, d.volume, caption + QStringLiteral(" Zili Ses %"), toPx(7020, top + 405, 660, 330)),
+        page_controls::numberBox(
+            m_frame, d.volume, caption + QStringLiteral(" Zili Ses %"), toPx(7020, top + 405, 660, 330)),
         d.volumeField);
     auto* durationCaption = new QLabel(QStringLiteral("Süre (Sn)"), m_frame);
     durationCaption->setGeometry(toPx(7860, top + 405, 960, 330));
     binding::bind(m_settings,
-        numberBox(m_frame, d.duration, caption + QStringLiteral(" Zili Süre (Sn)"), toPx(8820, top + 405, 660, 330)),
+        page_controls::numberBox(
+            m_frame, d.duration, caption + QStringLiteral(" Zili Süre (Sn)"), toPx(8820, top + 405, 660, 330)),
         d.durationField);
     auto* announce = new QCheckBox(QStringLiteral("Anons"), m_frame);
     announce->setObjectName(d.announce);

@@ -8,6 +8,7 @@
 #include "store/settings_model.h"
 #include "ui/common/melody_chooser.h"
 #include "ui/common/message_box.h"
+#include "ui/common/page_controls.h"
 #include "ui/common/settings_binding.h"
 #include "ui/common/window_colours.h"
 #include "ui/control/control_names.h"
@@ -62,16 +63,6 @@ namespace {
 
 const QString CaptionStyle = window_colours::rowCaptionStyle();
 
-QToolButton* pictureButton(QWidget* parent, const QString& objectName, const QIcon& icon, const QString& accessible)
-{
-    auto* b = new QToolButton(parent);
-    b->setObjectName(objectName);
-    b->setIcon(icon);
-    b->setAccessibleName(accessible);
-    b->setFocusPolicy(Qt::StrongFocus);
-    return b;
-}
-
 // The play picture in green, so the caption-less play buttons read as such.
 QIcon playIcon(const QWidget* w)
 {
@@ -99,14 +90,6 @@ QCheckBox* checkBox(QWidget* parent, const QString& objectName, const QString& c
     return c;
 }
 
-QLineEdit* volumeBox(QWidget* parent, const QString& objectName, const QString& accessible, const QRect& rect)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(objectName);
-    e->setAccessibleName(accessible);
-    e->setGeometry(rect);
-    return e;
-}
 } // namespace
 
 CeremonyPage::CeremonyPage(
@@ -167,7 +150,7 @@ void CeremonyPage::buildRow(int index)
     header->setObjectName(QStringLiteral("CeremonyCaption%1").arg(index + 1));
     header->setStyleSheet(CaptionStyle);
 
-    auto* play = pictureButton(m_frame, d.play, playIcon(m_frame), caption + QStringLiteral(" Çal"));
+    auto* play = page_controls::pictureButton(m_frame, d.play, playIcon(m_frame), caption + QStringLiteral(" Çal"));
     play->setGeometry(toPx(120, top + 390, 540, 420));
     play->setIconSize(QSize(toPx(300), toPx(300)));
     const Ceremony::Row row = d.row;
@@ -180,18 +163,19 @@ void CeremonyPage::buildRow(int index)
     binding::bind(m_settings, chooser, d.chooserField);
     m_choosers[index] = chooser;
 
-    auto* load = pictureButton(
+    auto* load = page_controls::pictureButton(
         m_frame, d.load, m_frame->style()->standardIcon(QStyle::SP_DialogOpenButton), QStringLiteral("Yükle"));
     load->setToolTip(QStringLiteral("Yükle"));
     load->setGeometry(toPx(4500, top + 435, 360, 330));
-    auto* remove = pictureButton(m_frame, d.remove, m_frame->style()->standardIcon(QStyle::SP_TrashIcon),
+    auto* remove = page_controls::pictureButton(m_frame, d.remove, m_frame->style()->standardIcon(QStyle::SP_TrashIcon),
         caption + QStringLiteral(" Melodisini Sil"));
     remove->setGeometry(toPx(4890, top + 435, 360, 330));
     wireLibrary(index, load, remove, chooser);
 
     label(m_frame, QStringLiteral("Ses %"), toPx(780, top + 915, 540, 300));
     binding::bind(m_settings,
-        volumeBox(m_frame, d.volume, caption + QStringLiteral(" Ses %"), toPx(1380, top + 900, 600, 330)),
+        page_controls::numberBox(
+            m_frame, d.volume, caption + QStringLiteral(" Ses %"), toPx(1380, top + 900, 600, 330)),
         d.volumeField);
     binding::bind(m_settings,
         checkBox(m_frame, d.replay, QStringLiteral("Bitince Başlat"), toPx(2160, top + 915, 1800, 300)), d.replayField);
@@ -225,13 +209,14 @@ void CeremonyPage::buildMusicBox()
     label(m_frame, QStringLiteral("Ses %"), toPx(2520, 4815, 540, 300));
     // A second view of the announcement volume ANONS_SES: it shows the stored value, then the music's own.
     binding::bind(m_settings,
-        volumeBox(m_frame, control_names::Text8, QStringLiteral("Müzik Ses %"), toPx(3120, 4800, 600, 330)),
+        page_controls::numberBox(
+            m_frame, control_names::Text8, QStringLiteral("Müzik Ses %"), toPx(3120, 4800, 600, 330)),
         SettingsModel::MusicVolumeView);
-    auto* load = pictureButton(m_frame, control_names::ButtonOffice19,
+    auto* load = page_controls::pictureButton(m_frame, control_names::ButtonOffice19,
         m_frame->style()->standardIcon(QStyle::SP_DialogOpenButton), QStringLiteral("Yükle"));
     load->setToolTip(QStringLiteral("Yükle"));
     load->setGeometry(toPx(3900, 4800, 360, 330));
-    auto* remove = pictureButton(m_frame, control_names::ButtonOffice26,
+    auto* remove = page_controls::pictureButton(m_frame, control_names::ButtonOffice26,
         m_frame->style()->standardIcon(QStyle::SP_TrashIcon), QStringLiteral("Müzik Dosyasını Sil"));
     remove->setGeometry(toPx(4290, 4800, 360, 330));
     wireMusicLibrary(load, remove);
