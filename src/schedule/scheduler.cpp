@@ -3,6 +3,8 @@
 #include "core/clock.h"
 #include "core/status_texts.h"
 
+#include <algorithm>
+
 namespace vd {
 
 Scheduler::Scheduler(StatusTexts* status, QObject* parent)
@@ -44,6 +46,17 @@ void Scheduler::arm()
         return;
     m_ringSecond = coming;
     m_ringTimer.start(qMax(0, toBoundary - lead));
+}
+
+void Scheduler::reconsiderLead()
+{
+    if (!m_running || !m_lead || !m_ringTimer.isActive())
+        return;
+    const int lead = m_lead(m_ringSecond);
+    if (lead < 0)
+        return;
+    const qint64 left = now().msecsTo(m_ringSecond);
+    m_ringTimer.start(int(std::clamp<qint64>(left - lead, 0, 1000)));
 }
 
 void Scheduler::onTickTimer()

@@ -25,6 +25,10 @@ public:
     // How many ms before `second` begins its bells should be started; negative when it has none.
     using LeadFunction = std::function<int(const QDateTime& second)>;
     void setLead(LeadFunction lead) { m_lead = std::move(lead); }
+    // The coming bell second's lead may have changed since it was armed (its melody has just been made
+    // ready, and a prepared melody starts on a longer lead): the early ring moves to the lead asked now,
+    // or comes at once when that moment has passed. Nothing when no bell second is armed.
+    void reconsiderLead();
 
     void start(); // "Başlat"; starting a running scheduler changes nothing
     void stop(); // "Durdur"

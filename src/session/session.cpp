@@ -337,6 +337,13 @@ void Session::wireScheduler()
     m_scheduler->setLead([this](const QDateTime& second) { return m_tickRunner->leadFor(second); });
     connect(
         m_scheduler, &Scheduler::ringAhead, this, [this](const QDateTime& second) { m_tickRunner->ringAhead(second); });
+    // A melody made ready less than a second before its bell (the program started, or the melody changed,
+    // just then) still gets the bell channel's lead.
+    if (m_bellChannel)
+        connect(m_bellChannel, &BellChannel::prepared, m_scheduler, [this](const QString&, bool ok) {
+            if (ok)
+                m_scheduler->reconsiderLead();
+        });
     connect(m_scheduler, &Scheduler::runningChanged, this, [this](bool running) {
         if (running)
             m_tickRunner->resume(m_ctx.clock->now());

@@ -4,6 +4,7 @@
 #include "test_data.h"
 
 #include <QTest>
+#include <QTimer>
 
 using namespace vd;
 
@@ -14,6 +15,8 @@ class TestScheduler : public QObject {
 private Q_SLOTS:
     void ticksAlignToTheSecond();
     void stopAndStart();
+    void aChangedLeadMovesTheEarlyRing_data();
+    void aChangedLeadMovesTheEarlyRing();
 };
 
 void TestScheduler::ticksAlignToTheSecond()
@@ -68,6 +71,63 @@ void TestScheduler::stopAndStart()
     QVERIFY(ticks <= 3);
     QVERIFY(rings >= 2);
     QCOMPARE(titles, (QStringList { Scheduler::StoppedTitle, Scheduler::RunningTitle, Scheduler::RunningTitle }));
+}
+
+void TestScheduler::aChangedLeadMovesTheEarlyRing_data()
+{
+    QTest::addColumn<int>("leadNow"); // the lead asked once the coming second is armed on 100 ms
+    QTest::addColumn<int>("minAhead"); // how early the ring must then come before its second
+    QTest::addColumn<int>("maxAhead");
+    QTest::addColumn<bool>("rings");
+    QTest::newRow("a longer lead") << 600 << 540 << 600 << true;
+    QTest::newRow("a lead already passed: at once") << 2000 << 900 << 1000 << true;
+    QTest::newRow("a shorter lead") << 40 << 0 << 40 << true;
+    QTest::newRow("no bell armed: nothing") << -1 << 0 << 0 << false;
+}
+
+void TestScheduler::aChangedLeadMovesTheEarlyRing()
+{
+    QFETCH(int, leadNow);
+    QFETCH(int, minAhead);
+    QFETCH(int, maxAhead);
+    QFETCH(bool, rings);
+    StatusTexts status;
+    SystemClock clock;
+    Scheduler scheduler(&status);
+    // Only the second after the next tick has a bell; it is armed with 100 ms when that tick comes, or not
+    // at all ("no bell armed").
+    QDateTime bellSecond;
+    int lead = leadNow < 0 ? -1 : 100;
+    scheduler.setLead([&](const QDateTime& second) { return second == bellSecond ? lead : -1; });
+    scheduler.setClock(&clock);
+    QList<QPair<QDateTime, QDateTime>> seen; // when, for which second
+    connect(&scheduler, &Scheduler::ringAhead, this,
+        [&](const QDateTime& second) { seen << qMakePair(QDateTime::currentDateTime(), second); });
+    bool changed = false;
+    connect(&scheduler, &Scheduler::tick, this, [&] {
+        if (bellSecond.isValid())
+            return;
+        const QDateTime now = QDateTime::currentDateTime();
+        bellSecond
+            = QDateTime(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second())).addSecs(1);
+        // Once the scheduler has armed the coming second, its melody turns out ready: a new lead.
+        QTimer::singleShot(0, this, [&] {
+            if (leadNow >= 0)
+                lead = leadNow;
+            scheduler.reconsiderLead();
+            changed = true;
+        });
+    });
+    QVERIFY(test::waitFor([&] { return changed; }, 2500));
+    QTest::qWait(1300);
+    if (!rings) {
+        QVERIFY(seen.isEmpty());
+        return;
+    }
+    QCOMPARE(seen.size(), 1);
+    QCOMPARE(seen[0].second, bellSecond);
+    const qint64 ahead = seen[0].first.msecsTo(bellSecond);
+    QVERIFY2(ahead >= minAhead && ahead <= maxAhead, qPrintable(QString::number(ahead)));
 }
 
 QTEST_GUILESS_MAIN(TestScheduler)

@@ -27,6 +27,7 @@ class TestSessionPreroll : public QObject {
 private Q_SLOTS:
     void initTestCase();
     void nextBellIsPrerolledAndRingsOnTheChannel();
+    void melodyReadyAtTheLastTickStillGetsTheChannelLead();
     void automaticAmplifierIsKept();
 };
 
@@ -90,6 +91,71 @@ void TestSessionPreroll::nextBellIsPrerolledAndRingsOnTheChannel()
     QVERIFY(waitFor([&] { return player->statusText() == MediaPlayer::Stopped; }, 3000));
     rec.stop();
     QVERIFY(rec.peak() > 0.2); // heard, at half volume
+}
+
+namespace {
+// The real clock moved by whole seconds, so the scheduler's ticks stay on the seconds of the shifted time.
+class ShiftedClock : public Clock {
+public:
+    QDateTime now() const override { return QDateTime::currentDateTime().addMSecs(offsetMs); }
+    qint64 offsetMs = 0;
+};
+} // namespace
+
+void TestSessionPreroll::melodyReadyAtTheLastTickStillGetsTheChannelLead()
+{
+    // The program comes to a bell's last second before its melody was ever prepared (it was started just then,
+    // or the clock was set): the tick of that second asks for the melody, the scheduler has already taken the
+    // main player's short lead for the second, and the melody is ready a moment later. The bell must still
+    // start on the bell channel's own lead.
+    TestDataFolder data;
+    QVERIFY(writeTone(data.path(QStringLiteral("Ogrenci/a.wav")), 0.4, 660.0));
+    QVERIFY(data.exec(QStringLiteral("UPDATE GENEL SET OGRENCI_ZIL = 'a.wav', OGRENCI_SES = '50'")));
+    QVERIFY(data.exec(QStringLiteral("UPDATE CARSAMBA SET AKTIF = 1, OGRENCI = '08:30', OGRETMEN = NULL, "
+                                     "CIKIS = NULL WHERE ID = 1")));
+    const QDateTime bell(QDate(2026, 12, 30), QTime(8, 30));
+    ShiftedClock clock;
+    clock.offsetMs = QDateTime::currentDateTime().msecsTo(bell.addSecs(-60));
+    clock.offsetMs -= clock.offsetMs % 1000;
+    FakeShell shell;
+    SessionOptions o;
+    o.folder = data.folder();
+    o.clock = &clock;
+    o.shell = &shell;
+    Session session(o);
+    session.loadSettings();
+    session.Yukle();
+    PrerollPlayer* player = session.prerollPlayer();
+    QVERIFY(player);
+    BellChannel* channel = player->bellChannel();
+    const QString a = data.path(QStringLiteral("Ogrenci/a.wav"));
+
+    qint64 waitingAt = 0;
+    connect(channel, &BellChannel::stateChanged, this, [&](BellChannel::State s) {
+        if (s == BellChannel::State::Waiting && !waitingAt)
+            waitingAt = QDateTime::currentMSecsSinceEpoch();
+    });
+    // The clock moves on by whole seconds to between two and one second before the bell: the next tick is
+    // the bell's last one before its second.
+    if (clock.now().msecsTo(bell) % 1000 < 30)
+        QTest::qWait(40); // not on the boundary itself
+    const qint64 toBell = clock.now().msecsTo(bell);
+    clock.offsetMs += toBell - 1000 - toBell % 1000;
+    QVERIFY2(clock.now().msecsTo(bell) > 1000 && clock.now().msecsTo(bell) < 2000,
+        qPrintable(QString::number(clock.now().msecsTo(bell))));
+    QVERIFY(!player->isPrerolled(a));
+    const qint64 bellWallMs = QDateTime::currentMSecsSinceEpoch() + clock.now().msecsTo(bell);
+
+    SinkRecorder rec;
+    QVERIFY(rec.start());
+    QVERIFY(waitFor([&] { return waitingAt != 0; }, 3000));
+    QVERIFY(player->isPrerolled(a));
+    QVERIFY(player->playsOnBellChannel());
+    const qint64 ahead = bellWallMs - waitingAt;
+    QVERIFY2(ahead >= BellChannel::MinLeadMs - 100, qPrintable(QString::number(ahead)));
+    QVERIFY(waitFor([&] { return player->statusText() == MediaPlayer::Stopped; }, 4000));
+    rec.stop();
+    QVERIFY(rec.peak() > 0.2);
 }
 
 void TestSessionPreroll::automaticAmplifierIsKept()
