@@ -60,6 +60,15 @@ void waitUntil(test::SinkRecorder& rec, double epochMs)
     }
 }
 
+// What the recorder asks of the sound server (VD_BENCH_RECORD_LATENCY_MS, 1 by default): the monitor hears
+// a sample up to about the null sink's latency before the server plays it, and that latency follows the
+// least any stream asks for.
+int recordLatencyMs()
+{
+    const int ms = qEnvironmentVariableIntValue("VD_BENCH_RECORD_LATENCY_MS");
+    return ms > 0 ? ms : 1;
+}
+
 // VD_BENCH_PROGRAM runs another build of the program (an older one, to compare) in the same harness.
 QString programPath()
 {
@@ -100,6 +109,7 @@ struct DayResult {
     Summary others;
     Summary floor;
     long rssStartKb = 0, rssEndKb = 0;
+    int sinkLatencyUs = -1;
 };
 
 DayResult runDay(bool mp3, int bells)
@@ -147,8 +157,9 @@ DayResult runDay(bool mp3, int bells)
     }
 
     test::SinkRecorder rec;
-    if (!rec.startEstimated(1000))
+    if (!rec.startEstimated(1000, recordLatencyMs()))
         return result;
+    result.sinkLatencyUs = test::SinkRecorder::sinkLatencyUs();
     QTimer poller;
     poller.setInterval(10);
     QObject::connect(&poller, &QTimer::timeout, [&rec] { rec.poll(); });
@@ -227,14 +238,16 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     const int bells
         = qEnvironmentVariableIsSet("VD_BENCH_BELLS") ? qMax(2, qEnvironmentVariableIntValue("VD_BENCH_BELLS")) : 6;
-    std::printf("program %s, %d bells per format, one a minute (student, teacher, exit, ...)\n",
-        qPrintable(programPath()), bells);
+    std::printf("program %s, %d bells per format, one a minute (student, teacher, exit, ...); the recorder asks "
+                "for %d ms of latency\n",
+        qPrintable(programPath()), bells, recordLatencyMs());
     for (bool mp3 : { false, true }) {
         std::printf("%s:\n", mp3 ? "MP3" : "WAV");
         const DayResult r = runDay(mp3, bells);
         std::printf("  %-34s %+.1f ms\n", "first bell after a cold start", r.firstBell);
         r.others.print("the other bells (each another file)");
         r.floor.print("paplay on a boundary (the floor)");
+        std::printf("  the null sink's configured latency %.1f ms\n", r.sinkLatencyUs / 1000.0);
         std::printf("  program RSS %ld MB after the first bell, %ld MB after the last\n", r.rssStartKb / 1024,
             r.rssEndKb / 1024);
     }

@@ -50,6 +50,15 @@ void printDistribution(const char* label, QList<double> v)
     std::printf("\n");
 }
 
+// What the recorder asks of the sound server (VD_BENCH_RECORD_LATENCY_MS, 1 by default): the monitor hears
+// a sample up to about the null sink's latency before the server plays it, and that latency follows the
+// least any stream asks for.
+int recordLatencyMs()
+{
+    const int ms = qEnvironmentVariableIntValue("VD_BENCH_RECORD_LATENCY_MS");
+    return ms > 0 ? ms : 1;
+}
+
 // Rings `count` student bells with the given melody file and returns each bell's onset in ms.
 QList<double> run(const QString& melodyName, const std::function<bool(const QString&)>& makeMelody, int count)
 {
@@ -76,8 +85,9 @@ QList<double> run(const QString& melodyName, const std::function<bool(const QStr
     // The recording's start is estimated from the recording itself, near each bell (the sound server's clock
     // drifts against the system clock by a few tenths of a ms a second).
     test::SinkRecorder rec;
-    if (!rec.startEstimated(1000))
+    if (!rec.startEstimated(1000, recordLatencyMs()))
         return {};
+    const int sinkLatencyUs = test::SinkRecorder::sinkLatencyUs();
     QTimer poller;
     poller.setInterval(10);
     QObject::connect(&poller, &QTimer::timeout, [&rec] { rec.poll(); });
@@ -93,6 +103,8 @@ QList<double> run(const QString& melodyName, const std::function<bool(const QStr
         QTest::qWait(lead + 1800);
     }
     poller.stop();
+    std::printf("the null sink's configured latency: %.1f ms at the first bell, %.1f ms at the last\n",
+        sinkLatencyUs / 1000.0, test::SinkRecorder::sinkLatencyUs() / 1000.0);
     rec.stop();
     QList<double> onsets;
     for (qint64 due : dueEpochMs) {
@@ -112,6 +124,7 @@ int main(int argc, char** argv)
         std::printf("no sound server with the null sink: start the test services first\n");
         return 1;
     }
+    std::printf("the recorder asks for %d ms of latency\n", recordLatencyMs());
     const QList<double> wav = run(
         QStringLiteral("zil.wav"), [](const QString& path) { return test::writeTone(path, 0.6, 660.0, 0.5); }, 20);
     printDistribution("WAV", wav);

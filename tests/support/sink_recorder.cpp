@@ -20,14 +20,38 @@ bool SinkRecorder::available()
     return p.readAllStandardOutput().contains("nullsink");
 }
 
+void SinkRecorder::startRecorder(int latencyMs)
+{
+    m_proc.start(QStringLiteral("parec"),
+        { QStringLiteral("-d"), QStringLiteral("nullsink.monitor"), QStringLiteral("--raw"),
+            QStringLiteral("--format=s16le"), QStringLiteral("--rate=44100"), QStringLiteral("--channels=2"),
+            QStringLiteral("--latency-msec=%1").arg(latencyMs) });
+}
+
+int SinkRecorder::sinkLatencyUs()
+{
+    // "Latency: 512 usec, configured 997 usec" in the null sink's entry.
+    QProcess p;
+    p.start(QStringLiteral("pactl"), { QStringLiteral("list"), QStringLiteral("sinks") });
+    if (!p.waitForFinished(3000) || p.exitCode() != 0)
+        return -1;
+    bool inNullSink = false;
+    for (const QByteArray& raw : p.readAllStandardOutput().split('\n')) {
+        const QByteArray line = raw.trimmed();
+        if (line.startsWith("Name:"))
+            inNullSink = line.endsWith("nullsink");
+        const qsizetype at = line.indexOf("configured ");
+        if (inNullSink && line.startsWith("Latency:") && at > 0)
+            return line.mid(at + 11).split(' ').value(0).toInt();
+    }
+    return -1;
+}
+
 bool SinkRecorder::start()
 {
     m_data.clear();
     m_proc.setProcessChannelMode(QProcess::SeparateChannels);
-    m_proc.start(QStringLiteral("parec"),
-        { QStringLiteral("-d"), QStringLiteral("nullsink.monitor"), QStringLiteral("--raw"),
-            QStringLiteral("--format=s16le"), QStringLiteral("--rate=44100"), QStringLiteral("--channels=2"),
-            QStringLiteral("--latency-msec=5") });
+    startRecorder(5);
     if (!m_proc.waitForStarted(3000))
         return false;
     // The stream is live once the first bytes (silence) arrive.
@@ -48,15 +72,12 @@ static double nowMsExact()
     return ts.tv_sec * 1000.0 + ts.tv_nsec / 1e6;
 }
 
-bool SinkRecorder::startEstimated(int settleMs)
+bool SinkRecorder::startEstimated(int settleMs, int latencyMs)
 {
     m_data.clear();
     m_notes.clear();
     m_proc.setProcessChannelMode(QProcess::SeparateChannels);
-    m_proc.start(QStringLiteral("parec"),
-        { QStringLiteral("-d"), QStringLiteral("nullsink.monitor"), QStringLiteral("--raw"),
-            QStringLiteral("--format=s16le"), QStringLiteral("--rate=44100"), QStringLiteral("--channels=2"),
-            QStringLiteral("--latency-msec=5") });
+    startRecorder(latencyMs);
     if (!m_proc.waitForStarted(3000))
         return false;
     double best = std::numeric_limits<double>::max();

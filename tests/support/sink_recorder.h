@@ -15,7 +15,15 @@ public:
     // As start(), then watches the recording for `settleMs`: its first sample was recorded no later than
     // now minus the bytes received over the byte rate, at every look; the least of these is taken as the
     // recording's start (the moment the recorder is started is tens of ms off).
-    bool startEstimated(int settleMs = 1000);
+    //
+    // The recorder asks the server for `latencyMs` of latency. The null sink renders a stretch of sound that
+    // far (the least latency any of its streams or of its monitor's asks for) before its clock plays it, and
+    // its monitor gets each sample as it is rendered: a recording hears a sample up to about that latency
+    // before the sound server reports it played. A measurement of when sound leaves the output asks for the
+    // least (1 ms).
+    bool startEstimated(int settleMs = 1000, int latencyMs = 5);
+    // The latency the null sink is configured to now (the least its streams ask for), in µs; -1 when unknown.
+    static int sinkLatencyUs();
     // The exact start of the recording in ms since the epoch (fractions kept).
     double startedAtMsExact() const { return m_startedExactMs; }
     // Reads what has arrived and notes when, for localStartMs(); call it often (every 10 ms or so) while recording.
@@ -45,6 +53,7 @@ public:
     const QByteArray& raw() const { return m_data; }
 
 private:
+    void startRecorder(int latencyMs);
     QProcess m_proc;
     QByteArray m_data;
     qint64 m_startedEpochMs = 0;
