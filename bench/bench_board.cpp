@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -107,6 +108,15 @@ void makePictures(const QString& dir, int count)
     }
 }
 
+// Waits in the event loop without waking up in between (QTest::qWait looks at the clock every 10 ms, which
+// would be counted as the board's CPU).
+void waitMs(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 struct Lateness {
     QList<int> ms;
     void add(int v) { ms << v; }
@@ -130,7 +140,7 @@ Lateness watchTicks(FrmDorvanta& window, int seconds)
             late += 1000; // fired just before the second
         l.add(late);
     });
-    QTest::qWait(seconds * 1000);
+    waitMs(seconds * 1000);
     QObject::disconnect(c);
     return l;
 }
@@ -234,7 +244,7 @@ int main(int argc, char* argv[])
 
         // CPU of the program and of its helper processes (the web engine's), and the sum of their resident memory.
         auto measure = [&](const char* label) {
-            QTest::qWait(settle * 1000);
+            waitMs(settle * 1000);
             const double self0 = cpuSeconds(self);
             double helpers0 = 0;
             for (pid_t k : descendants(self))
@@ -344,7 +354,7 @@ int main(int argc, char* argv[])
             FrmDorvanta_Pano* board = open("soak-pictures");
             int minute = 0;
             for (; minute < (soak + 1) / 2; ++minute) {
-                QTest::qWait(60000);
+                waitMs(60000);
                 note(minute + 1, "slides");
             }
             const long slidesEnd = note(minute, "slides");
@@ -354,10 +364,10 @@ int main(int argc, char* argv[])
             s.setFlag(QStringLiteral("WEB"), true);
             s.setText(QStringLiteral("WEB_URL"), QUrl::fromLocalFile(page).toString());
             board = open("soak-web");
-            QTest::qWait(60000);
+            waitMs(60000);
             const long webStart = note(++minute, "web page, settled");
             for (int m = 1; m < soak / 2; ++m) {
-                QTest::qWait(60000);
+                waitMs(60000);
                 note(++minute, "web page");
             }
             const long webEnd = note(minute, "web page");
