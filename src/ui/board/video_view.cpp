@@ -1,5 +1,7 @@
 #include "ui/board/video_view.h"
 
+#include "ui/board/video_frame_image.h"
+
 #include <QPainter>
 #include <QVideoFrame>
 #include <QVideoSink>
@@ -27,7 +29,7 @@ void VideoView::onFrame(const QVideoFrame& frame)
     // Only what is seen is converted: a hidden board video costs no drawing.
     if (!isVisible())
         return;
-    m_frame = frame.toImage();
+    m_frame = videoFrameImage(frame);
     update();
     Q_EMIT frameShown();
 }
