@@ -31,8 +31,15 @@ QVideoFrame makeFrame(QVideoFrameFormat::PixelFormat pixels, QSize size, QVideoF
     for (int row = 0; row < size.height(); ++row)
         for (int x = 0; x < size.width(); ++x)
             frame.bits(0)[row * frame.bytesPerLine(0) + x] = uchar(at(x, row).y);
-    for (int row = 0; row < size.height() / 2; ++row)
-        for (int x = 0; x < size.width() / 2; ++x) {
+    // As many chroma rows and columns as the planes hold (for an odd size Qt's layout has one less).
+    const int step = pixels == QVideoFrameFormat::Format_NV12 || pixels == QVideoFrameFormat::Format_NV21 ? 2 : 1;
+    int chromaRows = (size.height() + 1) / 2, chromaColumns = (size.width() + 1) / 2;
+    for (int plane = 1; plane < frame.planeCount(); ++plane) {
+        chromaRows = std::min(chromaRows, frame.mappedBytes(plane) / frame.bytesPerLine(plane));
+        chromaColumns = std::min(chromaColumns, frame.bytesPerLine(plane) / step);
+    }
+    for (int row = 0; row < chromaRows; ++row)
+        for (int x = 0; x < chromaColumns; ++x) {
             const Yuv s = at(2 * x, 2 * row);
             switch (pixels) {
             case QVideoFrameFormat::Format_YUV420P:
@@ -81,6 +88,9 @@ private Q_SLOTS:
     void matchesQtsConversion();
     void knownColours_data();
     void knownColours();
+    void convertedAtTheSizeShown_data();
+    void convertedAtTheSizeShown();
+    void oddSizedFrame();
     void otherFormatsAreLeftToQt();
 };
 
@@ -164,6 +174,84 @@ void TestVideoFrameImage::knownColours()
         qPrintable(got.name()));
 }
 
+void TestVideoFrameImage::convertedAtTheSizeShown_data()
+{
+    QTest::addColumn<QSize>("source");
+    QTest::addColumn<QSize>("shown");
+    QTest::newRow("up, 640x360 on 1101x619") << QSize(640, 360) << QSize(1101, 619);
+    QTest::newRow("down, 1920x1080 on 854x480") << QSize(1920, 1080) << QSize(854, 480);
+    QTest::newRow("on an odd size, 322x242 on 501x377") << QSize(322, 242) << QSize(501, 377);
+}
+
+void TestVideoFrameImage::convertedAtTheSizeShown()
+{
+    QFETCH(QSize, source);
+    QFETCH(QSize, shown);
+    // Four quarters: red, green / blue, white (BT.601, video range); the picture keeps them where they were.
+    const int halfWidth = source.width() / 2;
+    const int halfHeight = source.height() / 2;
+    const QVideoFrame frame = makeFrame(QVideoFrameFormat::Format_YUV420P, source, QVideoFrameFormat::ColorSpace_BT601,
+        QVideoFrameFormat::ColorRange_Video, [&](int x, int y) {
+            const bool right = x >= halfWidth, bottom = y >= halfHeight;
+            if (!right && !bottom)
+                return Yuv { 81, 90, 240 }; // red
+            if (right && !bottom)
+                return Yuv { 145, 54, 34 }; // green
+            if (!right)
+                return Yuv { 41, 240, 110 }; // blue
+            return Yuv { 235, 128, 128 }; // white
+        });
+    const QImage image = videoFrameImage(frame, shown);
+    QCOMPARE(image.size(), shown);
+    auto colourAt = [&](int x, int y) {
+        const QColor c = image.pixelColor(x, y);
+        return c.red() > 200 && c.green() > 200 && c.blue() > 200 ? 'w'
+            : c.red() > 200                                       ? 'r'
+            : c.green() > 200                                     ? 'g'
+            : c.blue() > 200                                      ? 'b'
+                                                                  : '?';
+    };
+    // Each output pixel's colour is the one of the source pixel under its centre.
+    const double sx = double(source.width()) / shown.width(), sy = double(source.height()) / shown.height();
+    for (int y = 0; y < shown.height(); y += 7)
+        for (int x = 0; x < shown.width(); x += 5) {
+            const int fromX = int((x + 0.5) * sx), fromY = int((y + 0.5) * sy);
+            if (std::abs(fromX - halfWidth) <= 2 || std::abs(fromY - halfHeight) <= 2)
+                continue; // next to a seam: chroma is shared by 2x2 blocks
+            const char expected
+                = fromY < halfHeight ? (fromX < halfWidth ? 'r' : 'g') : (fromX < halfWidth ? 'b' : 'w');
+            if (colourAt(x, y) != expected)
+                QFAIL(qPrintable(QStringLiteral("at %1,%2: %3, expected %4")
+                                     .arg(x)
+                                     .arg(y)
+                                     .arg(image.pixelColor(x, y).name())
+                                     .arg(QChar::fromLatin1(expected))));
+        }
+    // The corners are the source's corners.
+    QCOMPARE(colourAt(0, 0), 'r');
+    QCOMPARE(colourAt(shown.width() - 1, 0), 'g');
+    QCOMPARE(colourAt(0, shown.height() - 1), 'b');
+    QCOMPARE(colourAt(shown.width() - 1, shown.height() - 1), 'w');
+}
+
+void TestVideoFrameImage::oddSizedFrame()
+{
+    // An odd width and height: Qt lays the chroma planes out at half the luma's stride, so the last chroma
+    // column and row are not there; the picture still comes whole, from what the planes hold.
+    const QVideoFrame frame = makeFrame(QVideoFrameFormat::Format_YUV420P, QSize(321, 241),
+        QVideoFrameFormat::ColorSpace_BT601, QVideoFrameFormat::ColorRange_Video, [](int, int) {
+            return Yuv { 81, 90, 240 };
+        });
+    for (const QSize shown : { QSize(), QSize(160, 120) }) {
+        const QImage image = videoFrameImage(frame, shown);
+        QCOMPARE(image.size(), shown.isEmpty() ? QSize(321, 241) : shown);
+        for (const QPoint at : { QPoint(0, 0), QPoint(image.width() - 1, image.height() - 1) }) {
+            const QColor c = image.pixelColor(at);
+            QVERIFY2(c.red() > 240 && c.green() < 15 && c.blue() < 15, qPrintable(c.name()));
+        }
+    }
+}
+
 void TestVideoFrameImage::otherFormatsAreLeftToQt()
 {
     QVideoFrame frame(QVideoFrameFormat(QSize(4, 2), QVideoFrameFormat::Format_BGRA8888));
@@ -180,6 +268,9 @@ void TestVideoFrameImage::otherFormatsAreLeftToQt()
     const QImage image = videoFrameImage(frame);
     QCOMPARE(image.size(), QSize(4, 2));
     QCOMPARE(QColor(image.pixel(3, 1)), QColor(50, 100, 200));
+    const QImage shown = videoFrameImage(frame, QSize(8, 4));
+    QCOMPARE(shown.size(), QSize(8, 4));
+    QCOMPARE(QColor(shown.pixel(7, 3)), QColor(50, 100, 200));
 }
 
 QTEST_MAIN(TestVideoFrameImage)

@@ -3,6 +3,7 @@
 #include "ui/board/video_frame_image.h"
 
 #include <QPainter>
+#include <QRegion>
 #include <QVideoFrame>
 #include <QVideoSink>
 
@@ -29,7 +30,13 @@ void VideoView::onFrame(const QVideoFrame& frame)
     // Only what is seen is converted: a hidden board video costs no drawing.
     if (!isVisible())
         return;
-    m_frame = videoFrameImage(frame);
+    // A frame larger than it is shown is converted at the size shown (only what is seen is converted); a
+    // smaller one at its own size, and drawn scaled up (Qt's scaled drawing is quicker than converting more
+    // pixels).
+    QSize shown = frame.size();
+    shown.scale(size(), Qt::KeepAspectRatio);
+    const bool smaller = shown.width() < frame.width() && !shown.isEmpty();
+    m_frame = videoFrameImage(frame, smaller ? shown : QSize());
     update();
     Q_EMIT frameShown();
 }
@@ -37,14 +44,18 @@ void VideoView::onFrame(const QVideoFrame& frame)
 void VideoView::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.fillRect(rect(), Qt::black);
-    if (m_frame.isNull())
+    if (m_frame.isNull()) {
+        p.fillRect(rect(), Qt::black);
         return;
+    }
     QSize size = m_frame.size();
     size.scale(this->size(), Qt::KeepAspectRatio);
     const QRect target(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size);
-    // Scaled without smoothing: smoothing every frame of a video up to the centre area took a core's third.
+    // Scaled without smoothing (smoothing every frame of a video up to the centre area took a third of a
+    // core); black around it.
     p.drawImage(target, m_frame);
+    p.setClipRegion(QRegion(rect()).subtracted(target));
+    p.fillRect(rect(), Qt::black);
 }
 
 } // namespace vd
