@@ -31,6 +31,39 @@ private Q_SLOTS:
     void automaticAmplifierIsKept();
 };
 
+namespace {
+// Wednesday 30 December 2026, 08:30: the one student bell of the day, melody Ogrenci/a.wav at half volume.
+const QDateTime BellSecond(QDate(2026, 12, 30), QTime(8, 30));
+
+bool oneStudentBell(TestDataFolder& data)
+{
+    return writeTone(data.path(QStringLiteral("Ogrenci/a.wav")), 0.4, 660.0)
+        && data.exec(QStringLiteral("UPDATE GENEL SET OGRENCI_ZIL = 'a.wav', OGRENCI_SES = '50'"))
+        && data.exec(QStringLiteral(
+            "UPDATE CARSAMBA SET AKTIF = 1, OGRENCI = '08:30', OGRETMEN = NULL, CIKIS = NULL WHERE ID = 1"));
+}
+
+// The real clock moved by whole seconds, so the scheduler's ticks stay on the seconds of the shifted time.
+class ShiftedClock : public Clock {
+public:
+    QDateTime now() const override { return QDateTime::currentDateTime().addMSecs(offsetMs); }
+    qint64 offsetMs = 0;
+};
+
+// A session with its own players, started as the program starts it.
+std::unique_ptr<Session> startSession(TestDataFolder& data, Clock* clock, OsShell* shell)
+{
+    SessionOptions o;
+    o.folder = data.folder();
+    o.clock = clock;
+    o.shell = shell;
+    auto session = std::make_unique<Session>(o);
+    session->loadSettings();
+    session->Yukle();
+    return session;
+}
+} // namespace
+
 void TestSessionPreroll::initTestCase()
 {
     if (!SinkRecorder::available())
@@ -40,21 +73,13 @@ void TestSessionPreroll::initTestCase()
 void TestSessionPreroll::nextBellIsPrerolledAndRingsOnTheChannel()
 {
     TestDataFolder data;
-    QVERIFY(writeTone(data.path(QStringLiteral("Ogrenci/a.wav")), 0.4, 660.0));
+    QVERIFY(oneStudentBell(data));
     QVERIFY(writeTone(data.path(QStringLiteral("Ogrenci/b.wav")), 0.4, 440.0));
-    QVERIFY(data.exec(QStringLiteral("UPDATE GENEL SET OGRENCI_ZIL = 'a.wav', OGRENCI_SES = '50'")));
-    QVERIFY(data.exec(QStringLiteral("UPDATE CARSAMBA SET AKTIF = 1, OGRENCI = '08:30', OGRETMEN = NULL, "
-                                     "CIKIS = NULL WHERE ID = 1")));
-    const QDateTime bell(QDate(2026, 12, 30), QTime(8, 30));
+    const QDateTime bell = BellSecond;
     FakeClock clock(bell.addSecs(-10));
     FakeShell shell;
-    SessionOptions o;
-    o.folder = data.folder();
-    o.clock = &clock;
-    o.shell = &shell;
-    Session session(o);
-    session.loadSettings();
-    session.Yukle();
+    const std::unique_ptr<Session> started = startSession(data, &clock, &shell);
+    Session& session = *started;
     PrerollPlayer* player = session.prerollPlayer();
     QVERIFY(player);
     QCOMPARE(session.player(), player);
@@ -93,15 +118,6 @@ void TestSessionPreroll::nextBellIsPrerolledAndRingsOnTheChannel()
     QVERIFY(rec.peak() > 0.2); // heard, at half volume
 }
 
-namespace {
-// The real clock moved by whole seconds, so the scheduler's ticks stay on the seconds of the shifted time.
-class ShiftedClock : public Clock {
-public:
-    QDateTime now() const override { return QDateTime::currentDateTime().addMSecs(offsetMs); }
-    qint64 offsetMs = 0;
-};
-} // namespace
-
 void TestSessionPreroll::melodyReadyAtTheLastTickStillGetsTheChannelLead()
 {
     // The program comes to a bell's last second before its melody was ever prepared (it was started just then,
@@ -109,22 +125,14 @@ void TestSessionPreroll::melodyReadyAtTheLastTickStillGetsTheChannelLead()
     // main player's short lead for the second, and the melody is ready a moment later. The bell must still
     // start on the bell channel's own lead.
     TestDataFolder data;
-    QVERIFY(writeTone(data.path(QStringLiteral("Ogrenci/a.wav")), 0.4, 660.0));
-    QVERIFY(data.exec(QStringLiteral("UPDATE GENEL SET OGRENCI_ZIL = 'a.wav', OGRENCI_SES = '50'")));
-    QVERIFY(data.exec(QStringLiteral("UPDATE CARSAMBA SET AKTIF = 1, OGRENCI = '08:30', OGRETMEN = NULL, "
-                                     "CIKIS = NULL WHERE ID = 1")));
-    const QDateTime bell(QDate(2026, 12, 30), QTime(8, 30));
+    QVERIFY(oneStudentBell(data));
+    const QDateTime bell = BellSecond;
     ShiftedClock clock;
     clock.offsetMs = QDateTime::currentDateTime().msecsTo(bell.addSecs(-60));
     clock.offsetMs -= clock.offsetMs % 1000;
     FakeShell shell;
-    SessionOptions o;
-    o.folder = data.folder();
-    o.clock = &clock;
-    o.shell = &shell;
-    Session session(o);
-    session.loadSettings();
-    session.Yukle();
+    const std::unique_ptr<Session> started = startSession(data, &clock, &shell);
+    Session& session = *started;
     PrerollPlayer* player = session.prerollPlayer();
     QVERIFY(player);
     BellChannel* channel = player->bellChannel();
