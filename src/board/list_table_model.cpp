@@ -46,12 +46,16 @@ bool ListTableModel::select()
 
 bool ListTableModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
+    m_error.clear();
     const bool stored = QSqlTableModel::setData(index, value, role);
     // The grid shows the list as the database holds it now: the stored edit, or, when the file refused
     // it, the old value.
+    const QString reason = m_error.isEmpty() ? lastError().text() : m_error;
     if (!stored)
         revertAll();
     select();
+    if (!stored && role == Qt::EditRole)
+        Q_EMIT storeFailed(reason);
     return stored;
 }
 
@@ -65,7 +69,10 @@ bool ListTableModel::appendEmptyRecord()
         m_lastAdded = q.lastInsertId().toLongLong();
     else
         fail(q.lastError().text());
+    const QString reason = m_error;
     select();
+    if (!ok)
+        Q_EMIT storeFailed(reason);
     return ok;
 }
 
@@ -74,7 +81,10 @@ bool ListTableModel::removeRecord(int row)
     if (row < 0 || row >= m_rowIds.size())
         return false;
     const bool ok = deleteRowFromTable(row);
+    const QString reason = m_error;
     select();
+    if (!ok)
+        Q_EMIT storeFailed(reason);
     return ok;
 }
 

@@ -21,6 +21,11 @@ public:
     bool removeRecord(int row);
     QString lastErrorText() const { return m_error; }
 
+Q_SIGNALS:
+    // An edit, a new row or a deletion the database refused (the list shows what the file holds).
+    void storeFailed(const QString& reason);
+
+public:
     // The record shown in `row` (its rowid), -1 for no row; and the row that shows a record, -1 when gone.
     qint64 recordId(int row) const { return row >= 0 && row < m_rowIds.size() ? m_rowIds.at(row) : -1; }
     int rowOfRecord(qint64 id) const { return id < 0 ? -1 : int(m_rowIds.indexOf(id)); }

@@ -180,18 +180,39 @@ void TestFrmDorvantaMenu::emptyListAndRefusedOperations()
 
     QVERIFY(td.exec("INSERT INTO TBLBMENU (ALAN) VALUES ('Eski')"));
     editor.model()->select();
-    // The file refuses new rows and edits: the grid keeps showing what the file holds.
+    // The file refuses new rows, edits and deletions: the grid keeps showing what the file holds, and each
+    // refusal is told with its reason, once the action is over.
     QVERIFY(td.exec("CREATE TRIGGER refuse_add BEFORE INSERT ON TBLBMENU BEGIN SELECT RAISE(ABORT, 'kapalı'); END"));
     QVERIFY(td.exec("CREATE TRIGGER refuse_edit BEFORE UPDATE ON TBLBMENU BEGIN SELECT RAISE(ABORT, 'kapalı'); END"));
     QVERIFY(td.exec("CREATE TRIGGER refuse_delete BEFORE DELETE ON TBLBMENU BEGIN SELECT RAISE(ABORT, 'kapalı'); END"));
-    editor.addRow();
-    QCOMPARE(editor.model()->rowCount(), 1);
-    QVERIFY(!editor.model()->setData(editor.model()->index(0, 0), QStringLiteral("Yeni")));
-    QCOMPARE(editor.model()->index(0, 0).data().toString(), QStringLiteral("Eski"));
+    auto toldOnce = [](test::BoxAnswers& boxes) {
+        QVERIFY(QTest::qWaitFor([&] { return boxes.names().count(board_names::ListStoreFailed) == 1; }, 2000));
+        const test::BoxAnswers::Seen& told = boxes.seen.last();
+        QCOMPARE(told.icon, QMessageBox::Warning);
+        QVERIFY2(told.text.startsWith(QStringLiteral("Liste kaydedilemedi, değişiklik yapılmadı.\nNeden: "))
+                && told.text.contains(QStringLiteral("kapalı")),
+            qPrintable(told.text));
+    };
+    {
+        test::BoxAnswers warning { QMessageBox::Ok };
+        editor.addRow();
+        QCOMPARE(editor.model()->rowCount(), 1);
+        toldOnce(warning);
+    }
+    {
+        test::BoxAnswers warning { QMessageBox::Ok };
+        QVERIFY(!editor.model()->setData(editor.model()->index(0, 0), QStringLiteral("Yeni")));
+        QCOMPARE(editor.model()->index(0, 0).data().toString(), QStringLiteral("Eski"));
+        toldOnce(warning);
+    }
     editor.grid()->setCurrentIndex(editor.model()->index(0, 0));
-    test::BoxAnswers yes { QMessageBox::Yes };
-    editor.deleteRow();
-    QVERIFY(yes.wasAsked());
+    {
+        test::BoxAnswers yes { QMessageBox::Yes, QMessageBox::Ok };
+        editor.deleteRow();
+        QCOMPARE(yes.names().value(0), board_names::DeleteQuestion);
+        toldOnce(yes);
+        QCOMPARE(yes.seen.size(), 2);
+    }
     QCOMPARE(editor.model()->rowCount(), 1);
     QCOMPARE(td.query("SELECT ALAN FROM TBLBMENU").toString(), QStringLiteral("Eski"));
 }

@@ -61,5 +61,6 @@ inline const QString ButtonOffice3 = QStringLiteral("ButtonOffice3");
 inline const QString WebBrowser1 = QStringLiteral("WebBrowser1");
 inline const QString FrmDorvanta_Menu = QStringLiteral("FrmDorvanta_Menu");
 inline const QString DeleteQuestion = QStringLiteral("DeleteQuestion");
+inline const QString ListStoreFailed = QStringLiteral("ListStoreFailed");
 
 } // namespace vd::board_names

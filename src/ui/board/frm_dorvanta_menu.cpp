@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTableView>
+#include <QTimer>
 
 namespace vd {
 
@@ -76,6 +77,8 @@ FrmDorvanta_Menu::FrmDorvanta_Menu(const QString& databaseFile, int listNumber, 
         m_currentColumn = now.column();
     });
     connect(m_model, &QAbstractItemModel::modelReset, this, &FrmDorvanta_Menu::showCurrentRecord);
+    // Told after the grid has finished its edit (the box is not opened inside the model's store).
+    connect(m_model, &ListTableModel::storeFailed, this, &FrmDorvanta_Menu::tellStoreFailed, Qt::QueuedConnection);
 
     auto button = [this](const QString& name, const QString& caption, const QRect& twips) {
         auto* b = new QPushButton(caption, this);
@@ -128,6 +131,17 @@ void FrmDorvanta_Menu::showCurrentRecord()
         return;
     }
     m_grid->setCurrentIndex(m_model->index(row, qBound(0, m_currentColumn, m_model->columnCount() - 1)));
+}
+
+void FrmDorvanta_Menu::tellStoreFailed(const QString& reason)
+{
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("VenrokDorvanta"),
+        StoreFailedMessage.arg(reason.trimmed().isEmpty() ? QStringLiteral("bilinmiyor") : reason.trimmed()),
+        QMessageBox::Ok, this);
+    box.setObjectName(board_names::ListStoreFailed);
+    if (const int timeout = qEnvironmentVariableIntValue("VD_MESSAGE_TIMEOUT_MS"); timeout > 0)
+        QTimer::singleShot(timeout, &box, &QMessageBox::accept);
+    message_box::exec(box);
 }
 
 void FrmDorvanta_Menu::addRow()

@@ -37,6 +37,9 @@ protected:
 public:
     static inline const QString Caption = QStringLiteral("Menü Tanımları");
     static inline const QString DeleteQuestion = QStringLiteral("Bu Satırı Silmek İstediğinizden Eminmisiniz ..");
+    // An edit, a new row or a deletion the settings file refused; %1 is the reason.
+    static inline const QString StoreFailedMessage
+        = QStringLiteral("Liste kaydedilemedi, değişiklik yapılmadı.\nNeden: %1");
 
 private:
     int m_listNumber;
@@ -51,6 +54,7 @@ private:
     qint64 m_currentRecord = -1; // the record of the grid's current row, kept across re-reads of the list
     int m_currentColumn = 0;
     void showCurrentRecord();
+    void tellStoreFailed(const QString& reason);
 };
 
 } // namespace vd
