@@ -2,10 +2,11 @@
 //
 // For WAV and then MP3 melodies: a fresh data folder whose timetable for today rings a student, a teacher and an
 // exit bell, each its own file, one a minute on the real clock; the program itself (VenrokDorvanta, a fresh
-// process) is started 15 s before the first bell. The PulseAudio null sink is recorded throughout; each bell's
-// onset is its first sample at the sink against its second, the recording's start estimated from the recording
-// itself near each moment. Between the bells `paplay` is started on a second boundary: the floor of this
-// harness, measured in the same run. Prints every onset, median and worst, and the program's memory.
+// process) is started 15 s before the first bell (VD_BENCH_START_AHEAD seconds, to try a start just before a bell). The
+// PulseAudio null sink is recorded throughout; each bell's onset is its first sample at the sink against its second,
+// the recording's start estimated from the recording itself near each moment. Between the bells `paplay` is started on
+// a second boundary: the floor of this harness, measured in the same run. Prints every onset, median and worst, and the
+// program's memory.
 //
 // Run with the test services (PulseAudio null sink), for example:
 //   source scripts/test-services.sh && start_test_services && build-test/bench/bench_bell_day; stop_test_services
@@ -166,7 +167,10 @@ DayResult runDay(bool mp3, int bells)
     poller.start();
 
     const double firstMs = double(first.toMSecsSinceEpoch());
-    waitUntil(rec, firstMs - 15000);
+    const int ahead = qEnvironmentVariableIsSet("VD_BENCH_START_AHEAD")
+        ? qBound(1, qEnvironmentVariableIntValue("VD_BENCH_START_AHEAD"), 20)
+        : 15;
+    waitUntil(rec, firstMs - 1000.0 * ahead);
     QProcess program;
     program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     program.setStandardOutputFile(QProcess::nullDevice());
