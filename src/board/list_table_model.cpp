@@ -1,6 +1,7 @@
 #include "board/list_table_model.h"
 
 #include "store/schema.h"
+#include "store/store_error.h"
 
 #include <QSqlError>
 #include <QSqlField>
@@ -68,7 +69,7 @@ bool ListTableModel::appendEmptyRecord()
     if (ok)
         m_lastAdded = q.lastInsertId().toLongLong();
     else
-        fail(q.lastError().text());
+        fail(writeFailure(q.lastError()));
     const QString reason = m_error;
     select();
     if (!ok)
@@ -112,7 +113,7 @@ bool ListTableModel::updateRowInTable(int row, const QSqlRecord& values)
         q.addBindValue(v);
     q.addBindValue(m_rowIds.at(row));
     if (!q.exec())
-        return fail(q.lastError().text());
+        return fail(writeFailure(q.lastError()));
     return true;
 }
 
@@ -124,7 +125,7 @@ bool ListTableModel::deleteRowFromTable(int row)
     q.prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(m_table));
     q.addBindValue(m_rowIds.at(row));
     if (!q.exec())
-        return fail(q.lastError().text());
+        return fail(writeFailure(q.lastError()));
     return true;
 }
 
@@ -132,6 +133,12 @@ bool ListTableModel::insertRowIntoTable(const QSqlRecord&)
 {
     // Rows are added by appendEmptyRecord() only.
     return false;
+}
+
+QString ListTableModel::writeFailure(const QSqlError& error) const
+{
+    // In the operator's words ("disk dolu", "dosya kilitli", ...), SQLite's own text after it.
+    return StoreError::fromSql(error, database().databaseName()).reason();
 }
 
 bool ListTableModel::fail(const QString& error)

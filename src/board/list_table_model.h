@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSqlError>
 #include <QSqlTableModel>
 #include <QVector>
 
@@ -39,6 +40,7 @@ protected:
 
 private:
     bool fail(const QString& error);
+    QString writeFailure(const QSqlError& error) const;
     QString m_table; // checked against the program's list tables
     QVector<qint64> m_rowIds;
     QString m_error;
