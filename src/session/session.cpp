@@ -35,6 +35,7 @@
 #include "update/installation_settings.h"
 #include "update/update_check.h"
 
+#include <QFileInfo>
 #include <QPointer>
 #include <QProcess>
 #include <QTimer>
@@ -141,11 +142,20 @@ Session::Session(const SessionOptions& options, QObject* parent)
     AmplifierAutomation::Relay automatic;
     // The bells page shows the relay's state whoever switched it.
     automatic.switchOn = [this] {
-        m_relay->switchOn(m_relayChoice ? m_relayChoice() : QString());
+        const QString choice = relayChoice();
+        m_relay->switchOn(choice);
+        if (m_relay->isOn()) {
+            m_warnings->clear(WarningList::Relay); // the port is back
+            m_warnings->clear(AmplifierWarningKey);
+        } else if (AmplifierRelay::portNumber(choice) == 0) {
+            m_warnings->set(AmplifierWarningKey, NoAmplifierPortText);
+        } else if (!m_relay->lastError().isEmpty()) {
+            m_warnings->set(AmplifierWarningKey, QStringLiteral("Otomatik anfi: %1").arg(m_relay->lastError()));
+        }
         Q_EMIT relayStateChanged();
     };
     automatic.switchOff = [this] {
-        m_relay->switchOff(m_relayChoice ? m_relayChoice() : QString());
+        m_relay->switchOff(relayChoice());
         Q_EMIT relayStateChanged();
     };
     automatic.isOn = [this] { return m_relay->isOn(); };
@@ -219,6 +229,7 @@ void Session::wireWarnings()
             state == ClockSync::State::NotSynchronised ? ClockSync::NotSynchronisedText : QString());
     });
     m_clockSync->start();
+    noteAmplifierPort();
     connect(m_serialLine, &QtSerialLine::lost, this, [this] {
         m_warnings->set(WarningList::Relay, QStringLiteral("Anfi bağlantısı koptu: %1").arg(m_relay->device()));
         Q_EMIT relayStateChanged();
@@ -229,6 +240,8 @@ void Session::relaySwitched()
 {
     // Switched by hand: a lost port is mended, or no longer wanted.
     m_warnings->clear(WarningList::Relay);
+    if (m_relay->isOn())
+        m_warnings->clear(AmplifierWarningKey);
     Q_EMIT relayStateChanged();
 }
 
@@ -411,6 +424,51 @@ void Session::setAmplifierAutomatic(bool on)
     m_amplifier->setEnabled(on);
     if (m_installation->amplifierAutomatic() != on)
         m_installation->setAmplifierAutomatic(on);
+    if (on && m_relayChoice)
+        setAmplifierPort(m_relayChoice());
+    noteAmplifierPort();
+}
+
+QString Session::amplifierPort() const
+{
+    return m_installation->amplifierPort();
+}
+
+void Session::setAmplifierPort(const QString& choice)
+{
+    // Kept only for the automation: without it the choice is "Usb" at every start.
+    if (m_amplifier->isEnabled() && m_installation->amplifierPort() != choice)
+        m_installation->setAmplifierPort(choice);
+    noteAmplifierPort();
+}
+
+QString Session::relayChoice() const
+{
+    if (m_relayChoice)
+        return m_relayChoice();
+    // No window: the automation switches through the port kept with it.
+    return m_amplifier->isEnabled() ? m_installation->amplifierPort() : QString();
+}
+
+void Session::noteAmplifierPort()
+{
+    if (!m_amplifier->isEnabled()) {
+        m_warnings->clear(AmplifierWarningKey);
+        return;
+    }
+    const QString choice = relayChoice();
+    const int port = AmplifierRelay::portNumber(choice);
+    if (port == 0) {
+        m_warnings->set(AmplifierWarningKey, NoAmplifierPortText);
+        return;
+    }
+    const QString device = m_installation->serialDevice(port);
+    if (!m_relay->isOn() && !QFileInfo::exists(device)) {
+        m_warnings->set(
+            AmplifierWarningKey, QStringLiteral("Otomatik anfi: Anfi açılamadı: %1 aygıt bulunamadı").arg(device));
+        return;
+    }
+    m_warnings->clear(AmplifierWarningKey);
 }
 
 void Session::shutdownFailed(const QString& reason)

@@ -103,6 +103,12 @@ public:
     bool amplifierAutomatic() const;
     void setAmplifierAutomatic(bool on);
     void setRelayChoice(std::function<QString()> choice) { m_relayChoice = std::move(choice); }
+    // With "Otomatik Anfi Aç/Kapa" ticked the port choice is kept too ([Amplifier] Port) and chosen at the next
+    // start; the band says when the automation has no port it can use.
+    QString amplifierPort() const;
+    void setAmplifierPort(const QString& choice);
+    static inline const QString AmplifierWarningKey = QStringLiteral("amplifier-auto");
+    static inline const QString NoAmplifierPortText = QStringLiteral("Otomatik anfi: port seçilmemiş");
     // What the status band warns of ahead of time, and the day files of what rang.
     WarningList* warnings() const { return m_warnings; }
     BellLog& bellLog() const { return *m_bellLog; }
@@ -158,6 +164,8 @@ private:
     void onTick();
     void onUpcomingBell(const std::optional<UpcomingBell>& next);
     void shutdownFailed(const QString& reason);
+    QString relayChoice() const;
+    void noteAmplifierPort(); // the band's line on the automation's port
 
     AppContext m_ctx;
     std::unique_ptr<Database> m_db;

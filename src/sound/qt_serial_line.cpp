@@ -3,6 +3,7 @@
 #ifndef Q_OS_WIN
 #include <QFile>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <cerrno>
 #include <cstring>
@@ -222,14 +223,24 @@ QString QtSerialLine::device() const
 
 void QtSerialLine::onReadable()
 {
-    // Nothing is expected from the relay: whatever comes is dropped. A device unplugged while open reads as
-    // an error or an end for as long as it stays open: close it once.
-    char buffer[256];
-    const ssize_t n = ::read(m_fd, buffer, sizeof buffer);
-    if (n > 0 || (n < 0 && (errno == EAGAIN || errno == EINTR)))
+    // Nothing is expected from the relay: whatever comes is dropped, in large blocks, and the port is not
+    // looked at again for a while, so an adapter that keeps sending costs next to nothing. A device
+    // unplugged while open reads as an error or an end for as long as it stays open: close it once.
+    static char buffer[64 * 1024];
+    for (int block = 0; block < 16; ++block) {
+        const ssize_t n = ::read(m_fd, buffer, sizeof buffer);
+        if (n > 0)
+            continue;
+        // A raw line answers 0 once it has been drained; 0 at the first read of a wake is a hang-up.
+        if ((n == 0 && block > 0) || (n < 0 && (errno == EAGAIN || errno == EINTR)))
+            break;
+        close();
+        Q_EMIT lost();
         return;
-    close();
-    Q_EMIT lost();
+    }
+    m_notifier->setEnabled(false);
+    QSocketNotifier* notifier = m_notifier;
+    QTimer::singleShot(QuietMs, notifier, [notifier] { notifier->setEnabled(true); });
 }
 #endif
 

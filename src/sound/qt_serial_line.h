@@ -29,6 +29,9 @@ public:
     QString device() const override;
     QString openError() const override { return m_openError; }
 
+    // How long the port is left alone after what came in was dropped.
+    static constexpr int QuietMs = 250;
+
 Q_SIGNALS:
     void lost(); // the device went away while open; the port has been closed
 

@@ -125,6 +125,16 @@ void InstallationSettings::setAmplifierAutomatic(bool on)
     setValue(QStringLiteral("Amplifier/Automatic"), on ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
+QString InstallationSettings::amplifierPort() const
+{
+    return value(QStringLiteral("Amplifier/Port"));
+}
+
+void InstallationSettings::setAmplifierPort(const QString& choice)
+{
+    setValue(QStringLiteral("Amplifier/Port"), choice);
+}
+
 namespace {
 int secondsAsMs(const QString& text, double fallback)
 {

@@ -21,6 +21,10 @@ public:
     // after one it goes off ([Amplifier] OnLeadSeconds, 3, and OffDelaySeconds, 10; fractions allowed).
     bool amplifierAutomatic() const;
     void setAmplifierAutomatic(bool on);
+    // The relay's port choice ("Com1".."Com4") kept with the automatic switching ([Amplifier] Port); empty when
+    // none was kept.
+    QString amplifierPort() const;
+    void setAmplifierPort(const QString& choice);
     int amplifierOnLeadMs() const;
     int amplifierOffDelayMs() const;
 

@@ -30,6 +30,7 @@ RelayControls::RelayControls(AmplifierRelay& relay, QWidget* page)
     m_choice->setAccessibleName(QStringLiteral("Bağlantı Portu"));
     m_choice->setGeometry(toPx(1560), 0, toPx(1200), toPx(375));
     caption->setBuddy(m_choice);
+    connect(m_choice, &QComboBox::currentTextChanged, this, &RelayControls::portChoiceChanged);
 
     auto button = [this](const QString& name, const QString& text, int left) {
         auto* b = new QPushButton(text, this);
@@ -81,6 +82,11 @@ void RelayControls::refresh()
 QString RelayControls::portChoice() const
 {
     return m_choice->currentText();
+}
+
+void RelayControls::setPortChoice(const QString& choice)
+{
+    m_choice->setCurrentText(choice);
 }
 
 RelayControls* RelayControls::install(AmplifierRelay& relay, QWidget* bellsPage)

@@ -12,7 +12,7 @@ namespace vd {
 class AmplifierRelay;
 
 // The amplifier strip at the bottom of the bells page: "Bağlantı Portu", the port choice Combo7, "Aç",
-// "Kapat" and the "Otomatik Anfi Aç/Kapa" box. The choice starts as "Usb" every time and is not stored.
+// "Kapat" and the "Otomatik Anfi Aç/Kapa" box. The choice starts as "Usb", unless the automation kept it.
 class RelayControls : public QWidget {
     Q_OBJECT
 public:
@@ -20,6 +20,7 @@ public:
 
     AmplifierRelay& relay() { return m_relay; } // the session's
     QString portChoice() const; // Combo7's text as it stands
+    void setPortChoice(const QString& choice);
     QCheckBox* automaticBox() const { return m_automatic; } // Check27
 
     // Places the strip on the bells page at its design position.
@@ -31,6 +32,7 @@ public:
 
 Q_SIGNALS:
     void switched(); // after "Aç" or "Kapat"
+    void portChoiceChanged(const QString& choice); // picked or typed
 
 private:
     AmplifierRelay& m_relay;

@@ -34,6 +34,10 @@ WindowTools* WindowTools::install(FrmDorvanta& window)
         QPointer<RelayControls> guarded(strip);
         session.setRelayChoice([guarded] { return guarded ? guarded->portChoice() : QString(); });
         strip->automaticBox()->setChecked(session.amplifierAutomatic());
+        // With the automation on, the port it switches is kept and chosen again at start.
+        if (session.amplifierAutomatic() && !session.amplifierPort().isEmpty())
+            strip->setPortChoice(session.amplifierPort());
+        connect(strip, &RelayControls::portChoiceChanged, &session, &Session::setAmplifierPort);
         connect(strip->automaticBox(), &QCheckBox::toggled, &session, &Session::setAmplifierAutomatic);
         QObject::connect(strip, &RelayControls::switched, &session, &Session::relaySwitched);
         QObject::connect(&session, &Session::relayStateChanged, strip, &RelayControls::refresh);
