@@ -72,7 +72,7 @@ void BellWatch::checkNow()
         }
         in.melodyProblem[int(kind)] = melody.trimmed().isEmpty()
             ? MelodyCheck::text(MelodyCheck::Problem::NotChosen)
-            : MelodyCheck::text(MelodyCheck::check(folder + melody));
+            : MelodyCheck::text(MelodyCheck::checkIn(folder, melody));
         in.volume[int(kind)] = m_settings->number(b.volumeField);
     }
     const QHash<QString, QString> found = checkBells(in);

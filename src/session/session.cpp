@@ -133,6 +133,7 @@ Session::Session(const SessionOptions& options, QObject* parent)
     m_bellLog->removeOlderThanAYear(m_ctx.clock->now().date());
     m_soundLog = new SoundLog(m_ctx.player, m_bellLog.get(), m_ctx.clock, this);
     m_bellPlayer->setSoundLog(m_soundLog);
+    m_bellPlayer->setClock(m_ctx.clock);
     m_dayLoader = new DayLoader(m_ctx.folder.database(), m_today.get(), m_ctx.clock, m_calendar.get(), this);
     m_bellWatch = new BellWatch(m_ctx.folder, m_settings, m_today.get(), m_ctx.clock, m_warnings, this);
     InstallationSettings* installation = m_installation.get();
@@ -217,6 +218,14 @@ void Session::wireWarnings()
         m_warnings->set(WarningList::BellFailed,
             QStringLiteral("%1 %2 çalmadı: %3").arg(when, BellLog::kindText(e.kind), e.reason));
     });
+    // Lines the disk refused are kept and written as soon as it takes them again.
+    auto* lateLines = new QTimer(this);
+    lateLines->setInterval(LateLinesRetryMs);
+    connect(lateLines, &QTimer::timeout, this, [this] {
+        if (m_bellLog->pendingCount() > 0 && m_bellLog->flushPending())
+            m_warnings->clear(WarningList::BellLogWrite);
+    });
+    lateLines->start();
     m_soundProbe = new SoundOutputProbe(this);
     m_soundLog->setOutputCheck([this] { return m_soundProbe->isAvailable(); });
     connect(m_soundProbe, &SoundOutputProbe::availabilityChanged, this, [this](bool available) {
@@ -318,6 +327,9 @@ void Session::startAction()
 void Session::stopAction()
 {
     m_scheduler->stop();
+    // While the bells are stopped none is heard: one already handed to the output for its coming second goes
+    // with all its samples.
+    m_bellPlayer->cancelPending(QStringLiteral("Durdur"));
 }
 
 void Session::ringBell(BellKind kind)

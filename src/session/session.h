@@ -108,6 +108,7 @@ public:
     QString amplifierPort() const;
     void setAmplifierPort(const QString& choice);
     static inline const QString AmplifierWarningKey = QStringLiteral("amplifier-auto");
+    static constexpr int LateLinesRetryMs = 5000; // how often bell-log lines the disk refused are tried again
     static inline const QString NoAmplifierPortText = QStringLiteral("Otomatik anfi: port seçilmemiş");
     // What the status band warns of ahead of time, and the day files of what rang.
     WarningList* warnings() const { return m_warnings; }

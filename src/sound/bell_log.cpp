@@ -50,6 +50,8 @@ QString BellLog::kindText(Kind kind)
         return QStringLiteral("Anons");
     case Kind::Holiday:
         return QStringLiteral("Tatil");
+    case Kind::LateLines:
+        return QStringLiteral("Kayıt");
     case Kind::BellAnnouncement:
         break;
     }
@@ -67,6 +69,8 @@ QString BellLog::outcomeText(Outcome outcome)
         return QStringLiteral("üretilen ton çaldı");
     case Outcome::Holiday:
         return QStringLiteral("tatil, zil yok");
+    case Outcome::WrittenLate:
+        return QStringLiteral("geç yazıldı");
     case Outcome::Failed:
         break;
     }
@@ -142,6 +146,44 @@ QList<QStringList> BellLog::parseCsv(const QByteArray& bytes)
 }
 
 bool BellLog::write(const Entry& entry)
+{
+    if (m_pending.size() >= MaxPending) {
+        m_pending.removeFirst();
+        ++m_droppedPending;
+    }
+    m_pending.append(entry);
+    // Written when nothing before it is held back any more.
+    return flushPending();
+}
+
+bool BellLog::flushPending()
+{
+    if (m_pending.isEmpty())
+        return true;
+    const int late = int(m_pending.size()) - 1 + m_droppedPending;
+    const QDateTime lastStart = m_pending.last().started;
+    while (!m_pending.isEmpty()) {
+        if (!append(m_pending.first()))
+            return false;
+        m_pending.removeFirst();
+    }
+    if (late > 0) {
+        Entry note;
+        note.started = lastStart.isValid() ? lastStart : QDateTime::currentDateTime();
+        note.kind = Kind::LateLines;
+        note.outcome = Outcome::WrittenLate;
+        note.reason = m_droppedPending > 0
+            ? QStringLiteral("%1 satır o an yazılamadı; yer açılınca yazıldı (%2 satır bellekte tutulamadı)")
+                  .arg(late - m_droppedPending)
+                  .arg(m_droppedPending)
+            : QStringLiteral("%1 satır o an yazılamadı; yer açılınca yazıldı").arg(late);
+        m_droppedPending = 0;
+        append(note);
+    }
+    return true;
+}
+
+bool BellLog::append(const Entry& entry)
 {
     const QDate day = (entry.started.isValid() ? entry.started : entry.scheduled).date();
     if (!QDir().mkpath(m_folder)) {

@@ -15,18 +15,29 @@ namespace vd {
 // killed at any moment loses at most the line it was writing.
 class BellLog {
 public:
-    enum class Kind { StudentBell, TeacherBell, ExitBell, Anthem, Silence, Announcement, BellAnnouncement, Holiday };
+    enum class Kind {
+        StudentBell,
+        TeacherBell,
+        ExitBell,
+        Anthem,
+        Silence,
+        Announcement,
+        BellAnnouncement,
+        Holiday,
+        LateLines, // the log's own line: lines kept while they could not be written
+    };
     enum class Outcome {
         Rang, // the chosen sound played
         FallbackDefault, // the chosen melody could not play; the installed default tone of its kind did
         GeneratedTone, // neither could play; the tone the program makes itself did
         Failed, // nothing could be played
         Holiday, // the calendar kept the day without bells (one line a day, the reason its name)
+        WrittenLate, // the lines before this one were kept in memory and written when the file took them again
     };
 
     struct Entry {
         QDateTime scheduled; // the bell's second; invalid for a sound started by hand
-        QDateTime started; // when the sound that played was given to the player
+        QDateTime started; // when its first sample was placed to be heard (a prerolled bell: its second)
         Kind kind = Kind::StudentBell;
         int lesson = 0; // the timetable row of a scheduled bell, 0 for none
         QString file; // the file played (or tried last)
@@ -41,9 +52,15 @@ public:
     QString fileFor(const QDate& date) const;
 
     // Appends the entry to the file of its day (made with its header when new). False when it could not
-    // be written; the reason is in lastError().
+    // be written; the reason is in lastError(). An entry that could not be written is kept in memory (up to
+    // MaxPending) and written, in order, at the next write or flushPending() that succeeds, followed by a line
+    // saying how many were written late.
     bool write(const Entry& entry);
+    // Writes what is kept; true when nothing is kept any more.
+    bool flushPending();
+    int pendingCount() const { return int(m_pending.size()); }
     QString lastError() const { return m_error; }
+    static constexpr int MaxPending = 10000;
 
     // Removes the day files older than a year before `today`; returns how many went.
     int removeOlderThanAYear(const QDate& today) const;
@@ -61,8 +78,12 @@ public:
     static inline const QString GeneratedToneName = QStringLiteral("(üretilen ton)");
 
 private:
+    bool append(const Entry& entry);
+
     QString m_folder;
     QString m_error;
+    QList<Entry> m_pending;
+    int m_droppedPending = 0; // kept lines given up for the bound
 };
 
 } // namespace vd

@@ -1,5 +1,6 @@
 #include "sound/bell_player.h"
 
+#include "core/clock.h"
 #include "core/status_texts.h"
 #include "sound/generated_tone.h"
 #include "sound/media_player.h"
@@ -19,6 +20,45 @@ BellPlayer::BellPlayer(
     , m_sound(sound)
     , m_status(status)
 {
+    m_nowPlayingTimer.setSingleShot(true);
+    m_nowPlayingTimer.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&m_nowPlayingTimer, &QTimer::timeout, [this] {
+        if (m_player->address() == m_playing)
+            m_status->setText(StatusTexts::NowPlaying, m_pendingText);
+    });
+}
+
+void BellPlayer::showNowPlaying(const QString& text)
+{
+    m_nowPlayingTimer.stop();
+    const qint64 ahead = m_clock && m_second.isValid() ? m_clock->now().msecsTo(m_second) : 0;
+    if (ahead <= 0) {
+        m_status->setText(StatusTexts::NowPlaying, text);
+        return;
+    }
+    // Rung ahead of its second: the text says it rings when it does.
+    m_pendingText = text;
+    m_nowPlayingTimer.start(int(ahead));
+}
+
+int BellPlayer::playedVolume(int volume) const
+{
+    // What the player plays at: the box's value taken into 0..100, nothing while the player is muted.
+    return m_player->isMuted() ? 0 : qBound(0, volume, 100);
+}
+
+bool BellPlayer::cancelPending(const QString& reason)
+{
+    if (m_playing.isEmpty() || m_player->address() != m_playing || !m_clock || !m_second.isValid()
+        || m_clock->now() >= m_second)
+        return false;
+    m_nowPlayingTimer.stop();
+    m_second = QDateTime();
+    m_playing.clear();
+    m_player->cancelAhead();
+    if (m_log)
+        m_log->cancelled(reason);
+    return true;
 }
 
 BellPlayer::Bell BellPlayer::bell(BellKind kind)
@@ -104,7 +144,7 @@ QString BellPlayer::addressFor(BellKind kind) const
         return QString();
     // What will ring, as far as can be told now: the chosen melody, else the default tone, else the made one.
     const QString chosen = folderFor(kind) + melody;
-    if (MelodyCheck::check(chosen) == MelodyCheck::Problem::None)
+    if (MelodyCheck::checkIn(folderFor(kind), melody) == MelodyCheck::Problem::None)
         return chosen;
     const QString fallback = folderFor(kind) + defaultMelody(kind);
     if (MelodyCheck::check(fallback) == MelodyCheck::Problem::None)
@@ -150,25 +190,26 @@ void BellPlayer::ring(BellKind kind, const QDateTime& second, int lesson)
         return;
     m_kind = kind;
     m_sound->nowPlaying = b.tag;
+    m_second = second;
     // The folder followed by the chooser's text as it stands, untrimmed.
     m_chosenAddress = folderFor(kind) + melody;
     m_stage = Stage::Chosen;
     m_playing.clear();
-    const MelodyCheck::Problem problem = MelodyCheck::check(m_chosenAddress);
+    const MelodyCheck::Problem problem = MelodyCheck::checkIn(folderFor(kind), melody);
     if (problem != MelodyCheck::Problem::None) {
         // Known not to play: straight to the default tone, so the bell is heard on its second.
         if (m_log)
-            m_log->started({ second, {}, logKind(kind), lesson, m_chosenAddress, m_settings->number(b.volumeField),
-                BellLog::Outcome::Rang, {} });
+            m_log->started({ second, {}, logKind(kind), lesson, m_chosenAddress,
+                playedVolume(m_settings->number(b.volumeField)), BellLog::Outcome::Rang, {} });
         startStage(Stage::DefaultTone, MelodyCheck::text(problem));
         return;
     }
     if (m_log)
-        m_log->started({ second, {}, logKind(kind), lesson, m_chosenAddress, m_settings->number(b.volumeField),
-            BellLog::Outcome::Rang, {} });
+        m_log->started({ second, {}, logKind(kind), lesson, m_chosenAddress,
+            playedVolume(m_settings->number(b.volumeField)), BellLog::Outcome::Rang, {} });
     m_playing = m_chosenAddress;
     play(m_chosenAddress);
-    m_status->setText(StatusTexts::NowPlaying, nowPlayingText(kind, Stage::Chosen));
+    showNowPlaying(nowPlayingText(kind, Stage::Chosen));
 }
 
 bool BellPlayer::startStage(Stage stage, const QString& reason)
@@ -193,7 +234,7 @@ bool BellPlayer::startStage(Stage stage, const QString& reason)
         m_log->replaced(address,
             stage == Stage::DefaultTone ? BellLog::Outcome::FallbackDefault : BellLog::Outcome::GeneratedTone, reason);
     play(address);
-    m_status->setText(StatusTexts::NowPlaying, nowPlayingText(m_kind, stage));
+    showNowPlaying(nowPlayingText(m_kind, stage));
     return true;
 }
 

@@ -5,9 +5,11 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QTimer>
 
 namespace vd {
 
+class Clock;
 class SettingsModel;
 class MediaPlayer;
 class StatusTexts;
@@ -24,6 +26,12 @@ public:
 
     // Every bell is written to the log from here on.
     void setSoundLog(SoundLog* log) { m_log = log; }
+    // The clock a bell rung ahead of its second is measured on: its now-playing text comes on the second.
+    void setClock(const Clock* clock) { m_clock = clock; }
+
+    // A bell rung ahead of its second that has not been heard yet is stopped, to its last sample, and
+    // logged as not rung for `reason`; its now-playing text never comes. False when no such bell is waiting.
+    bool cancelPending(const QString& reason);
 
     // Rings one bell: nothing when its chooser is blank; otherwise tag, volume and file (in the bell's
     // order), play, and the now-playing text. Cuts off whatever the player had. `second` and `lesson`
@@ -68,6 +76,8 @@ public:
 private:
     void play(const QString& address);
     bool startStage(Stage stage, const QString& reason);
+    void showNowPlaying(const QString& text);
+    int playedVolume(int volume) const;
 
     DataFolder m_folder;
     SettingsModel* m_settings;
@@ -82,6 +92,10 @@ private:
     Stage m_stage = Stage::Chosen;
     QString m_chosenAddress;
     QString m_playing; // the address given to the player for the current stage; empty when none
+    const Clock* m_clock = nullptr;
+    QDateTime m_second; // the bell's second when it was rung ahead of it
+    QTimer m_nowPlayingTimer; // brings the now-playing text on the bell's second
+    QString m_pendingText;
 };
 
 } // namespace vd

@@ -35,6 +35,9 @@ public:
         Q_UNUSED(address);
         return -1;
     }
+    // The sound given ahead of its moment is not to be heard at all: stopped to its last sample. A player
+    // that plays something else beside it until that moment (the bell channel) keeps that playing.
+    virtual void cancelAhead() { stop(); }
     // Why the last sound could not play, in the player's words; empty when it did.
     virtual QString errorText() const { return {}; }
 

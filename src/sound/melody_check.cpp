@@ -37,6 +37,22 @@ MelodyCheck::Problem MelodyCheck::check(const QString& path)
     return known && !looksRight ? Problem::NotSound : Problem::None;
 }
 
+bool MelodyCheck::isBareName(const QString& name)
+{
+    const QString trimmed = name.trimmed();
+    return !name.contains(u'/') && !name.contains(u'\\') && trimmed != QLatin1String("..")
+        && trimmed != QLatin1String(".");
+}
+
+MelodyCheck::Problem MelodyCheck::checkIn(const QString& folder, const QString& name)
+{
+    if (name.trimmed().isEmpty())
+        return Problem::NotChosen;
+    if (!isBareName(name))
+        return Problem::OutsideFolder;
+    return check(folder + name);
+}
+
 QString MelodyCheck::text(Problem problem)
 {
     switch (problem) {
@@ -52,6 +68,8 @@ QString MelodyCheck::text(Problem problem)
         return QStringLiteral("melodi dosyası boş");
     case Problem::NotSound:
         return QStringLiteral("melodi ses dosyası değil");
+    case Problem::OutsideFolder:
+        return QStringLiteral("melodi adı klasörünün dışını gösteriyor");
     }
     return {};
 }

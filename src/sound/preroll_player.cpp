@@ -151,6 +151,19 @@ void PrerollPlayer::stop()
     m_main->stop();
 }
 
+void PrerollPlayer::cancelAhead()
+{
+    if (!m_onChannel || m_channel->state() != BellChannel::State::Waiting) {
+        stop();
+        return;
+    }
+    m_cutMain.stop();
+    m_onChannel = false;
+    m_channel->stop(); // the stream goes with every sample it was handed
+    m_address = m_main->address();
+    setStatus(m_main->statusText());
+}
+
 void PrerollPlayer::setVolume(int volume)
 {
     m_volume = qBound(0, volume, 100);

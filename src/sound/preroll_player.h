@@ -34,6 +34,9 @@ public:
     void play() override;
     void pause() override;
     void stop() override;
+    // A bell waiting on the bell channel for its second goes without a sample heard; what the main player
+    // plays goes on, as it would have without the bell.
+    void cancelAhead() override;
     void setVolume(int volume) override;
     int volume() const override { return m_volume; }
     void setMuted(bool muted) override;

@@ -12,7 +12,6 @@ SoundLog::SoundLog(MediaPlayer* player, BellLog* log, const Clock* clock, QObjec
     , m_clock(clock)
 {
     m_confirm.setSingleShot(true);
-    m_confirm.setInterval(ConfirmMs);
     connect(&m_confirm, &QTimer::timeout, this, [this] {
         if (m_current && !m_failed && m_player->address() == m_current->file
             && m_player->statusText() != MediaPlayer::Failed)
@@ -21,15 +20,57 @@ SoundLog::SoundLog(MediaPlayer* player, BellLog* log, const Clock* clock, QObjec
     connect(m_player, &MediaPlayer::statusChanged, this, &SoundLog::onStatusChanged);
 }
 
+namespace {
+bool isBell(BellLog::Kind kind)
+{
+    return kind == BellLog::Kind::StudentBell || kind == BellLog::Kind::TeacherBell || kind == BellLog::Kind::ExitBell;
+}
+
+QString joined(const QString& reason, const QString& more)
+{
+    return reason.isEmpty() ? more : reason + QStringLiteral(" / ") + more;
+}
+} // namespace
+
+bool SoundLog::notYetHeard() const
+{
+    return m_current && m_current->started.isValid() && m_clock->now() < m_current->started;
+}
+
 void SoundLog::started(BellLog::Entry entry)
 {
-    if (m_current)
-        writeCurrent(); // cut off by this one
-    entry.started = m_clock->now();
+    if (m_current) {
+        // Cut off by this one; before its first sample it never rang.
+        if (notYetHeard()) {
+            m_failed = true;
+            m_current->reason
+                = joined(m_current->reason, QStringLiteral("%1 başladı").arg(BellLog::kindText(entry.kind)));
+        }
+        writeCurrent();
+    }
+    const QDateTime now = m_clock->now();
+    entry.started = entry.scheduled.isValid() && entry.scheduled > now ? entry.scheduled : now;
+    if (entry.kind == BellLog::Kind::BellAnnouncement && m_lastBell) {
+        entry.scheduled = m_lastBell->scheduled;
+        entry.lesson = m_lastBell->lesson;
+        entry.reason = joined(QStringLiteral("%1 ardından").arg(BellLog::kindText(m_lastBell->kind)), entry.reason);
+    }
+    m_lastBell.reset();
     m_current = entry;
     m_failed = false;
     ++m_generation;
-    m_confirm.start();
+    // Heard for a moment without an error, counted from its first sample.
+    m_confirm.start(int(qMax<qint64>(0, now.msecsTo(entry.started))) + m_confirmMs);
+}
+
+bool SoundLog::cancelled(const QString& reason)
+{
+    if (!notYetHeard())
+        return false;
+    m_failed = true;
+    m_current->reason = joined(m_current->reason, reason);
+    writeCurrent();
+    return true;
 }
 
 void SoundLog::replaced(const QString& address, BellLog::Outcome outcome, const QString& reason)
@@ -40,10 +81,12 @@ void SoundLog::replaced(const QString& address, BellLog::Outcome outcome, const 
     m_current->outcome = outcome;
     if (!reason.isEmpty())
         m_current->reason = m_current->reason.isEmpty() ? reason : m_current->reason + QStringLiteral(" / ") + reason;
-    m_current->started = m_clock->now();
+    // A fallback made ready ahead of the bell's second is heard on that second as well.
+    const QDateTime now = m_clock->now();
+    m_current->started = m_current->scheduled.isValid() && m_current->scheduled > now ? m_current->scheduled : now;
     m_failed = false;
     ++m_generation;
-    m_confirm.start();
+    m_confirm.start(int(qMax<qint64>(0, now.msecsTo(m_current->started))) + m_confirmMs);
 }
 
 void SoundLog::onStatusChanged()
@@ -89,6 +132,8 @@ void SoundLog::writeCurrent()
     m_failed = false;
     ++m_generation;
     m_confirm.stop();
+    if (isBell(entry.kind))
+        m_lastBell = entry;
     const bool stored = m_log && m_log->write(entry);
     Q_EMIT written(entry, stored);
 }

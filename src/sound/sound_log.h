@@ -20,15 +20,23 @@ class SoundLog : public QObject {
 public:
     SoundLog(MediaPlayer* player, BellLog* log, const Clock* clock, QObject* parent = nullptr);
 
-    // A logged sound has just been given to the player; entry.file is its address.
+    // A logged sound has just been given to the player; entry.file is its address. A bell given ahead of its
+    // second (prerolled) is heard on that second: its line's start is the second. A sound that follows a bell
+    // by itself (the bell's announcement) is logged as following that bell. A sound given while the one
+    // before has not yet been heard cuts that one: its line says it did not ring and what cut it.
     void started(BellLog::Entry entry);
+    // The sound being followed was stopped before it was heard (`reason`: what stopped it): its line says
+    // it did not ring. False when it had already been heard (or nothing was followed).
+    bool cancelled(const QString& reason);
+    // True while the followed sound's first sample is still ahead.
+    bool notYetHeard() const;
     // The sound being followed could not play and `address` plays in its place (a bell's fallback);
     // `reason` is added to the line's reason.
     void replaced(const QString& address, BellLog::Outcome outcome, const QString& reason);
     bool isFollowing(const QString& address) const { return m_current && m_current->file == address; }
 
     // How long a sound plays without an error before it counts as heard.
-    void setConfirmDelay(int ms) { m_confirm.setInterval(ms); }
+    void setConfirmDelay(int ms) { m_confirmMs = ms; }
     static constexpr int ConfirmMs = 600;
 
     BellLog* log() const { return m_log; }
@@ -49,6 +57,8 @@ private:
     BellLog* m_log;
     const Clock* m_clock;
     std::optional<BellLog::Entry> m_current;
+    std::optional<BellLog::Entry> m_lastBell; // the bell written last, while nothing else has started since
+    int m_confirmMs = ConfirmMs;
     bool m_failed = false;
     quint64 m_generation = 0;
     QTimer m_confirm;

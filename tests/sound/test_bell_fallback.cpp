@@ -137,7 +137,8 @@ void TestBellFallback::fallbackAtTheBell()
     QVERIFY(rig.waitLines(1));
     const QStringList line = rig.lines().first();
     QCOMPARE(line[0], QStringLiteral("10:40:00"));
-    QCOMPARE(line[1], QStringLiteral("10:39:59.800"));
+    // Given to the player its lead ahead, it is placed to be heard on its second: that is its start.
+    QCOMPARE(line[1], QStringLiteral("10:40:00.000"));
     QCOMPARE(line[2], QStringLiteral("Öğretmen zili"));
     QCOMPARE(line[3], QStringLiteral("3"));
     QCOMPARE(line[4], GeneratedTone::isAddress(played) ? BellLog::GeneratedToneName : expected);
