@@ -55,9 +55,9 @@ bool BellPlayer::cancelPending(const QString& reason)
     m_nowPlayingTimer.stop();
     m_second = QDateTime();
     m_playing.clear();
-    m_player->cancelAhead();
     if (m_log)
         m_log->cancelled(reason);
+    m_player->cancelAhead();
     return true;
 }
 

@@ -28,6 +28,8 @@ bool isBell(BellLog::Kind kind)
 
 QString joined(const QString& reason, const QString& more)
 {
+    if (more.isEmpty())
+        return reason;
     return reason.isEmpty() ? more : reason + QStringLiteral(" / ") + more;
 }
 } // namespace
@@ -95,7 +97,12 @@ void SoundLog::onStatusChanged()
         return;
     const QString status = m_player->statusText();
     if (m_player->address() != m_current->file) {
-        writeCurrent(); // another sound took the player without being logged
+        // Another sound took the player without being logged; before its first sample this one never rang.
+        if (notYetHeard()) {
+            m_failed = true;
+            m_current->reason = joined(m_current->reason, QStringLiteral("başka bir ses başladı"));
+        }
+        writeCurrent();
         return;
     }
     if (status == MediaPlayer::Finished) {

@@ -8,6 +8,7 @@
 #include "test_data.h"
 
 #include "core/clock.h"
+#include "core/status_texts.h"
 #include "core/warning_list.h"
 #include "session/session.h"
 #include "sound/amplifier_relay.h"
@@ -16,6 +17,7 @@
 #include "ui/control/warning_band.h"
 #include "update/installation_settings.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -111,7 +113,123 @@ private Q_SLOTS:
     void relayWithoutUsablePort();
     void relayLostAndBack();
     void babblingAdapter();
+    void bellHeardAndToldOnItsSecond();
+    void stopJustBeforeTheBell_data();
+    void stopJustBeforeTheBell();
+    void melodyNameOutOfItsFolder();
 };
+
+namespace {
+// The first sound at or after `fromMs` of the recording, as (onset, length) in ms; onset 1e9 when none.
+QPair<double, double> firstSpanAfter(const test::SinkRecorder& rec, double fromMs)
+{
+    for (const auto& s : rec.soundSpans(0.02, 300))
+        if (s.second > fromMs)
+            return { s.first, s.second - s.first };
+    return { 1e9, 0 };
+}
+} // namespace
+
+void TestBellOutcomes::bellHeardAndToldOnItsSecond()
+{
+    School school;
+    school.prepare();
+    school.start(QDateTime(Thursday, QTime(10, 39, 56)));
+    const QDateTime bell(Thursday, QTime(10, 40));
+    test::SinkRecorder rec;
+    QVERIFY(rec.startEstimated(800, 1));
+    // The status page's now-playing text, watched on the program's clock.
+    QDateTime toldAt;
+    QVERIFY(test::waitFor(
+        [&] {
+            if (!school.session->status()->text(StatusTexts::NowPlaying).isEmpty()) {
+                toldAt = school.clock.now();
+                return true;
+            }
+            return false;
+        },
+        8000));
+    QVERIFY(test::waitFor([&] { return school.lines().size() >= 1; }, 4000));
+    QTest::qWait(600);
+    rec.stop();
+    const double due = double(school.clock.epochMsOf(bell)) - rec.localStartMs(double(school.clock.epochMsOf(bell)));
+    const double onset = firstSpanAfter(rec, due - 1500).first - due;
+    const qint64 told = bell.msecsTo(toldAt);
+    qInfo("heard %.0f ms after its second; \"Öğrenci Zili Çalıyor ..\" shown %lld ms after it", onset, told);
+    QCOMPARE(school.session->status()->text(StatusTexts::NowPlaying), QStringLiteral("Öğrenci Zili Çalıyor .."));
+    QVERIFY2(onset > -50 && onset < 50, qPrintable(QString::number(onset)));
+    QVERIFY2(told >= 0 && told < 100, qPrintable(QString::number(told)));
+    const QStringList line = school.lines().first();
+    QCOMPARE(line.value(0), QStringLiteral("10:40:00"));
+    QCOMPARE(line.value(1), QStringLiteral("10:40:00.000")); // when it was heard, not when it was handed over
+    QCOMPARE(line.value(5), QStringLiteral("100"));
+    QCOMPARE(line.value(6), QStringLiteral("çaldı"));
+}
+
+void TestBellOutcomes::stopJustBeforeTheBell_data()
+{
+    QTest::addColumn<int>("msBefore");
+    QTest::newRow("a second before: not yet handed over") << 1000;
+    QTest::newRow("at hh:mm:59.5: handed to the output") << 500;
+    QTest::newRow("100 ms before") << 100;
+}
+
+void TestBellOutcomes::stopJustBeforeTheBell()
+{
+    QFETCH(int, msBefore);
+    School school;
+    school.prepare();
+    school.start(QDateTime(Thursday, QTime(10, 39, 56)));
+    const QDateTime bell(Thursday, QTime(10, 40));
+    test::SinkRecorder rec;
+    QVERIFY(rec.start());
+    auto* stop = school.window->findChild<QAbstractButton*>(QStringLiteral("ButtonOffice18"));
+    QVERIFY(stop);
+    QVERIFY(test::waitFor([&] { return school.clock.now() >= bell.addMSecs(-msBefore); }, 6000));
+    stop->click();
+    const qint64 clickedMs = QDateTime::currentMSecsSinceEpoch();
+    QCOMPARE(school.window->windowTitle(), QStringLiteral("Venrok Dorvanta - Sistem: Durduruldu"));
+    QTest::qWait(3000);
+    rec.stop();
+    const QPair<double, double> heard = firstSpanAfter(rec, double(clickedMs - rec.startedAtMsSinceEpoch()));
+    QVERIFY2(heard.first > 1e8,
+        qPrintable(QStringLiteral("heard after Durdur: %1").arg(test::SinkRecorder::describe(rec.soundSpans()))));
+    QCOMPARE(school.session->status()->text(StatusTexts::NowPlaying), QString());
+    const QList<QStringList> lines = school.lines();
+    if (msBefore > 900) {
+        QVERIFY2(lines.isEmpty(), qPrintable(lines.value(0).join(u',')));
+    } else {
+        QCOMPARE(lines.size(), 1);
+        QCOMPARE(lines[0].value(0), QStringLiteral("10:40:00"));
+        QCOMPARE(lines[0].value(6), QStringLiteral("çalmadı"));
+        QCOMPARE(lines[0].value(7), QStringLiteral("Durdur"));
+    }
+}
+
+void TestBellOutcomes::melodyNameOutOfItsFolder()
+{
+    School school;
+    // A stored name leads out of the bells' folder to a long sound there; the default tone is 1 s.
+    QVERIFY(test::writeTone(school.data.path(QStringLiteral("disari.wav")), 3.0, 550.0, 0.5));
+    school.prepare(QStringLiteral("../disari.wav"));
+    school.start(QDateTime(Thursday, QTime(10, 39, 56)));
+    const QString warning = QStringLiteral("10:40 Öğrenci zili: melodi adı klasörünün dışını gösteriyor");
+    QVERIFY(test::waitFor([&] { return school.warnings()->text(WarningList::Melody) == warning; }, 3000));
+    QVERIFY2(school.band().contains(warning), qPrintable(school.band()));
+    test::SinkRecorder rec;
+    QVERIFY(rec.start());
+    QVERIFY(test::waitFor([&] { return school.lines().size() >= 1; }, 8000));
+    QTest::qWait(1500);
+    rec.stop();
+    const QPair<double, double> heard = firstSpanAfter(rec, 0);
+    qInfo("heard %.0f ms of sound", heard.second);
+    QVERIFY2(heard.first < 1e8, "nothing heard");
+    QVERIFY2(heard.second > 700 && heard.second < 1500, qPrintable(test::SinkRecorder::describe(rec.soundSpans())));
+    const QStringList line = school.lines().first();
+    QCOMPARE(line.value(4), school.data.path(QStringLiteral("Ogrenci/Ogrenci_Zili.wav")));
+    QCOMPARE(line.value(6), QStringLiteral("varsayılan zil çaldı"));
+    QVERIFY2(line.value(7).contains(QStringLiteral("klasörünün dışını")), qPrintable(line.value(7)));
+}
 
 void TestBellOutcomes::relayPortKeptAcrossRestart()
 {

@@ -72,6 +72,11 @@ private Q_SLOTS:
     void fallbackAtTheBell();
     void playerErrorsWalkTheFallback();
     void announcementFollowsTheFallback();
+    void bellRungAheadOfItsSecond_data();
+    void bellRungAheadOfItsSecond();
+    void volumeLoggedIsThePlayedOne_data();
+    void volumeLoggedIsThePlayedOne();
+    void announcementIsLoggedAfterItsBell();
     void ceremonySoundsAreLogged();
     void playedWithoutSoundOutputIsNotRung();
 };
@@ -198,6 +203,120 @@ void TestBellFallback::announcementFollowsTheFallback()
     rig.player.finish();
     QCOMPARE(rig.player.address(), rig.path(QStringLiteral("Sabitler/Ogrenci.mp3")));
     QCOMPARE(rig.lines().first().at(6), QStringLiteral("varsayılan zil çaldı")); // written at the end at once
+}
+
+void TestBellFallback::bellRungAheadOfItsSecond_data()
+{
+    QTest::addColumn<QString>("what"); // what happens 100 ms before the second: "nothing", "Durdur", "anthem"
+    QTest::addColumn<QString>("outcome");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("nowPlaying"); // 300 ms after the second
+    QTest::newRow("heard on its second") << "nothing"
+                                         << "çaldı"
+                                         << ""
+                                         << "Öğretmen Zili Çalıyor ..";
+    QTest::newRow("Durdur before the second") << "Durdur"
+                                              << "çalmadı"
+                                              << "Durdur"
+                                              << "";
+    QTest::newRow("the anthem before the second") << "anthem"
+                                                  << "çalmadı"
+                                                  << "Marş başladı"
+                                                  << "";
+}
+
+void TestBellFallback::bellRungAheadOfItsSecond()
+{
+    QFETCH(QString, what);
+    Rig rig;
+    rig.bells.setClock(&rig.clock);
+    QVERIFY(writeMelody(rig.path(QStringLiteral("Ogretmen/zil.mp3"))));
+    QVERIFY(writeMelody(rig.path(QStringLiteral("Toren/mars.mp3"))));
+    rig.settings.setText(QStringLiteral("OGRETMEN_ZIL"), QStringLiteral("zil.mp3"));
+    rig.settings.setText(QStringLiteral("MARS_ZIL"), QStringLiteral("mars.mp3"));
+    // Given to the player 200 ms ahead, so that it is heard on 10:40:00.
+    rig.bells.ring(BellKind::Teacher, QDateTime(QDate(2026, 12, 31), QTime(10, 40)), 3);
+    QCOMPARE(rig.status.text(StatusTexts::NowPlaying), QString()); // not yet: it is not heard yet
+    QTest::qWait(100);
+    rig.clock.advance(100);
+    if (what == QLatin1String("Durdur")) {
+        QVERIFY(rig.bells.cancelPending(QStringLiteral("Durdur")));
+        QCOMPARE(rig.player.statusText(), MediaPlayer::Stopped);
+    } else if (what == QLatin1String("anthem")) {
+        rig.ceremony.start(Ceremony::Row::Anthem);
+        QCOMPARE(rig.player.address(), rig.path(QStringLiteral("Toren/mars.mp3")));
+        QVERIFY(!rig.bells.cancelPending(QStringLiteral("Durdur"))); // no bell waits any more
+    }
+    QTest::qWait(400);
+    rig.clock.advance(400);
+    QTEST(rig.status.text(StatusTexts::NowPlaying), "nowPlaying");
+    QVERIFY(rig.waitLines(1));
+    const QStringList line = rig.lines().first();
+    QCOMPARE(line[0], QStringLiteral("10:40:00"));
+    QCOMPARE(line[1], QStringLiteral("10:40:00.000"));
+    QCOMPARE(line[2], QStringLiteral("Öğretmen zili"));
+    QTEST(line[6], "outcome");
+    QTEST(line[7], "reason");
+    // Once heard, a bell is no longer stopped as one waiting.
+    if (what == QLatin1String("nothing"))
+        QVERIFY(!rig.bells.cancelPending(QStringLiteral("Durdur")));
+}
+
+void TestBellFallback::volumeLoggedIsThePlayedOne_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<bool>("muted");
+    QTest::addColumn<QString>("logged");
+    QTest::newRow("150 plays at 100") << "150" << false << "100";
+    QTest::newRow("0") << "0" << false << "0";
+    QTest::newRow("no number: 0") << "yüksek" << false << "0";
+    QTest::newRow("halves to even") << "84.5" << false << "84";
+    QTest::newRow("muted player: nothing heard") << "80" << true << "0";
+}
+
+void TestBellFallback::volumeLoggedIsThePlayedOne()
+{
+    QFETCH(QString, box);
+    QFETCH(bool, muted);
+    Rig rig;
+    QVERIFY(writeMelody(rig.path(QStringLiteral("Ogretmen/zil.mp3"))));
+    rig.settings.setText(QStringLiteral("OGRETMEN_ZIL"), QStringLiteral("zil.mp3"));
+    rig.settings.setText(QStringLiteral("OGRETMEN_SES"), box);
+    rig.player.setMuted(muted);
+    rig.bells.ring(BellKind::Teacher);
+    rig.player.finish();
+    QVERIFY(rig.waitLines(1));
+    QTEST(rig.lines().first().at(5), "logged");
+    if (!muted)
+        QCOMPARE(rig.lines().first().at(5), QString::number(rig.player.volume()));
+}
+
+void TestBellFallback::announcementIsLoggedAfterItsBell()
+{
+    Rig rig;
+    QVERIFY(writeMelody(rig.path(QStringLiteral("Ogrenci/zil.mp3"))));
+    QVERIFY(writeMelody(rig.path(QStringLiteral("Sabitler/Ogrenci.mp3"))));
+    rig.settings.setText(QStringLiteral("OGRENCI_ZIL"), QStringLiteral("zil.mp3"));
+    rig.settings.setFlag(QStringLiteral("OGRENCI_ANONS"), true);
+    rig.player.setStatus(QStringLiteral("Hazır"));
+    rig.status.setText(StatusTexts::PlayerStatus, QStringLiteral("Hazır"));
+    rig.bells.ring(BellKind::Student, QDateTime(QDate(2026, 12, 31), QTime(10, 39)), 2);
+    rig.player.finish();
+    QCOMPARE(rig.player.address(), rig.path(QStringLiteral("Sabitler/Ogrenci.mp3")));
+    rig.player.finish();
+    QVERIFY(rig.waitLines(2));
+    const QStringList announcement = rig.lines().at(1);
+    QCOMPARE(announcement.at(2), QStringLiteral("Zil anonsu"));
+    QCOMPARE(announcement.at(0), QStringLiteral("10:39:00")); // the bell's second, not "elle"
+    QCOMPARE(announcement.at(3), QStringLiteral("2"));
+    QCOMPARE(announcement.at(7), QStringLiteral("Öğrenci zili ardından"));
+    // A hand bell's announcement follows a bell rung by hand.
+    rig.bells.ring(BellKind::Student);
+    rig.player.finish();
+    rig.player.finish();
+    QVERIFY(rig.waitLines(4));
+    QCOMPARE(rig.lines().at(3).at(0), QStringLiteral("elle"));
+    QCOMPARE(rig.lines().at(3).at(7), QStringLiteral("Öğrenci zili ardından"));
 }
 
 void TestBellFallback::ceremonySoundsAreLogged()

@@ -1,3 +1,4 @@
+#include "fault_mounts.h"
 #include "sound/bell_log.h"
 #include "sound/generated_tone.h"
 #include "sound/melody_check.h"
@@ -6,6 +7,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 #include <QtEndian>
 #include <cmath>
@@ -20,6 +22,7 @@ class TestBellLog : public QObject {
 private Q_SLOTS:
     void linesRoundTripWithHeaderOnce();
     void lineCutOffByAKillIsKeptAsFarAsItGoes();
+    void linesRefusedByAFullDiskAreWrittenLate();
     void oldFilesGoAndDaysComeNewestFirst();
     void yearOfLogsReadsOneDayQuickly();
     void melodyCheck_data();
@@ -68,6 +71,43 @@ void TestBellLog::linesRoundTripWithHeaderOnce()
     QCOMPARE(rows[1][3], QString());
     QCOMPARE(rows[1][4], BellLog::GeneratedToneName);
     QCOMPARE(rows[1][6], QStringLiteral("üretilen ton çaldı"));
+}
+
+void TestBellLog::linesRefusedByAFullDiskAreWrittenLate()
+{
+    test::TestDataFolder data;
+    test::FaultMounts mounts;
+    if (!mounts.isAvailable())
+        QSKIP(qPrintable(mounts.why()));
+    BellLog log(data.folder());
+    QVERIFY(mounts.mountTmpfs(log.folder(), 256));
+    // The disk is full before the day's first bell.
+    QVERIFY(mounts.fill(log.folder()));
+    const QDateTime t(QDate(2026, 12, 31), QTime(8, 30));
+    QVERIFY(!log.write(entry(t, BellLog::Outcome::Rang)));
+    QVERIFY(!log.write(entry(t.addSecs(60), BellLog::Outcome::Rang)));
+    QVERIFY(!log.flushPending());
+    QCOMPARE(log.pendingCount(), 2);
+    QVERIFY(!log.lastError().isEmpty());
+    QVERIFY(log.readDay(t.date()).isEmpty());
+
+    // Space comes back: the kept lines go first, in order, with a line saying how many were late.
+    QVERIFY(mounts.unfill(log.folder()));
+    QVERIFY(log.write(entry(t.addSecs(120), BellLog::Outcome::FallbackDefault)));
+    QCOMPARE(log.pendingCount(), 0);
+    const QList<QStringList> rows = log.readDay(t.date());
+    QCOMPARE(rows.size(), 4);
+    QCOMPARE(rows[0][1], QStringLiteral("08:30:00.000"));
+    QCOMPARE(rows[1][1], QStringLiteral("08:31:00.000"));
+    QCOMPARE(rows[2][1], QStringLiteral("08:32:00.000"));
+    QCOMPARE(rows[2][6], QStringLiteral("varsayılan zil çaldı"));
+    QCOMPARE(rows[3][2], QStringLiteral("Kayıt"));
+    QCOMPARE(rows[3][6], QStringLiteral("geç yazıldı"));
+    QCOMPARE(rows[3][7], QStringLiteral("2 satır o an yazılamadı; yer açılınca yazıldı"));
+    QCOMPARE(test::readFile(log.fileFor(t.date())).count("Zil saati,"), 1);
+    // Nothing is kept any more: the next line is written alone.
+    QVERIFY(log.write(entry(t.addSecs(180), BellLog::Outcome::Rang)));
+    QCOMPARE(log.readDay(t.date()).size(), 5);
 }
 
 void TestBellLog::lineCutOffByAKillIsKeptAsFarAsItGoes()
@@ -141,6 +181,12 @@ void TestBellLog::melodyCheck_data()
     QTest::newRow("empty file") << "bos.wav" << QByteArray() << P::Empty;
     QTest::newRow("a folder of that name") << "klasor.mp3" << QByteArray("dir") << P::Missing;
     QTest::newRow("no name") << "" << QByteArray("-") << P::NotChosen;
+    // Names that point out of the melody's folder, to a file that is there: refused all the same.
+    QTest::newRow("up and out") << "../disari.wav" << QByteArray("RIFF\x24\0\0\0WAVEfmt ", 16) << P::OutsideFolder;
+    QTest::newRow("a sub folder") << "alt/a.wav" << QByteArray("RIFF\x24\0\0\0WAVEfmt ", 16) << P::OutsideFolder;
+    QTest::newRow("a Windows separator") << "..\\disari.wav" << QByteArray("-") << P::OutsideFolder;
+    QTest::newRow("the folder above itself") << ".." << QByteArray("-") << P::OutsideFolder;
+    QTest::newRow("dots inside a name are a name") << "zil..wav" << QByteArray("RIFF\x24\0\0\0WAVEfmt ", 16) << P::None;
 }
 
 void TestBellLog::melodyCheck()
@@ -148,12 +194,15 @@ void TestBellLog::melodyCheck()
     QFETCH(QString, name);
     QFETCH(QByteArray, content);
     QTemporaryDir dir;
-    const QString path = dir.path() + u'/' + name;
+    // The melody's folder is a folder inside the temporary one, so a name can point out of it to a real file.
+    const QString folder = dir.path() + QStringLiteral("/Ogrenci/");
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = folder + name;
     if (content == "dir")
         QVERIFY(QDir().mkpath(path));
     else if (content != "-")
-        QVERIFY(test::writeFile(path, content));
-    QTEST(MelodyCheck::check(path), "problem");
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()) && test::writeFile(path, content));
+    QTEST(MelodyCheck::checkIn(folder, name), "problem");
 }
 
 void TestBellLog::generatedToneIsATwoToneWav()
