@@ -45,6 +45,7 @@ bool SettingsModel::load(Database& db)
         return false;
     }
     const QSqlRecord rec = q.record();
+    m_dirty.clear();
     for (const FieldDef& f : schema::genel().fields) {
         const int i = rec.indexOf(f.name);
         if (i < 0)
@@ -77,9 +78,20 @@ bool SettingsModel::store()
     if (!m_db || !m_db->isOpen())
         return false;
     QSqlDatabase& c = m_db->connection();
+    // Only what was changed here is written: a stored value nobody edited (a long text, a value in another
+    // program's form) stays in the file as it is.
+    QStringList names;
+    for (const QString& f : fields())
+        if (m_dirty.contains(f))
+            names << f;
+    if (names.isEmpty()) {
+        m_unsaved = false;
+        m_storeError = {};
+        Q_EMIT stored();
+        return true;
+    }
     QStringList sets;
-    const QStringList names = fields();
-    for (const QString& f : names)
+    for (const QString& f : std::as_const(names))
         sets << u'"' + f + QStringLiteral("\" = ?");
     QSqlQuery q(c);
     q.prepare(QStringLiteral("UPDATE GENEL SET %1 WHERE rowid = (SELECT MIN(rowid) FROM GENEL)")
@@ -106,6 +118,8 @@ bool SettingsModel::store()
         Q_EMIT storeFailed(m_storeError);
         return false;
     }
+    for (const QString& f : std::as_const(names))
+        m_dirty.remove(f);
     m_unsaved = false;
     m_storeError = {};
     Q_EMIT stored();
@@ -148,6 +162,7 @@ void SettingsModel::setText(const QString& field, const QString& value)
     if (m_values.value(field) == v)
         return;
     m_values.insert(field, v);
+    m_dirty.insert(field);
     if (m_db)
         m_unsaved = true;
     Q_EMIT changed(field);

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QTimer>
 
@@ -20,7 +21,7 @@ public:
     explicit SettingsModel(QObject* parent = nullptr);
 
     bool load(Database& db); // reads the record; keeps the connection for storing
-    bool store(); // writes every field now; false when the file refused it
+    bool store(); // writes every field changed since the load now; false when the file refused it
     void scheduleStore(); // store soon (coalesces a burst of keystrokes)
     bool hasPendingStore() const { return m_storeTimer.isActive(); }
     QString lastError() const { return m_error; }
@@ -55,6 +56,7 @@ Q_SIGNALS:
 private:
     QHash<QString, QString> m_values; // yes/no fields hold "1" or "0"
     QHash<QString, bool> m_isFlag;
+    QSet<QString> m_dirty; // changed since the load and not yet in the file
     Database* m_db = nullptr;
     QTimer m_storeTimer;
     QString m_error;

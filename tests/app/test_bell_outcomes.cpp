@@ -13,6 +13,7 @@
 #include "session/session.h"
 #include "sound/amplifier_relay.h"
 #include "sound/bell_log.h"
+#include "store/settings_model.h"
 #include "ui/control/frm_dorvanta.h"
 #include "ui/control/warning_band.h"
 #include "update/installation_settings.h"
@@ -24,8 +25,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QTest>
+#include <QToolTip>
 #include <cstdio>
 #include <cstdlib>
 #include <sys/resource.h>
@@ -117,6 +120,9 @@ private Q_SLOTS:
     void stopJustBeforeTheBell_data();
     void stopJustBeforeTheBell();
     void melodyNameOutOfItsFolder();
+    void longStoredTextUntouched_data();
+    void longStoredTextUntouched();
+    void longTextBoundWhereTyped();
 };
 
 namespace {
@@ -365,6 +371,63 @@ void TestBellOutcomes::babblingAdapter()
     qInfo("bell heard %.0f ms after its second", onset);
     QVERIFY2(onset > -100 && onset < 150, qPrintable(QString::number(onset)));
     QCOMPARE(school.lines().value(0).value(6), QStringLiteral("çaldı"));
+}
+
+void TestBellOutcomes::longStoredTextUntouched_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    QString line(1024 * 1024, u'ş');
+    for (int i = 0; i < line.size(); i += 97)
+        line[i] = QChar(u'a' + i % 26);
+    QString lines;
+    while (lines.size() < 1024 * 1024)
+        lines += QStringLiteral("Yarın 1. ders yerine tören var, öğrenciler bahçeye.\r\n");
+    QTest::newRow("school name, 1 MB on one line") << "KURUMADI" << line;
+    QTest::newRow("scrolling message, 1 MB of lines with CR LF") << "MESAJ_METNI" << lines;
+    QTest::newRow("list title, 40000 characters") << "MENU1_BASLIK" << line.left(40000);
+}
+
+void TestBellOutcomes::longStoredTextUntouched()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    School school;
+    school.prepare();
+    QVERIFY(school.data.exec(QStringLiteral("UPDATE GENEL SET %1 = ?").arg(field), { text }));
+    school.start(QDateTime(Thursday, QTime(9, 0)));
+    QTest::qWait(1500); // ticks, the settings' store after start
+    // The caretaker ticks a box on another page: that is stored, the long text is not touched.
+    auto* announce = school.window->findChild<QAbstractButton*>(QStringLiteral("Check7"));
+    QVERIFY(announce);
+    const bool wasTicked = announce->isChecked();
+    announce->click();
+    school.end();
+    QCOMPARE(school.data.query(QStringLiteral("SELECT OGRENCI_ANONS FROM GENEL")).toBool(), !wasTicked);
+    QCOMPARE(school.data.query(QStringLiteral("SELECT length(%1) FROM GENEL").arg(field)).toInt(), int(text.size()));
+    QVERIFY(school.data.query(QStringLiteral("SELECT %1 FROM GENEL").arg(field)).toString() == text);
+}
+
+void TestBellOutcomes::longTextBoundWhereTyped()
+{
+    School school;
+    school.prepare();
+    school.start(QDateTime(Thursday, QTime(9, 0)));
+    auto* message = school.window->findChild<QPlainTextEdit*>(QStringLiteral("Text16"));
+    QVERIFY(message);
+    message->setFocus();
+    // A pasted text past the bound: the bound is taken, the rest refused with a tip.
+    message->insertPlainText(QString(45000, u'ğ'));
+    QCOMPARE(message->toPlainText().size(), 30000);
+    QCOMPARE(school.session->settings()->text(QStringLiteral("MESAJ_METNI")).size(), 30000);
+    QVERIFY(test::waitFor([] { return QToolTip::isVisible(); }, 2000));
+    QCOMPARE(QToolTip::text(), QStringLiteral("Bu kutuya en çok 30000 karakter yazılabilir; fazlası alınmadı."));
+    // Typing at the end adds nothing more.
+    QTest::keyClicks(message, QStringLiteral("abc"));
+    QCOMPARE(message->toPlainText().size(), 30000);
+    QVERIFY(!message->toPlainText().contains(u'a'));
+    school.end();
+    QCOMPARE(school.data.query(QStringLiteral("SELECT length(MESAJ_METNI) FROM GENEL")).toInt(), 30000);
 }
 
 int main(int argc, char* argv[])

@@ -259,7 +259,13 @@ void TestStore::yesNoAsStored()
     QVERIFY(settings.load(db));
     QCOMPARE(settings.flag(QStringLiteral("OGRENCI_ANONS")), yes);
     QCOMPARE(settings.flag(QStringLiteral("MUZIK_TUMCAL")), yes);
-    // Stored back in the program's own form, the meaning kept.
+    // Not edited, it is not written back: the file keeps its own form.
+    QVERIFY(settings.store());
+    QCOMPARE(data.query(QStringLiteral("SELECT OGRENCI_ANONS FROM GENEL")),
+        data.query(QStringLiteral("SELECT ?"), { stored }));
+    // Edited, it is stored in the program's own form, the meaning kept.
+    settings.setFlag(QStringLiteral("OGRENCI_ANONS"), !yes);
+    settings.setFlag(QStringLiteral("OGRENCI_ANONS"), yes);
     QVERIFY(settings.store());
     QCOMPARE(data.query(QStringLiteral("SELECT OGRENCI_ANONS FROM GENEL")).toInt(), yes ? 1 : 0);
 

@@ -129,7 +129,7 @@ GeneralSettingsPage::GeneralSettingsPage(PageFrame* frame, SettingsModel* settin
     message->setGeometry(toPx(QRect(240, 3630, 5460, 900)));
     message->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     message->setTabChangesFocus(true); // Tab goes on to the next control instead of typing into the message
-    binding::bind(settings, message, field::MESAJ_METNI);
+    binding::bind(settings, message, field::MESAJ_METNI, MaxMessageLength);
     caption(QStringLiteral("Kayan Yazı Hızı (1 sn=1000)"), QRect(240, 4665, 3100, 300));
     lineEdit(control_names::Text17, QRect(3400, 4635, 1000, 330), field::HIZI);
 

@@ -26,6 +26,10 @@ class GeneralSettingsPage : public QObject {
 public:
     GeneralSettingsPage(PageFrame* frame, SettingsModel* settings, const DataFolder& folder);
 
+    // How long a scrolling message may be typed or pasted ("Kayan Yazı Mesaj Metni"); a longer stored one
+    // is kept whole.
+    static constexpr int MaxMessageLength = 30000;
+
     // GosterimAyar: shows the display screen's font and colours on the font-name box Text9.
     void applyDisplayPreview();
 
