@@ -1,5 +1,7 @@
 #include "sound/bell_channel.h"
 
+#include "sound/sound_outputs.h"
+
 #include <QAudioDecoder>
 #include <QAudioDevice>
 #include <QAudioSink>
@@ -108,7 +110,7 @@ private:
 BellChannel::BellChannel(QObject* parent)
     : QObject(parent)
 {
-    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
+    const QAudioDevice device = SoundOutputs::instance()->defaultOutput();
     const int rate = device.isNull() ? 0 : device.preferredFormat().sampleRate();
     m_format.setSampleRate(rate >= 8000 && rate <= 192000 ? rate : 44100);
     m_format.setChannelCount(2);
@@ -116,6 +118,24 @@ BellChannel::BellChannel(QObject* parent)
     m_poll.setInterval(10);
     m_poll.setTimerType(Qt::PreciseTimer);
     connect(&m_poll, &QTimer::timeout, this, &BellChannel::poll);
+    // A bell waiting for its moment plays on the output that is the default then: its stream is opened
+    // again on the new default while there is time to place it.
+    connect(SoundOutputs::instance(), &SoundOutputs::defaultChanged, this, [this] {
+        if (m_warmingUp) {
+            closeStream();
+            return;
+        }
+        if (m_state != State::Waiting || !m_source || m_source->melodyAt() >= 0 || m_playAtMs <= 0)
+            return;
+        if (m_playAtMs - nowUs() / 1000 < ReopenMinMs)
+            return;
+        const QString path = m_playing;
+        if (!play(path, m_playAtMs)) {
+            m_lastError = NoOutputText;
+            setState(State::Idle);
+            Q_EMIT failed();
+        }
+    });
 }
 
 BellChannel::~BellChannel()
@@ -237,12 +257,13 @@ bool BellChannel::play(const QString& path, qint64 atMsSinceEpoch)
     auto it = m_cache.find(path);
     if (it == m_cache.end() || !isReady(path))
         return false;
-    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
+    const QAudioDevice device = SoundOutputs::instance()->defaultOutput();
     if (device.isNull())
         return false;
     it->used = ++m_useCounter;
     m_warmingUp = false;
     m_playing = path;
+    m_playAtMs = atMsSinceEpoch;
     m_sink = std::make_unique<QAudioSink>(device, m_format);
     m_sink->setVolume(m_muted ? 0.0 : m_volume / 100.0);
     const qint64 atUs = atMsSinceEpoch * 1000;
@@ -258,6 +279,7 @@ bool BellChannel::play(const QString& path, qint64 atMsSinceEpoch)
             const bool warmUp = m_warmingUp;
             closeStream();
             setState(State::Idle);
+            m_lastError = LostOutputText;
             if (!warmUp)
                 Q_EMIT failed();
         }
@@ -279,7 +301,7 @@ void BellChannel::warmUp()
 {
     if (m_sink)
         return;
-    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
+    const QAudioDevice device = SoundOutputs::instance()->defaultOutput();
     if (device.isNull())
         return;
     m_sink = std::make_unique<QAudioSink>(device, m_format);

@@ -64,6 +64,12 @@ public:
     static constexpr qint64 MaxCacheBytes = 96LL * 1024 * 1024;
     static constexpr int MinLeadMs = 600;
     static constexpr int MaxLeadMs = 900;
+    // A change of the default output this long or more before a waiting bell's moment moves the bell to it.
+    static constexpr int ReopenMinMs = 150;
+    // Why the last bell stopped short (failed()).
+    QString lastError() const { return m_lastError; }
+    static inline const QString LostOutputText = QStringLiteral("ses çıkışı kesildi");
+    static inline const QString NoOutputText = QStringLiteral("ses çıkışı açılamadı");
 
 Q_SIGNALS:
     void prepared(const QString& path, bool ok);
@@ -100,6 +106,8 @@ private:
     QTimer m_poll;
     State m_state = State::Idle;
     QString m_playing;
+    QString m_lastError;
+    qint64 m_playAtMs = 0; // the moment the waiting bell is placed on (ms since the epoch), 0 for at once
     int m_volume = 100;
     bool m_muted = false;
     bool m_warmingUp = false;

@@ -86,6 +86,7 @@ void PrerollPlayer::startOnChannel()
             at = QDateTime::currentMSecsSinceEpoch() + ahead;
     }
     m_onChannel = true;
+    m_channelError.clear();
     m_channel->setVolume(m_volume);
     m_channel->setMuted(m_muted);
     if (!m_channel->play(m_address, at)) {
@@ -233,6 +234,7 @@ void PrerollPlayer::onChannelFailed()
 {
     if (!m_onChannel)
         return;
+    m_channelError = m_channel->lastError();
     setStatus(QtMediaPlayer::Failed);
     setStatus(Stopped);
 }

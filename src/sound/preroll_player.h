@@ -42,7 +42,7 @@ public:
     void setMuted(bool muted) override;
     bool isMuted() const override { return m_muted; }
     QString statusText() const override { return m_status; }
-    QString errorText() const override { return m_onChannel ? QString() : m_main->errorText(); }
+    QString errorText() const override { return m_onChannel ? m_channelError : m_main->errorText(); }
     qint64 position() const override;
     qint64 duration() const override;
     void setPosition(qint64 ms) override;
@@ -71,6 +71,7 @@ private:
     int m_volume = 100;
     bool m_muted = false;
     bool m_onChannel = false;
+    QString m_channelError; // why the bell on the channel stopped short
     QString m_armedPath;
     QDateTime m_armedSecond;
     QTimer m_cutMain; // stops the main player's sound at the bell's second

@@ -1,6 +1,7 @@
 #include "sound/qt_media_player.h"
 
 #include "sound/generated_tone.h"
+#include "sound/sound_outputs.h"
 
 #include <QAudioOutput>
 #include <QBuffer>
@@ -15,6 +16,10 @@ QtMediaPlayer::QtMediaPlayer(QObject* parent)
     , m_player(new QMediaPlayer(this))
     , m_audio(new QAudioOutput(this))
 {
+    // Sound goes to the output that is the default now, and follows the default when it moves.
+    m_audio->setDevice(SoundOutputs::instance()->defaultOutput());
+    connect(SoundOutputs::instance(), &SoundOutputs::defaultChanged, this,
+        [this] { m_audio->setDevice(SoundOutputs::instance()->defaultOutput()); });
     m_player->setAudioOutput(m_audio);
     m_audio->setVolume(1.0);
     connect(m_player, &QMediaPlayer::playbackStateChanged, this, &QtMediaPlayer::onPlaybackStateChanged);

@@ -25,6 +25,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QMap>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QTest>
@@ -123,7 +124,54 @@ private Q_SLOTS:
     void longStoredTextUntouched_data();
     void longStoredTextUntouched();
     void longTextBoundWhereTyped();
+    void outputChanges_data();
+    void outputChanges();
 };
+
+namespace {
+QString pactl(const QStringList& args)
+{
+    QProcess p;
+    p.start(QStringLiteral("pactl"), args);
+    p.waitForFinished(5000);
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+// Sinks a test loads on the test's sound server beside the null sink, as an HDMI screen or a USB speaker
+// appears; all are unloaded, and the null sink made the default again, when it ends.
+class ExtraSinks {
+public:
+    // The sound server moves recordings to the monitor of a new default output unless a default source is
+    // set: one is, so each recorder keeps listening to its own output.
+    ExtraSinks() { pactl({ QStringLiteral("set-default-source"), QStringLiteral("nullsink.monitor") }); }
+    bool load(const QString& name)
+    {
+        const QString index = pactl({ QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
+            QStringLiteral("sink_name=%1").arg(name), QStringLiteral("rate=44100"), QStringLiteral("norewinds=1") });
+        bool ok = false;
+        const int n = index.toInt(&ok);
+        if (ok)
+            m_modules.insert(name, n);
+        return ok;
+    }
+    void unload(const QString& name)
+    {
+        if (m_modules.contains(name))
+            pactl({ QStringLiteral("unload-module"), QString::number(m_modules.take(name)) });
+    }
+    static void makeDefault(const QString& name) { pactl({ QStringLiteral("set-default-sink"), name }); }
+    static QString defaultSink() { return pactl({ QStringLiteral("get-default-sink") }); }
+    ~ExtraSinks()
+    {
+        makeDefault(QStringLiteral("nullsink"));
+        for (const QString& name : m_modules.keys())
+            unload(name);
+    }
+
+private:
+    QMap<QString, int> m_modules;
+};
+} // namespace
 
 namespace {
 // The first sound at or after `fromMs` of the recording, as (onset, length) in ms; onset 1e9 when none.
@@ -428,6 +476,104 @@ void TestBellOutcomes::longTextBoundWhereTyped()
     QVERIFY(!message->toPlainText().contains(u'a'));
     school.end();
     QCOMPARE(school.data.query(QStringLiteral("SELECT length(MESAJ_METNI) FROM GENEL")).toInt(), 30000);
+}
+
+void TestBellOutcomes::outputChanges_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("byHand");
+    for (const char* change :
+        { "new sink made default, old kept", "default made new and old removed", "default removed" }) {
+        QTest::addRow("%s, next bell", change) << QString::fromLatin1(change) << false;
+        QTest::addRow("%s, bell by hand", change) << QString::fromLatin1(change) << true;
+    }
+    // The bell's stream is open, waiting for its second, when the default moves.
+    QTest::newRow("new sink made default 0.4 s before the bell, old kept") << "late" << false;
+}
+
+void TestBellOutcomes::outputChanges()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, byHand);
+    ExtraSinks sinks;
+    // The program starts on an output of its own ("vd_first"), the default at that time.
+    QVERIFY(sinks.load(QStringLiteral("vd_first")));
+    ExtraSinks::makeDefault(QStringLiteral("vd_first"));
+    School school;
+    school.prepare();
+    const QDateTime bell(Thursday, QTime(10, 40));
+    school.start(byHand ? QDateTime(Thursday, QTime(10, 30)) : bell.addSecs(-9));
+    QTest::qWait(2500); // started, the bell channel warmed up and the next bell made ready
+
+    if (change == QLatin1String("late"))
+        QVERIFY(sinks.load(QStringLiteral("vd_second")));
+    if (change.startsWith(QLatin1String("new sink")) || change.startsWith(QLatin1String("default made new"))) {
+        QVERIFY(sinks.load(QStringLiteral("vd_second")));
+        ExtraSinks::makeDefault(QStringLiteral("vd_second"));
+    }
+    if (change.contains(QLatin1String("removed")))
+        sinks.unload(QStringLiteral("vd_first"));
+    QString now = ExtraSinks::defaultSink();
+    QStringList names
+        = pactl({ QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sinks") }).split(u'\n');
+    for (QString& n : names)
+        n = n.section(u'\t', 1, 1);
+    names.removeAll(QString());
+    QVERIFY2(names.contains(now), qPrintable(now));
+    // Every output is listened to.
+    std::vector<std::unique_ptr<test::SinkRecorder>> recorders;
+    for (const QString& n : names) {
+        recorders.push_back(std::make_unique<test::SinkRecorder>(n));
+        QVERIFY(recorders.back()->startEstimated(600, 1));
+    }
+    qint64 dueEpoch = 0;
+    if (change == QLatin1String("late")) {
+        QVERIFY(test::waitFor([&] { return school.clock.now() >= bell.addMSecs(-400); }, 8000));
+        ExtraSinks::makeDefault(QStringLiteral("vd_second"));
+        now = ExtraSinks::defaultSink();
+        QCOMPARE(now, QStringLiteral("vd_second"));
+    }
+    if (byHand) {
+        QTest::qWait(1000);
+        auto* button = school.window->findChild<QAbstractButton*>(QStringLiteral("ButtonOffice29"));
+        QVERIFY(button);
+        button->click();
+        dueEpoch = QDateTime::currentMSecsSinceEpoch();
+    } else {
+        dueEpoch = school.clock.epochMsOf(bell);
+    }
+    QVERIFY(test::waitFor([&] { return school.lines().size() >= 1; }, 12000));
+    QTest::qWait(1200);
+    QString heardOn;
+    double onset = 1e9;
+    QStringList report;
+    for (size_t i = 0; i < recorders.size(); ++i) {
+        recorders[i]->stop();
+        const double due = double(dueEpoch) - recorders[i]->localStartMs(double(dueEpoch));
+        const QPair<double, double> span = firstSpanAfter(*recorders[i], due - 1000);
+        report << QStringLiteral("%1: %2").arg(names[int(i)], test::SinkRecorder::describe(recorders[i]->soundSpans()));
+        if (span.first < 1e8) {
+            QVERIFY2(heardOn.isEmpty(), qPrintable(report.join(QStringLiteral("; "))));
+            heardOn = names[int(i)];
+            onset = span.first - due;
+        }
+    }
+    const QStringList line = school.lines().first();
+    qInfo("default now %s; heard on %s %.0f ms after %s; logged %s (%s)", qPrintable(now),
+        qPrintable(heardOn.isEmpty() ? QStringLiteral("no output") : heardOn), onset,
+        byHand ? "the click" : "its second", qPrintable(line.value(6)), qPrintable(line.value(7)));
+    if (heardOn.isEmpty()) {
+        // Not heard: the log and the band say so.
+        QCOMPARE(line.value(6), QStringLiteral("çalmadı"));
+        QVERIFY(school.warnings()->has(WarningList::BellFailed));
+        QFAIL(qPrintable(QStringLiteral("not heard on any output: ") + report.join(QStringLiteral("; "))));
+    }
+    QCOMPARE(heardOn, now);
+    QCOMPARE(line.value(6), QStringLiteral("çaldı"));
+    if (byHand)
+        QVERIFY2(onset > 0 && onset < 400, qPrintable(QString::number(onset)));
+    else
+        QVERIFY2(onset > -50 && onset < 50, qPrintable(QString::number(onset)));
 }
 
 int main(int argc, char* argv[])

@@ -23,7 +23,7 @@ bool SinkRecorder::available()
 void SinkRecorder::startRecorder(int latencyMs)
 {
     m_proc.start(QStringLiteral("parec"),
-        { QStringLiteral("-d"), QStringLiteral("nullsink.monitor"), QStringLiteral("--raw"),
+        { QStringLiteral("-d"), m_sink + QStringLiteral(".monitor"), QStringLiteral("--raw"),
             QStringLiteral("--format=s16le"), QStringLiteral("--rate=44100"), QStringLiteral("--channels=2"),
             QStringLiteral("--latency-msec=%1").arg(latencyMs) });
 }

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QString>
 #include <QVector>
 
 namespace vd::test {
@@ -10,6 +11,11 @@ namespace vd::test {
 // Records what reaches the PulseAudio null sink "nullsink" (started by ./test), so a test can hear a sound.
 class SinkRecorder {
 public:
+    // Records the monitor of `sink` (a sink a test loads beside the null sink, or the null sink itself).
+    explicit SinkRecorder(const QString& sink = QStringLiteral("nullsink"))
+        : m_sink(sink)
+    {
+    }
     static bool available(); // a sound server with the null sink is reachable
     bool start(); // returns when the recorder runs
     // As start(), then watches the recording for `settleMs`: its first sample was recorded no later than
@@ -54,6 +60,7 @@ public:
 
 private:
     void startRecorder(int latencyMs);
+    QString m_sink;
     QProcess m_proc;
     QByteArray m_data;
     qint64 m_startedEpochMs = 0;
