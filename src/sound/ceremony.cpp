@@ -4,6 +4,7 @@
 #include "store/fields.h"
 
 #include "sound/media_player.h"
+#include "sound/melody_check.h"
 #include "sound/sound_log.h"
 #include "sound/sound_state.h"
 #include "store/settings_model.h"
@@ -57,11 +58,20 @@ void Ceremony::start(Row row)
     const QString melody = m_settings->text(info.melodyField);
     if (melody.trimmed().isEmpty())
         return;
+    const BellLog::Kind kind = row == Row::Anthem ? BellLog::Kind::Anthem
+        : row == Row::Silence                     ? BellLog::Kind::Silence
+                                                  : BellLog::Kind::Announcement;
+    if (!MelodyCheck::isBareName(melody)) {
+        // A stored name that points out of its folder plays nothing there; the log says why.
+        if (m_log && m_log->log()) {
+            BellLog::Entry refused { {}, QDateTime::currentDateTime(), kind, 0, rowFolder(row) + melody, 0,
+                BellLog::Outcome::Failed, MelodyCheck::text(MelodyCheck::Problem::OutsideFolder) };
+            m_log->log()->write(refused);
+        }
+        return;
+    }
     m_sound->nowPlaying = info.tag;
     if (m_log) {
-        const BellLog::Kind kind = row == Row::Anthem ? BellLog::Kind::Anthem
-            : row == Row::Silence                     ? BellLog::Kind::Silence
-                                                      : BellLog::Kind::Announcement;
         m_log->started({ {}, {}, kind, 0, rowFolder(row) + melody, m_settings->number(info.volumeField),
             BellLog::Outcome::Rang, {} });
     }

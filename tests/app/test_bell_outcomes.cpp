@@ -25,6 +25,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMap>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -474,6 +475,17 @@ void TestBellOutcomes::longTextBoundWhereTyped()
     QTest::keyClicks(message, QStringLiteral("abc"));
     QCOMPARE(message->toPlainText().size(), 30000);
     QVERIFY(!message->toPlainText().contains(u'a'));
+    // A one-line box is bound where typed too, and says so when it refuses a key.
+    QToolTip::hideText();
+    auto* name = school.window->findChild<QLineEdit*>(QStringLiteral("Text7"));
+    QVERIFY(name);
+    name->setFocus();
+    name->insert(QString(name->maxLength() - 1, u'ı'));
+    QTest::keyClicks(name, QStringLiteral("xy"));
+    QCOMPARE(name->text().size(), name->maxLength());
+    QVERIFY(test::waitFor([] { return QToolTip::isVisible(); }, 2000));
+    QCOMPARE(QToolTip::text(),
+        QStringLiteral("Bu kutuya en çok %1 karakter yazılabilir; fazlası alınmadı.").arg(name->maxLength()));
     school.end();
     QCOMPARE(school.data.query(QStringLiteral("SELECT length(MESAJ_METNI) FROM GENEL")).toInt(), 30000);
 }

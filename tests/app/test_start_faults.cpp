@@ -148,7 +148,8 @@ void TestStartFaults::terminationStoresAndReleasesTheLock()
     QVERIFY(
         test::waitFor([&] { return QFile::exists(DailyBackup(data.folder()).fileFor(QDate::currentDate())); }, 15000));
     QTest::qWait(1500);
-    // Changed behind the program's back: the orderly end stores the record as the program holds it.
+    // Changed behind the program's back: the orderly end stores what was edited in the program (nothing here),
+    // and never writes back a value nobody changed in it.
     QVERIFY(data.exec(QStringLiteral("UPDATE GENEL SET KURUMADI = 'başka bir program'")));
     ::kill(pid_t(app->processId()), signalNumber);
     // The exit question would keep it running: it ends in its orderly way without it.
@@ -157,7 +158,7 @@ void TestStartFaults::terminationStoresAndReleasesTheLock()
     QCOMPARE(app->exitCode(), 0);
     QVERIFY(!QFile::exists(data.folder().lockFile()));
     QVERIFY(!Database::isDamaged(data.folder().database()));
-    QCOMPARE(data.query(QStringLiteral("SELECT KURUMADI FROM GENEL")).toString(), QString());
+    QCOMPARE(data.query(QStringLiteral("SELECT KURUMADI FROM GENEL")).toString(), QStringLiteral("başka bir program"));
     const QString err = QString::fromUtf8(app->readAllStandardError());
     QVERIFY2(!err.contains(QStringLiteral("Proğramdan Çıkmak")), qPrintable(err));
 }

@@ -78,6 +78,7 @@ private Q_SLOTS:
     void volumeLoggedIsThePlayedOne();
     void announcementIsLoggedAfterItsBell();
     void ceremonySoundsAreLogged();
+    void ceremonyNameOutOfItsFolderIsRefused();
     void playedWithoutSoundOutputIsNotRung();
 };
 
@@ -337,6 +338,22 @@ void TestBellFallback::ceremonySoundsAreLogged()
     QCOMPARE(lines[0][6], QStringLiteral("çaldı"));
     QCOMPARE(lines[1][2], QStringLiteral("Saygı Duruşu"));
     QCOMPARE(lines[1][6], QStringLiteral("çalmadı"));
+}
+
+void TestBellFallback::ceremonyNameOutOfItsFolderIsRefused()
+{
+    Rig rig;
+    QVERIFY(writeMelody(rig.path(QStringLiteral("disari.mp3"))));
+    rig.settings.setText(QStringLiteral("ANONS_ZIL"), QStringLiteral("../disari.mp3"));
+    rig.ceremony.start(Ceremony::Row::Announcement);
+    // Nothing outside the folder is played, the bells are not stopped for it, and the log says why.
+    QVERIFY(rig.player.addresses.isEmpty());
+    QVERIFY(rig.running);
+    // Written at once, on the day it was refused.
+    const QStringList line = rig.log.readDay(QDate::currentDate()).value(0);
+    QCOMPARE(line[2], QStringLiteral("Anons"));
+    QCOMPARE(line[6], QStringLiteral("çalmadı"));
+    QCOMPARE(line[7], QStringLiteral("melodi adı klasörünün dışını gösteriyor"));
 }
 
 void TestBellFallback::playedWithoutSoundOutputIsNotRung()
