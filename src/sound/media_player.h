@@ -48,6 +48,9 @@ public:
 
 Q_SIGNALS:
     void statusChanged();
+    // A sound given ahead of its moment has been heard, `lateMs` after that moment (0 when on it). Only a player
+    // that places sounds on a moment (the bell channel) tells.
+    void heardLate(double lateMs);
 };
 
 } // namespace vd

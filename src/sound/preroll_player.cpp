@@ -213,6 +213,7 @@ void PrerollPlayer::onChannelState()
         break;
     case BellChannel::State::Playing:
         setStatus(QtMediaPlayer::Playing);
+        Q_EMIT heardLate(m_channel->lastLatenessMs());
         break;
     case BellChannel::State::Paused:
         setStatus(QtMediaPlayer::Paused);

@@ -18,6 +18,11 @@ SoundLog::SoundLog(MediaPlayer* player, BellLog* log, const Clock* clock, QObjec
             writeCurrent();
     });
     connect(m_player, &MediaPlayer::statusChanged, this, &SoundLog::onStatusChanged);
+    // A bell placed on its second that could only be placed later starts when it was heard.
+    connect(m_player, &MediaPlayer::heardLate, this, [this](double lateMs) {
+        if (m_current && m_current->scheduled.isValid() && m_current->started == m_current->scheduled && lateMs >= 1)
+            m_current->started = m_current->scheduled.addMSecs(qint64(lateMs + 0.5));
+    });
 }
 
 namespace {

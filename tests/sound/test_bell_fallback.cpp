@@ -212,18 +212,27 @@ void TestBellFallback::bellRungAheadOfItsSecond_data()
     QTest::addColumn<QString>("outcome");
     QTest::addColumn<QString>("reason");
     QTest::addColumn<QString>("nowPlaying"); // 300 ms after the second
+    QTest::addColumn<QString>("start");
     QTest::newRow("heard on its second") << "nothing"
                                          << "çaldı"
                                          << ""
-                                         << "Öğretmen Zili Çalıyor ..";
+                                         << "Öğretmen Zili Çalıyor .."
+                                         << "10:40:00.000";
+    QTest::newRow("could only be placed 120 ms late") << "late"
+                                                      << "çaldı"
+                                                      << ""
+                                                      << "Öğretmen Zili Çalıyor .."
+                                                      << "10:40:00.120";
     QTest::newRow("Durdur before the second") << "Durdur"
                                               << "çalmadı"
                                               << "Durdur"
-                                              << "";
+                                              << ""
+                                              << "10:40:00.000";
     QTest::newRow("the anthem before the second") << "anthem"
                                                   << "çalmadı"
                                                   << "Marş başladı"
-                                                  << "";
+                                                  << ""
+                                                  << "10:40:00.000";
 }
 
 void TestBellFallback::bellRungAheadOfItsSecond()
@@ -248,13 +257,18 @@ void TestBellFallback::bellRungAheadOfItsSecond()
         QCOMPARE(rig.player.address(), rig.path(QStringLiteral("Toren/mars.mp3")));
         QVERIFY(!rig.bells.cancelPending(QStringLiteral("Durdur"))); // no bell waits any more
     }
+    if (what == QLatin1String("late")) {
+        // The channel reports when the bell was heard, before the line is written.
+        rig.clock.advance(220);
+        Q_EMIT rig.player.heardLate(120.0);
+    }
     QTest::qWait(400);
     rig.clock.advance(400);
     QTEST(rig.status.text(StatusTexts::NowPlaying), "nowPlaying");
     QVERIFY(rig.waitLines(1));
     const QStringList line = rig.lines().first();
     QCOMPARE(line[0], QStringLiteral("10:40:00"));
-    QCOMPARE(line[1], QStringLiteral("10:40:00.000"));
+    QTEST(line[1], "start");
     QCOMPARE(line[2], QStringLiteral("Öğretmen zili"));
     QTEST(line[6], "outcome");
     QTEST(line[7], "reason");
