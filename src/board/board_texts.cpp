@@ -16,16 +16,19 @@ QString rotateMessage(const QString& text)
     return text.mid(1) + text.at(0);
 }
 
-QString bellStatusCaption(const QString& nextBellText)
+QString bellStatusCaption(const std::optional<BellKind>& next)
 {
-    const QString kind = nextBellText.trimmed();
-    if (kind == QStringLiteral("Öğrenci Zili"))
+    if (!next)
+        return {};
+    switch (*next) {
+    case BellKind::Student:
         return QStringLiteral("Derse Giriş Ziline Kalan Süre");
-    if (kind == QStringLiteral("Öğretmen Zili"))
+    case BellKind::Teacher:
         return QStringLiteral("Öğretmen Ziline Kalan Süre");
-    if (kind == QStringLiteral("Çıkış Zili"))
+    case BellKind::Exit:
         return QStringLiteral("Dersten Çıkış Ziline Kalan Süre");
-    return kind;
+    }
+    return {};
 }
 
 } // namespace vd

@@ -34,17 +34,6 @@ bool equals(const QTime& now, const QTime& slotTime)
     return slotTime.isValid() && now == slotTime;
 }
 
-QString heading(const QString& kind)
-{
-    if (kind == tick_text::StudentBell)
-        return QStringLiteral("Derse Giriş Ziline\rKalan Süre:");
-    if (kind == tick_text::TeacherBell)
-        return QStringLiteral("Öğretmen Ziline\rKalan Süre:");
-    if (kind == tick_text::ExitBell)
-        return QStringLiteral("Dersten Çıkış Ziline\rKalan Süre:");
-    return kind;
-}
-
 void putTwoDigits(QString& s, int at, int v)
 {
     s[at] = QChar(u'0' + v / 10);
@@ -88,6 +77,21 @@ QString tick_text::kindText(BellKind kind)
     return {};
 }
 
+QString tick_text::displayHeading(const std::optional<BellKind>& kind)
+{
+    if (!kind)
+        return {};
+    switch (*kind) {
+    case BellKind::Student:
+        return QStringLiteral("Derse Giriş Ziline\rKalan Süre:");
+    case BellKind::Teacher:
+        return QStringLiteral("Öğretmen Ziline\rKalan Süre:");
+    case BellKind::Exit:
+        return QStringLiteral("Dersten Çıkış Ziline\rKalan Süre:");
+    }
+    return {};
+}
+
 QString tick_text::timeLeftText(qint64 seconds)
 {
     // Hours beyond a day stay in the one box of the status page ("93:41:18"); from 100 hours on, whole days.
@@ -98,6 +102,29 @@ QString tick_text::timeLeftText(qint64 seconds)
     putTwoDigits(s, at, int(seconds % 3600 / 60));
     putTwoDigits(s, at + 3, int(seconds % 60));
     return s;
+}
+
+void tick_text::format(TickResult& r, const QTime& now, const TickSettings& settings)
+{
+    r.clock = timeText(now);
+    if (r.nextBell) {
+        r.nextBellKind = kindText(r.nextBell->kind);
+        r.nextBellTime = timeText(r.nextBell->at.time());
+        r.timeLeft = timeLeftText(r.nextBell->secondsLeft);
+    } else {
+        r.nextBellKind.clear();
+        r.nextBellTime.clear();
+        r.timeLeft.clear();
+    }
+    r.displayHeading = displayHeading(r.nextBell ? std::optional(r.nextBell->kind) : std::nullopt);
+    r.displayTime = r.timeLeft;
+    if (settings.instantInfo) {
+        r.displayInfo = r.period;
+        if (r.period == FreeTime)
+            r.displayTime = r.clock;
+    } else {
+        r.displayInfo = settings.message;
+    }
 }
 
 DueSeconds dueSeconds(const BellLedger& ledger, qint64 upTo, bool ringingAhead)
@@ -205,7 +232,6 @@ TickResult computeTick(const TickInput& in)
     const qint64 nowSecond = wallSecond(in.now);
     const QTime now = timeOf(nowSecond);
     r.period = tick_text::FreeTime;
-    r.clock = tick_text::timeText(now);
     r.date = tick_text::dateText(in.now.date());
 
     const DueSeconds due = dueSeconds(in.ledger, nowSecond);
@@ -226,58 +252,55 @@ TickResult computeTick(const TickInput& in)
         }
     }
 
-    QTime next = now;
     if (in.slots) {
         for (int i = 1; i <= 20; ++i) {
             const ScheduleSlot& slot = (*in.slots)[i];
             if (!slot.active)
                 continue;
-            if (before(now, slot.student)) {
-                next = slot.student;
-                r.period = QString::number(i) + QStringLiteral(".Ders");
-                r.nextBellKind = tick_text::StudentBell;
+            // The first bell still ahead names the period: a lesson before the student and the exit bell,
+            // a break before the teacher bell.
+            const struct {
+                BellKind kind;
+                QTime at;
+                const char* period;
+            } bells[] = {
+                { BellKind::Student, slot.student, ".Ders" },
+                { BellKind::Teacher, slot.teacher, ".Tenefüs" },
+                { BellKind::Exit, slot.exit, ".Ders" },
+            };
+            for (const auto& b : bells) {
+                if (!before(now, b.at))
+                    continue;
+                NextBell next;
+                next.kind = b.kind;
+                next.at = QDateTime(in.now.date(), b.at);
+                next.secondsLeft = now.secsTo(b.at);
+                next.slot = i;
+                next.period = QString::number(i) + QString::fromUtf8(b.period);
+                r.nextBell = next;
+                if (b.kind == BellKind::Exit)
+                    r.breakMusic = slot.breakMusic;
                 break;
             }
-            if (before(now, slot.teacher)) {
-                next = slot.teacher;
-                r.period = QString::number(i) + QStringLiteral(".Tenefüs");
-                r.nextBellKind = tick_text::TeacherBell;
+            if (r.nextBell)
                 break;
-            }
-            if (before(now, slot.exit)) {
-                next = slot.exit;
-                r.period = QString::number(i) + QStringLiteral(".Ders");
-                r.nextBellKind = tick_text::ExitBell;
-                r.breakMusic = slot.breakMusic;
-                break;
-            }
         }
     }
-    if (next == now) {
-        r.nextBellKind.clear();
-        if (!in.silentDay.isEmpty()) {
-            r.period = in.silentDay;
-            const QDateTime nowTime = fromWallSecond(nowSecond);
-            if (in.upcoming && in.upcoming->at > nowTime) {
-                r.nextBellKind = tick_text::kindText(in.upcoming->kind);
-                r.nextBellTime = tick_text::timeText(in.upcoming->at.time());
-                r.timeLeft = tick_text::timeLeftText(nowTime.secsTo(in.upcoming->at));
-            }
+    if (r.nextBell) {
+        r.period = r.nextBell->period;
+    } else if (!in.silentDay.isEmpty()) {
+        r.period = in.silentDay;
+        const QDateTime nowTime = fromWallSecond(nowSecond);
+        if (in.upcoming && in.upcoming->at > nowTime) {
+            NextBell next;
+            next.kind = in.upcoming->kind;
+            next.at = in.upcoming->at;
+            next.secondsLeft = nowTime.secsTo(in.upcoming->at);
+            next.period = in.silentDay;
+            r.nextBell = next;
         }
-    } else {
-        r.nextBellTime = tick_text::timeText(next);
-        r.timeLeft = tick_text::timeText(QTime(0, 0).addSecs(now.secsTo(next)));
     }
-
-    r.displayHeading = heading(r.nextBellKind);
-    r.displayTime = r.timeLeft;
-    if (in.settings.instantInfo) {
-        r.displayInfo = r.period;
-        if (r.period == tick_text::FreeTime)
-            r.displayTime = r.clock;
-    } else {
-        r.displayInfo = in.settings.message;
-    }
+    tick_text::format(r, now, in.settings);
 
     r.shutdown = shutdownDue(in.settings.shutdownTime, in.previousTick, in.now);
     return r;

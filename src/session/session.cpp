@@ -12,6 +12,7 @@
 #include "schedule/scheduler.h"
 #include "schedule/tick_runner.h"
 #include "schedule/today_schedule.h"
+#include "session/school_day_view.h"
 #include "session/session_ui.h"
 #include "sound/amplifier_automation.h"
 #include "sound/amplifier_relay.h"
@@ -166,6 +167,10 @@ Session::Session(const SessionOptions& options, QObject* parent)
     connect(backupTimer, &QTimer::timeout, this, &Session::noteCalendar);
     backupTimer->start();
     wireWarnings();
+
+    m_schoolDay = new SchoolDayView({ m_status, m_today.get(), m_warnings, m_bellLog.get(), m_scheduler }, this);
+    connect(m_soundLog, &SoundLog::written, m_schoolDay, &SchoolDayView::refresh);
+    connect(m_dayLoader, &DayLoader::loaded, m_schoolDay, &SchoolDayView::refresh);
 }
 
 void Session::backupIfNewDay()
@@ -357,6 +362,7 @@ void Session::onTick()
     settings.message = m_settings->text(field::MESAJ_METNI);
     settings.shutdownTime = m_settings->text(field::BILGISAYAR_KAPAT);
     const TickResult r = m_tickRunner->tick(m_ctx.clock->now(), settings);
+    m_schoolDay->applyTick(r);
 
     if (r.breakMusic)
         m_sound->breakMusic = *r.breakMusic;

@@ -9,6 +9,7 @@
 #include "core/clock.h"
 #include "core/numeric_value.h"
 #include "core/status_texts.h"
+#include "session/school_day_view.h"
 #include "sound/qt_media_player.h"
 #include "store/database.h"
 #include "store/record_source.h"
@@ -629,9 +630,10 @@ void FrmDorvanta_Pano::onMainTick()
     m_message = rotateMessage(m_message);
     m_messageStrip->setText(QString(m_message).replace(QLatin1Char('\n'), QLatin1Char(' ')));
 
-    if (m_ctx.status) {
-        m_bellCaption->setText(bellStatusCaption(m_ctx.status->text(StatusTexts::NextBellKind)));
-        m_bellTime->setText(m_ctx.status->text(StatusTexts::DisplayTime));
+    if (m_day) {
+        const std::optional<NextBell>& next = m_day->nextBell();
+        m_bellCaption->setText(bellStatusCaption(next ? std::optional(next->kind) : std::nullopt));
+        m_bellTime->setText(m_day->text(StatusTexts::DisplayTime));
     }
 
     const ExamCountdown exam1

@@ -73,6 +73,7 @@ FrmDorvanta::FrmDorvanta(Session& session, const FrmDorvantaOptions& options, QW
     connect(m_updateButton, &QAbstractButton::clicked, &m_session, [this] { m_session.checkForUpdate(); });
     // The digital board and its list editor, opened from the general settings page.
     auto* boards = new BoardWindows(m_ctx, this);
+    boards->setSchoolDay(m_session.schoolDay());
     connect(boards, &BoardWindows::windowCreated, this, &FrmDorvanta::registerSecondaryWindow);
     boards->connectButtons(m_boardButton, m_generalPage->listEditButtons());
     // Tab reads the window as it is laid out: header, left column, the page, the player strip, the status
