@@ -18,17 +18,7 @@ QString rotateMessage(const QString& text)
 
 QString bellStatusCaption(const std::optional<BellKind>& next)
 {
-    if (!next)
-        return {};
-    switch (*next) {
-    case BellKind::Student:
-        return QStringLiteral("Derse Giriş Ziline Kalan Süre");
-    case BellKind::Teacher:
-        return QStringLiteral("Öğretmen Ziline Kalan Süre");
-    case BellKind::Exit:
-        return QStringLiteral("Dersten Çıkış Ziline Kalan Süre");
-    }
-    return {};
+    return next ? bellKindInfo(*next).boardCaption : QString();
 }
 
 } // namespace vd

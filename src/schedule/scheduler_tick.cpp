@@ -66,30 +66,12 @@ QString tick_text::dateText(const QDate& d)
 
 QString tick_text::kindText(BellKind kind)
 {
-    switch (kind) {
-    case BellKind::Student:
-        return StudentBell;
-    case BellKind::Teacher:
-        return TeacherBell;
-    case BellKind::Exit:
-        return ExitBell;
-    }
-    return {};
+    return bellKindInfo(kind).name;
 }
 
 QString tick_text::displayHeading(const std::optional<BellKind>& kind)
 {
-    if (!kind)
-        return {};
-    switch (*kind) {
-    case BellKind::Student:
-        return QStringLiteral("Derse Giriş Ziline\rKalan Süre:");
-    case BellKind::Teacher:
-        return QStringLiteral("Öğretmen Ziline\rKalan Süre:");
-    case BellKind::Exit:
-        return QStringLiteral("Dersten Çıkış Ziline\rKalan Süre:");
-    }
-    return {};
+    return kind ? bellKindInfo(*kind).displayHeading : QString();
 }
 
 QString tick_text::timeLeftText(qint64 seconds)
@@ -163,13 +145,13 @@ QList<DueBell> dueBellsAt(const SlotArray& slots, const QDateTime& at)
         const ScheduleSlot& slot = slots[i];
         if (!slot.active)
             continue;
-        if (equals(second, slot.student))
-            bells << DueBell { BellKind::Student, i, at };
-        if (equals(second, slot.teacher))
-            bells << DueBell { BellKind::Teacher, i, at };
-        if (equals(second, slot.exit))
-            bells << DueBell { BellKind::Exit, i, at };
-        if (before(second, slot.student) || before(second, slot.teacher) || before(second, slot.exit))
+        bool ahead = false;
+        for (BellKind kind : AllBellKinds) {
+            if (equals(second, slot.time(kind)))
+                bells << DueBell { kind, i, at };
+            ahead = ahead || before(second, slot.time(kind));
+        }
+        if (ahead)
             break;
     }
     return bells;
@@ -257,26 +239,18 @@ TickResult computeTick(const TickInput& in)
             const ScheduleSlot& slot = (*in.slots)[i];
             if (!slot.active)
                 continue;
-            // The first bell still ahead names the period: a lesson before the student and the exit bell,
-            // a break before the teacher bell.
-            const struct {
-                BellKind kind;
-                QTime at;
-                const char* period;
-            } bells[] = {
-                { BellKind::Student, slot.student, ".Ders" },
-                { BellKind::Teacher, slot.teacher, ".Tenefüs" },
-                { BellKind::Exit, slot.exit, ".Ders" },
-            };
-            for (const auto& b : bells) {
-                if (!before(now, b.at))
+            // The first bell still ahead names the period (a lesson before the student and the exit bell, a
+            // break before the teacher bell).
+            for (const BellKindInfo& b : bellKinds()) {
+                const QTime at = slot.time(b.kind);
+                if (!before(now, at))
                     continue;
                 NextBell next;
                 next.kind = b.kind;
-                next.at = QDateTime(in.now.date(), b.at);
-                next.secondsLeft = now.secsTo(b.at);
+                next.at = QDateTime(in.now.date(), at);
+                next.secondsLeft = now.secsTo(at);
                 next.slot = i;
-                next.period = QString::number(i) + QString::fromUtf8(b.period);
+                next.period = QString::number(i) + b.periodBefore;
                 r.nextBell = next;
                 if (b.kind == BellKind::Exit)
                     r.breakMusic = slot.breakMusic;

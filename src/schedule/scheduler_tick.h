@@ -112,12 +112,9 @@ QString shutdownTimeInput(const QString& text);
 // The texts of the tick, for the status page and the display screen.
 namespace tick_text {
 inline const QString FreeTime = QStringLiteral("Serbest Zaman");
-inline const QString StudentBell = QStringLiteral("Öğrenci Zili");
-inline const QString TeacherBell = QStringLiteral("Öğretmen Zili");
-inline const QString ExitBell = QStringLiteral("Çıkış Zili");
 QString timeText(const QTime& t); // hh:mm:ss, the clock's format
 QString dateText(const QDate& d); // "31 Aralık 2026 Perşembe"
-QString kindText(BellKind kind); // "Öğrenci Zili", ...
+QString kindText(BellKind kind); // the kind's name: "Öğrenci Zili", ...
 // The display screen's heading before a bell ("Derse Giriş Ziline\rKalan Süre:"); without one, empty.
 QString displayHeading(const std::optional<BellKind>& kind);
 // The time left until a bell on another day: "hh:mm:ss" with as many hours as it takes ("93:41:18"),

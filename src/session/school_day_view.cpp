@@ -8,19 +8,6 @@ namespace vd {
 
 namespace {
 
-BellLog::Kind logKind(BellKind kind)
-{
-    switch (kind) {
-    case BellKind::Student:
-        return BellLog::Kind::StudentBell;
-    case BellKind::Teacher:
-        return BellLog::Kind::TeacherBell;
-    case BellKind::Exit:
-        return BellLog::Kind::ExitBell;
-    }
-    return BellLog::Kind::StudentBell;
-}
-
 // The outcome of a bell log line, by the words the log writes for it; none for words it does not write.
 std::optional<BellLog::Outcome> outcomeOf(const QString& text)
 {
@@ -83,11 +70,9 @@ QList<SchoolDayView::DayBell> SchoolDayView::todaysBells() const
         const ScheduleSlot& slot = slots[i];
         if (!slot.active)
             continue;
-        const std::pair<BellKind, QTime> times[] = { { BellKind::Student, slot.student },
-            { BellKind::Teacher, slot.teacher }, { BellKind::Exit, slot.exit } };
-        for (const auto& [kind, time] : times)
-            if (time.isValid())
-                bells << DayBell { i, kind, time, std::nullopt, {} };
+        for (BellKind kind : AllBellKinds)
+            if (slot.time(kind).isValid())
+                bells << DayBell { i, kind, slot.time(kind), std::nullopt, {} };
     }
     if (!m_sources.bellLog || bells.isEmpty())
         return bells;
@@ -99,7 +84,7 @@ QList<SchoolDayView::DayBell> SchoolDayView::todaysBells() const
             continue; // a sound started by hand
         const int lesson = line.value(3).toInt();
         for (DayBell& b : bells) {
-            if (b.slot != lesson || b.time != scheduled || BellLog::kindText(logKind(b.kind)) != line.value(2))
+            if (b.slot != lesson || b.time != scheduled || bellKindInfo(b.kind).logName != line.value(2))
                 continue;
             b.outcome = outcomeOf(line.value(6));
             b.reason = line.value(7);

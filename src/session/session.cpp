@@ -21,6 +21,7 @@
 #include "sound/bell_player.h"
 #include "sound/ceremony.h"
 #include "sound/end_of_sound.h"
+#include "sound/melody_check.h"
 #include "sound/preroll_player.h"
 #include "sound/qt_media_player.h"
 #include "sound/qt_serial_line.h"
@@ -135,6 +136,9 @@ Session::Session(const SessionOptions& options, QObject* parent)
     m_bellPlayer->setSoundLog(m_soundLog);
     m_dayLoader = new DayLoader(m_ctx.folder.database(), m_today.get(), m_ctx.clock, m_calendar.get(), this);
     m_bellWatch = new BellWatch(m_ctx.folder, m_settings, m_today.get(), m_ctx.clock, m_warnings, this);
+    m_bellWatch->setMelodyCheck([](const QString& path) {
+        return MelodyCheck::text(path.isEmpty() ? MelodyCheck::Problem::NotChosen : MelodyCheck::check(path));
+    });
     InstallationSettings* installation = m_installation.get();
     m_serialLine = new QtSerialLine(this);
     m_relay = std::make_unique<AmplifierRelay>(
@@ -200,9 +204,7 @@ void Session::wireWarnings()
     // A bell that rang nothing is named until the next bell rings.
     connect(m_soundLog, &SoundLog::written, this, [this](const BellLog::Entry& e, bool stored) {
         m_warnings->set(WarningList::BellLogWrite, stored ? QString() : m_bellLog->lastError());
-        const bool bell = e.kind == BellLog::Kind::StudentBell || e.kind == BellLog::Kind::TeacherBell
-            || e.kind == BellLog::Kind::ExitBell;
-        if (!bell)
+        if (!BellLog::bellOf(e.kind))
             return;
         if (e.outcome != BellLog::Outcome::Failed) {
             m_warnings->clear(WarningList::BellFailed);

@@ -16,9 +16,9 @@ SlotArray slotsFrom(const QString& rows)
         const QStringList f = row.split(u'|');
         ScheduleSlot& s = slots[i++];
         s.active = f.value(0) == QLatin1String("1");
-        s.student = QTime::fromString(f.value(1), QStringLiteral("HH:mm"));
-        s.teacher = QTime::fromString(f.value(2), QStringLiteral("HH:mm"));
-        s.exit = QTime::fromString(f.value(3), QStringLiteral("HH:mm"));
+        s.time(BellKind::Student) = QTime::fromString(f.value(1), QStringLiteral("HH:mm"));
+        s.time(BellKind::Teacher) = QTime::fromString(f.value(2), QStringLiteral("HH:mm"));
+        s.time(BellKind::Exit) = QTime::fromString(f.value(3), QStringLiteral("HH:mm"));
         s.breakMusic = f.value(4) == QLatin1String("1");
     }
     return slots;

@@ -191,15 +191,7 @@ void FrmDorvanta::buildBellsPage()
 namespace {
 MelodyLibrary bellLibrary(const DataFolder& folder, BellKind kind)
 {
-    switch (kind) {
-    case BellKind::Student:
-        return MelodyLibrary(folder.studentFolder());
-    case BellKind::Teacher:
-        return MelodyLibrary(folder.teacherFolder());
-    case BellKind::Exit:
-        break;
-    }
-    return MelodyLibrary(folder.exitFolder());
+    return MelodyLibrary(folder.path(bellKindInfo(kind).folder));
 }
 } // namespace
 
@@ -237,9 +229,8 @@ void FrmDorvanta::AnonsYukle()
 
 void FrmDorvanta::addBellMelody(BellKind kind)
 {
-    static const QString titles[] = { QStringLiteral("Öğrenci Zili için Melodi Seç"),
-        QStringLiteral("Öğretmen Zili için Melodi Seç"), QStringLiteral("Çıkış Zili için Melodi Seç") };
-    melody_chooser::add(this, bellLibrary(m_ctx.folder, kind), titles[int(kind)], [this, kind] { refillBell(kind); });
+    melody_chooser::add(this, bellLibrary(m_ctx.folder, kind),
+        bellKindInfo(kind).name + QStringLiteral(" için Melodi Seç"), [this, kind] { refillBell(kind); });
 }
 
 void FrmDorvanta::deleteBellMelody(BellKind kind)
