@@ -142,9 +142,8 @@ void FrmDorvanta::startUp()
     for (PageFrame* p : m_pages)
         p->setVisible(p == page(Page::Giris));
     // 3. The melody choosers.
-    OgrenciYukle();
-    OgretmenYukle();
-    CikisYukle();
+    for (BellKind kind : AllBellKinds)
+        refillBell(kind);
     TorenYukle();
     AnonsYukle();
     // 5. Today's timetable.
