@@ -24,7 +24,7 @@ class QWebEnginePage;
 namespace vd {
 
 struct AppContext;
-class Database;
+class BoardStore;
 class SchoolDayView;
 class GradientBand;
 class MediaPlayer;
@@ -113,7 +113,7 @@ private:
 
     AppContext& m_ctx;
     const SchoolDayView* m_day = nullptr;
-    std::unique_ptr<Database> m_db; // the board's own connection, for its lists and theme rows
+    std::unique_ptr<BoardStore> m_store; // the board's own connection, for its lists and theme rows
     MediaPlayer* m_player = nullptr;
     QtMediaPlayer* m_ownPlayer = nullptr;
 
