@@ -72,6 +72,19 @@ struct VideoPlayerCallbacks {
         return GST_FLOW_OK;
     }
 
+    // libav's decoders take a thread and a picture buffer for each core by default: some 300 MB for a 1080p
+    // clip on a 16-core PC. A board video needs no more than a few threads to keep up.
+    static void elementSetup(GstElement*, GstElement* element, gpointer)
+    {
+        GstElementFactory* factory = gst_element_get_factory(element);
+        const gchar* name = factory ? gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(factory)) : nullptr;
+        if (name && g_str_has_prefix(name, "avdec_")
+            && g_object_class_find_property(G_OBJECT_GET_CLASS(element), "max-threads"))
+            g_object_set(element, "max-threads", MaxDecoderThreads, nullptr);
+    }
+
+    static constexpr int MaxDecoderThreads = 4;
+
     static GstBusSyncReply busMessage(GstBus*, GstMessage* message, gpointer data)
     {
         auto* self = static_cast<VideoPlayer*>(data);
@@ -104,27 +117,40 @@ VideoPlayer::VideoPlayer(QObject* parent)
         gst_init(nullptr, nullptr);
     m_pipeline = gst_element_factory_make("playbin", nullptr);
     GstElement* sinkBin = gst_bin_new(nullptr);
-    // Whatever the decoder gives is scaled in its own format (the small picture is cheaper to convert), then
-    // converted; the first converter passes through when the scaler takes the decoder's format as it is.
-    GstElement* toScale = gst_element_factory_make("videoconvert", nullptr);
-    GstElement* scale = gst_element_factory_make("videoscale", nullptr);
-    GstElement* convert = gst_element_factory_make("videoconvert", nullptr);
+    // The picture is scaled to the shown size and converted to 32-bit RGB in one pass (GStreamer 1.22's
+    // videoconvertscale); an older GStreamer scales in the decoder's format and converts the smaller picture.
+    GstElement* convertScale = gst_element_factory_make("videoconvertscale", nullptr);
+    GstElement* toScale = convertScale ? nullptr : gst_element_factory_make("videoconvert", nullptr);
+    GstElement* scale = convertScale ? nullptr : gst_element_factory_make("videoscale", nullptr);
+    GstElement* convert = convertScale ? nullptr : gst_element_factory_make("videoconvert", nullptr);
     m_capsFilter = gst_element_factory_make("capsfilter", nullptr);
     m_appSink = gst_element_factory_make("appsink", nullptr);
-    if (!m_pipeline || !sinkBin || !toScale || !scale || !convert || !m_capsFilter || !m_appSink) {
-        qWarning("vd.sound: GStreamer's playbin, videoscale, videoconvert or appsink is missing; no board video");
-        for (GstElement* e : { m_pipeline, sinkBin, toScale, scale, convert, m_capsFilter, m_appSink })
+    const bool converter = convertScale || (toScale && scale && convert);
+    if (!m_pipeline || !sinkBin || !converter || !m_capsFilter || !m_appSink) {
+        qWarning("vd.sound: GStreamer's playbin, videoconvertscale (or videoscale and videoconvert) or appsink is "
+                 "missing; no board video");
+        for (GstElement* e : { m_pipeline, sinkBin, convertScale, toScale, scale, convert, m_capsFilter, m_appSink })
             if (e)
                 gst_object_unref(e);
         m_pipeline = m_capsFilter = m_appSink = nullptr;
         return;
     }
-    gst_bin_add_many(GST_BIN(sinkBin), toScale, scale, convert, m_capsFilter, m_appSink, nullptr);
-    gst_element_link_many(toScale, scale, convert, m_capsFilter, m_appSink, nullptr);
-    GstPad* pad = gst_element_get_static_pad(toScale, "sink");
+    // The nearest source pixel: a smoothed scale of every frame costs more for no difference that shows on a
+    // board across a room.
+    g_object_set(convertScale ? convertScale : scale, "method", 0, nullptr);
+    GstElement* first = convertScale ? convertScale : toScale;
+    if (convertScale) {
+        gst_bin_add_many(GST_BIN(sinkBin), convertScale, m_capsFilter, m_appSink, nullptr);
+        gst_element_link_many(convertScale, m_capsFilter, m_appSink, nullptr);
+    } else {
+        gst_bin_add_many(GST_BIN(sinkBin), toScale, scale, convert, m_capsFilter, m_appSink, nullptr);
+        gst_element_link_many(toScale, scale, convert, m_capsFilter, m_appSink, nullptr);
+    }
+    GstPad* pad = gst_element_get_static_pad(first, "sink");
     gst_element_add_pad(sinkBin, gst_ghost_pad_new("sink", pad));
     gst_object_unref(pad);
     g_object_set(m_pipeline, "video-sink", sinkBin, nullptr);
+    g_signal_connect(m_pipeline, "element-setup", G_CALLBACK(&VideoPlayerCallbacks::elementSetup), nullptr);
     // On time with the sound; a window that falls behind gets the newest picture, never a queue of old ones.
     g_object_set(m_appSink, "sync", TRUE, "max-buffers", 1u, "drop", TRUE, "enable-last-sample", FALSE, nullptr);
     GstAppSinkCallbacks callbacks {};
@@ -186,6 +212,10 @@ void VideoPlayer::deliverFrame(const QImage& frame, quint64 generation)
 {
     if (generation != m_generation.load() || m_status == Stopped)
         return;
+    if (m_scaledSize.isEmpty() && m_nativeSize != frame.size()) {
+        m_nativeSize = frame.size();
+        chooseScale();
+    }
     Q_EMIT frameReady(frame);
 }
 
@@ -219,6 +249,12 @@ void VideoPlayer::setAddress(const QString& path)
     m_address = path;
     m_error.clear();
     m_ended = false;
+    // Another video may have another size: it comes at its own until its first picture tells it.
+    m_nativeSize = QSize();
+    if (!m_scaledSize.isEmpty()) {
+        m_scaledSize = QSize();
+        applyCaps();
+    }
     if (path.isEmpty()) {
         setStatus(Stopped);
         return;
@@ -308,6 +344,17 @@ void VideoPlayer::setFrameSize(QSize size)
     if (size == m_frameSize)
         return;
     m_frameSize = size;
+    chooseScale();
+}
+
+void VideoPlayer::chooseScale()
+{
+    const bool large = !m_frameSize.isEmpty() && m_nativeSize.width() >= 2 * m_frameSize.width()
+        && m_nativeSize.height() >= 2 * m_frameSize.height();
+    const QSize scaled = large ? m_frameSize : QSize();
+    if (scaled == m_scaledSize)
+        return;
+    m_scaledSize = scaled;
     applyCaps();
 }
 
@@ -315,11 +362,11 @@ void VideoPlayer::applyCaps()
 {
     if (!m_capsFilter)
         return;
-    GstCaps* caps = m_frameSize.isEmpty()
+    GstCaps* caps = m_scaledSize.isEmpty()
         ? gst_caps_new_simple(
             "video/x-raw", "format", G_TYPE_STRING, "BGRx", "pixel-aspect-ratio", GST_TYPE_FRACTION, 1, 1, nullptr)
-        : gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, "BGRx", "width", G_TYPE_INT, m_frameSize.width(),
-            "height", G_TYPE_INT, m_frameSize.height(), "pixel-aspect-ratio", GST_TYPE_FRACTION, 1, 1, nullptr);
+        : gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, "BGRx", "width", G_TYPE_INT, m_scaledSize.width(),
+            "height", G_TYPE_INT, m_scaledSize.height(), "pixel-aspect-ratio", GST_TYPE_FRACTION, 1, 1, nullptr);
     // A new size is negotiated again while playing: the capsfilter asks upstream for it.
     g_object_set(m_capsFilter, "caps", caps, nullptr);
     gst_caps_unref(caps);

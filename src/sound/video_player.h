@@ -37,8 +37,10 @@ public:
     qint64 duration() const override;
     void setPosition(qint64 ms) override;
 
-    // The size the pictures are wanted at (the picture is fitted in proportion, black around it); an empty
-    // size leaves them at the video's own size.
+    // The size the pictures are shown at. A video at least twice as large each way is scaled to it (fitted in
+    // proportion, black around it) before it is converted; a smaller one comes at its own size, since
+    // converting it whole and letting the painter fit it costs less than scaling it here (measured on a 1080p
+    // clip shown at 1690x950). An empty size leaves every video at its own size.
     void setFrameSize(QSize size);
     QSize frameSize() const { return m_frameSize; }
 
@@ -50,6 +52,7 @@ private:
     void handleMessage(GstMessage* message, quint64 generation);
     void deliverFrame(const QImage& frame, quint64 generation);
     void applyCaps();
+    void chooseScale();
     void setStatus(const QString& text);
     void endWith(const QString& status);
     void setPipelineState(int state);
@@ -60,7 +63,9 @@ private:
     QString m_address;
     QString m_status;
     QString m_error;
-    QSize m_frameSize;
+    QSize m_frameSize; // as shown
+    QSize m_nativeSize; // the video's own, once a picture at it has come
+    QSize m_scaledSize; // what GStreamer is asked to scale to; empty: the video's own size
     int m_volume = 100;
     bool m_muted = false;
     bool m_ended = false;

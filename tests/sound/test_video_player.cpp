@@ -50,10 +50,11 @@ void TestVideoPlayer::picturesAtTheShownSize_data()
     QTest::addColumn<QSize>("asked");
     QTest::addColumn<QSize>("expected");
     QTest::addColumn<QPoint>("border"); // a point that lies outside the fitted picture, or (-1,-1)
-    QTest::newRow("smaller, same proportion") << QSize(160, 120) << QSize(160, 120) << QPoint(-1, -1);
-    QTest::newRow("wider: black left and right") << QSize(400, 150) << QSize(400, 150) << QPoint(5, 75);
-    QTest::newRow("taller: black above and below") << QSize(200, 400) << QSize(200, 400) << QPoint(100, 5);
-    QTest::newRow("none asked: the video's own") << QSize() << QSize(320, 240) << QPoint(-1, -1);
+    QTest::newRow("twice as large: scaled to the shown size") << QSize(160, 120) << QSize(160, 120) << QPoint(-1, -1);
+    QTest::newRow("scaled in proportion, black left and right") << QSize(150, 100) << QSize(150, 100) << QPoint(3, 50);
+    QTest::newRow("scaled in proportion, black above and below") << QSize(100, 110) << QSize(100, 110) << QPoint(50, 3);
+    QTest::newRow("less than twice: its own size") << QSize(200, 150) << QSize(320, 240) << QPoint(-1, -1);
+    QTest::newRow("none asked: its own size") << QSize() << QSize(320, 240) << QPoint(-1, -1);
 }
 
 void TestVideoPlayer::picturesAtTheShownSize()
@@ -64,10 +65,12 @@ void TestVideoPlayer::picturesAtTheShownSize()
     VideoPlayer player;
     player.setMuted(true);
     player.setFrameSize(asked);
-    QImage last;
-    connect(&player, &VideoPlayer::frameReady, [&](const QImage& frame) { last = frame; });
+    QList<QImage> frames;
+    connect(&player, &VideoPlayer::frameReady, [&](const QImage& frame) { frames << frame; });
     player.setAddress(m_clip);
-    QVERIFY(QTest::qWaitFor([&] { return !last.isNull(); }, 5000));
+    QVERIFY(QTest::qWaitFor([&] { return frames.size() >= 4; }, 5000));
+    // The first pictures tell the video's size; from then on they come at the size chosen for it.
+    const QImage last = frames.last();
     QCOMPARE(last.size(), expected);
     QVERIFY(last.format() == QImage::Format_RGB32);
     QVERIFY2(isRed(last.pixel(expected.width() / 2, expected.height() / 2)),
@@ -88,6 +91,9 @@ void TestVideoPlayer::aNewSizeWhilePlaying()
     player.setFrameSize(QSize(80, 60));
     QVERIFY(QTest::qWaitFor([&] { return last.size() == QSize(80, 60); }, 3000));
     QVERIFY(isRed(last.pixel(40, 30)));
+    // Shown larger again: back to the video's own size.
+    player.setFrameSize(QSize(300, 200));
+    QVERIFY(QTest::qWaitFor([&] { return last.size() == QSize(320, 240); }, 3000));
 }
 
 void TestVideoPlayer::endAndPlayAgain()

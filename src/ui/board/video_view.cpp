@@ -40,8 +40,7 @@ void VideoView::paintEvent(QPaintEvent*)
         p.fillRect(rect(), Qt::black);
         return;
     }
-    // The picture comes at the view's size already; one that does not (the view was just resized) is fitted
-    // without smoothing until the next one arrives.
+    // Fitted without smoothing (smoothing every frame of a video up to the centre area took a third of a core).
     QSize size = m_frame.size();
     size.scale(this->size(), Qt::KeepAspectRatio);
     const QRect target(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size);

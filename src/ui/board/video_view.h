@@ -5,9 +5,9 @@
 
 namespace vd {
 
-// The board's video (WindowsMediaPlayer1), drawn by the board itself: the player hands it pictures that are
-// already at the size shown (scaled and converted in the player's own thread) and the view paints the last
-// one, kept in proportion on black. Unlike a video widget (a native window of its own on top of everything) it
+// The board's video (WindowsMediaPlayer1), drawn by the board itself: the player hands it pictures ready to
+// paint (converted, and scaled when far larger than shown, in the player's own thread) and the view paints the
+// last one, fitted in proportion on black. Unlike a video widget (a native window of its own on top of everything) it
 // is part of the board's drawing, so the panels laid over the centre area (an exam countdown) stay on top of
 // it. It has no controls.
 class VideoView : public QWidget {
