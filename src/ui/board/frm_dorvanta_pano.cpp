@@ -11,7 +11,7 @@
 #include "core/numeric_value.h"
 #include "core/status_texts.h"
 #include "session/school_day_view.h"
-#include "sound/qt_media_player.h"
+#include "sound/video_player.h"
 #include "store/settings_model.h"
 #include "theme/colour_number.h"
 #include "theme/theme_row.h"
@@ -34,7 +34,6 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVariantAnimation>
-#include <QVideoSink>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
@@ -88,7 +87,7 @@ FrmDorvanta_Pano::FrmDorvanta_Pano(AppContext& ctx, MediaPlayer* player, QWidget
     setAttribute(Qt::WA_DeleteOnClose);
     m_loader.setMaxThreadCount(1);
     if (!m_player) {
-        m_ownPlayer = new QtMediaPlayer(this);
+        m_ownPlayer = new VideoPlayer(this);
         m_player = m_ownPlayer;
     }
     m_mainTick.setObjectName(board_names::Timer1);
@@ -124,8 +123,10 @@ void FrmDorvanta_Pano::buildWindow()
     m_picture->setObjectName(board_names::Image1);
     m_video = new VideoView(this);
     m_video->setObjectName(board_names::WindowsMediaPlayer1);
-    if (m_ownPlayer)
-        m_ownPlayer->setVideoOutput(m_video->videoSink());
+    if (m_ownPlayer) {
+        connect(m_ownPlayer, &VideoPlayer::frameReady, m_video, &VideoView::showFrame);
+        connect(m_video, &VideoView::shownSizeChanged, m_ownPlayer, &VideoPlayer::setFrameSize);
+    }
 
     const QColor white(Qt::white);
     m_titleBand = band(this, board_names::dxBackground1);

@@ -28,7 +28,7 @@ class BoardStore;
 class SchoolDayView;
 class GradientBand;
 class MediaPlayer;
-class QtMediaPlayer;
+class VideoPlayer;
 class PictureView;
 class VideoView;
 struct ThemeRow;
@@ -39,8 +39,8 @@ struct ThemeRow;
 class FrmDorvanta_Pano : public QWidget {
     Q_OBJECT
 public:
-    // `player` is the board's own video player; without one the board makes a QtMediaPlayer showing on its
-    // video widget.
+    // `player` is the board's own video player; without one the board makes a VideoPlayer that hands its
+    // pictures, ready at the shown size, to the board's video view.
     explicit FrmDorvanta_Pano(AppContext& ctx, MediaPlayer* player = nullptr, QWidget* parent = nullptr);
     ~FrmDorvanta_Pano() override;
 
@@ -115,7 +115,7 @@ private:
     const SchoolDayView* m_day = nullptr;
     std::unique_ptr<BoardStore> m_store; // the board's own connection, for its lists and theme rows
     MediaPlayer* m_player = nullptr;
-    QtMediaPlayer* m_ownPlayer = nullptr;
+    VideoPlayer* m_ownPlayer = nullptr;
 
     GradientBand* m_titleBand = nullptr; // dxBackground1
     QLabel* m_title = nullptr; // Label1
