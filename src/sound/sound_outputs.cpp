@@ -154,8 +154,10 @@ SoundOutputs::SoundOutputs()
     m_server->owner = this;
     if (m_server->start()) {
         pa_threaded_mainloop_lock(m_server->loop);
-        m_serverDefault = m_server->initial;
+        const QString initial = m_server->initial;
         pa_threaded_mainloop_unlock(m_server->loop);
+        QMutexLocker locker(&m_lock);
+        m_serverDefault = initial;
     } else {
         delete m_server;
         m_server = nullptr;
@@ -169,10 +171,17 @@ SoundOutputs::~SoundOutputs()
     delete m_server;
 }
 
+QString SoundOutputs::serverDefault() const
+{
+    QMutexLocker locker(&m_lock);
+    return m_serverDefault;
+}
+
 QAudioDevice SoundOutputs::defaultOutput() const
 {
-    if (!m_serverDefault.isEmpty()) {
-        const QByteArray id = m_serverDefault.toUtf8();
+    const QString name = serverDefault();
+    if (!name.isEmpty()) {
+        const QByteArray id = name.toUtf8();
         for (const QAudioDevice& d : QMediaDevices::audioOutputs())
             if (d.id() == id)
                 return d;
@@ -182,7 +191,10 @@ QAudioDevice SoundOutputs::defaultOutput() const
 
 void SoundOutputs::setServerDefault(const QString& name)
 {
-    m_serverDefault = name;
+    {
+        QMutexLocker locker(&m_lock);
+        m_serverDefault = name;
+    }
     reconsider();
 }
 

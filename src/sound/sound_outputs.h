@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAudioDevice>
+#include <QMutex>
 #include <QObject>
 #include <QString>
 
@@ -10,7 +11,8 @@ namespace vd {
 // but not of the default moving to another one (an HDMI screen or a USB speaker plugged in makes the desktop
 // switch): a stream opened on Qt's default would then play on an output nobody listens to. Where the sound
 // server can be asked (PulseAudio, or PipeWire through its PulseAudio side), its default is followed by its
-// own change events; elsewhere Qt's default is used.
+// own change events; elsewhere Qt's default is used. defaultOutput() may be called from any thread; the
+// signal comes on the thread the watch was made on.
 class SoundOutputs : public QObject {
     Q_OBJECT
 public:
@@ -21,7 +23,7 @@ public:
     // The output that is the default now (null when there is none).
     QAudioDevice defaultOutput() const;
     // The sound server's name of its default output; empty when it cannot be asked.
-    QString serverDefault() const { return m_serverDefault; }
+    QString serverDefault() const;
 
 Q_SIGNALS:
     void defaultChanged(); // defaultOutput() is another output than before
@@ -33,6 +35,7 @@ private:
 
     struct Server;
     Server* m_server = nullptr;
+    mutable QMutex m_lock; // the bells may ask from a thread of their own
     QString m_serverDefault;
     QByteArray m_lastId;
 };
