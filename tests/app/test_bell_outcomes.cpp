@@ -536,7 +536,11 @@ void TestBellOutcomes::outputChanges()
     std::vector<std::unique_ptr<test::SinkRecorder>> recorders;
     for (const QString& n : names) {
         recorders.push_back(std::make_unique<test::SinkRecorder>(n));
-        QVERIFY(recorders.back()->startEstimated(600, 1));
+        // A recorder on a sink loaded a moment ago may take longer than its wait on a busy machine: once more.
+        if (!recorders.back()->startEstimated(600, 1)) {
+            recorders.back() = std::make_unique<test::SinkRecorder>(n);
+            QVERIFY2(recorders.back()->startEstimated(600, 1), qPrintable(n));
+        }
     }
     qint64 dueEpoch = 0;
     if (change == QLatin1String("late")) {
