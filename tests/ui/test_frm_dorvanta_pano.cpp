@@ -84,6 +84,7 @@ private Q_SLOTS:
     void defaultSpeeds();
     void modesAndEdgeSpeeds();
     void creationReadsTitleListsAndThemes();
+    void longListShowsItsFirstRowsWrapped();
     void missingThemeFieldEndsCreation();
     void systemColoursFollowTheDesktop();
     void mainTick();
@@ -278,6 +279,33 @@ void TestFrmDorvantaPano::systemColoursFollowTheDesktop()
     QCOMPARE(title->palette().color(QPalette::WindowText), QColor(200, 30, 40));
     QCOMPARE(days->palette().color(QPalette::WindowText), QColor(0, 0, 255)); // a plain colour stays
     QApplication::setPalette(before);
+}
+
+void TestFrmDorvantaPano::longListShowsItsFirstRowsWrapped()
+{
+    // A list of 10,000 lines: every line is a row, the rows the grid shows are as tall as their wrapped text.
+    Fixture f;
+    const QString longLine = QStringLiteral("Nöbetçi öğretmenler bahçede, kantinde ve koridorlarda teneffüs boyunca");
+    QVERIFY(f.td.exec("INSERT INTO TBLAMENU (ALAN) VALUES (?)", { longLine }));
+    QVERIFY(f.td.exec("INSERT INTO TBLAMENU (ALAN) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                      "WHERE i < 9999) SELECT 'Satır ' || i FROM n"));
+    FrmDorvanta_Pano board(f.ctx);
+    QVERIFY(board.creationCompleted());
+    board.open();
+    auto* vs1 = board.findChild<QTableWidget*>(board_names::VS1);
+    QCOMPARE(vs1->rowCount(), 10000);
+    QCOMPARE(vs1->item(9999, 0)->text(), QStringLiteral("Satır 9999"));
+    const int oneLine = vs1->rowHeight(1);
+    QVERIFY(oneLine >= vs1->fontMetrics().height());
+    QVERIFY2(vs1->rowHeight(0) >= 2 * vs1->fontMetrics().height(),
+        qPrintable(QStringLiteral("%1 px for a line that wraps").arg(vs1->rowHeight(0))));
+    // Down to the grid's bottom the short rows are fitted too.
+    int row = 1, used = vs1->rowHeight(0);
+    for (; used < vs1->viewport()->height(); ++row) {
+        QCOMPARE(vs1->rowHeight(row), oneLine);
+        used += vs1->rowHeight(row);
+    }
+    QVERIFY(row > 2);
 }
 
 void TestFrmDorvantaPano::missingThemeFieldEndsCreation()

@@ -42,6 +42,18 @@
 namespace vd {
 
 namespace {
+
+// A board grid has no scroll bar: only its first rows are ever seen. Those get the height of their wrapped
+// text, down to the grid's bottom; the rest keep one line's height until the grid grows to show them.
+void fitShownRows(QTableWidget* grid)
+{
+    const int shown = grid->viewport()->height() > 0 ? grid->viewport()->height() : grid->height();
+    int used = 0;
+    for (int row = 0; row < grid->rowCount() && used < shown; ++row) {
+        grid->resizeRowToContents(row);
+        used += grid->rowHeight(row);
+    }
+}
 QFont designedFont(const QString& family, double points, bool bold = false, bool italic = false)
 {
     QFont f(family);
@@ -161,7 +173,9 @@ void FrmDorvanta_Pano::buildWindow()
         grid->horizontalHeader()->hide();
         grid->verticalHeader()->hide();
         grid->horizontalHeader()->setStretchLastSection(true);
-        grid->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+        // Rows are fitted to their wrapped text only as far down as the grid shows (fitShownRows): a grid that
+        // fits every row of a 10,000-line list took two seconds to open.
+        grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
         grid->setWordWrap(true);
         grid->setShowGrid(false);
         grid->setFrameShape(QFrame::NoFrame);
@@ -277,6 +291,7 @@ bool FrmDorvanta_Pano::create()
         grid->setRowCount(int(lines->size()));
         for (int row = 0; row < lines->size(); ++row)
             grid->setItem(row, 0, new QTableWidgetItem(lines->at(row)));
+        fitShownRows(grid);
     }
 
     // 4. The nine theme rows; a missing row leaves its element as designed.
@@ -598,6 +613,7 @@ void FrmDorvanta_Pano::layOut()
     for (int i = 0; i < 4; ++i) {
         m_listPanel[i]->setGeometry(toPx(l.list[i]));
         m_grid[i]->setGeometry(toPx(l.grid[i]));
+        fitShownRows(m_grid[i]);
         if (!l.shown.list[i])
             m_listPanel[i]->hide();
     }
