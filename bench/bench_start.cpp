@@ -3,8 +3,8 @@
 // program's start trace (each step's time and resident memory), and prints each step's median time since the
 // process was started; then the same for a one-label Qt window (this bench started with --one-label), the
 // least a Qt window costs. The first run of the program is the cold one when the page cache could be dropped
-// (as root: /proc/sys/vm/drop_caches), which is said. Run it under X (DISPLAY set, QT_QPA_PLATFORM=xcb) with
-// the test services, for a window manager's real mapping under openbox.
+// (as root: /proc/sys/vm/drop_caches), which is said. VD_BENCH_PROGRAM names another build to start. Run it under X
+// (DISPLAY set, QT_QPA_PLATFORM=xcb) with the test services, for a window manager's real mapping under openbox.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -140,7 +140,8 @@ int main(int argc, char* argv[])
     if (argc > 1 && QByteArray(argv[1]) == "--one-label")
         return oneLabel(argc, argv);
     QCoreApplication app(argc, argv);
-    const QString program = QStringLiteral(VD_APP_BINARY);
+    const QString program = qEnvironmentVariableIsSet("VD_BENCH_PROGRAM") ? qEnvironmentVariable("VD_BENCH_PROGRAM")
+                                                                          : QStringLiteral(VD_APP_BINARY);
     const int runs = qEnvironmentVariableIsSet("VD_BENCH_RUNS") ? qEnvironmentVariableIntValue("VD_BENCH_RUNS") : 5;
     QTemporaryDir dir;
     const QString data = dir.filePath(QStringLiteral("data"));
@@ -153,6 +154,8 @@ int main(int argc, char* argv[])
     }
     const QStringList args { QStringLiteral("--data-dir"), data };
 
+    // The very first start in a home folder also builds GStreamer's plug-in registry there (once per user).
+    print("first start of this user (GStreamer's registry made)", { startOnce(program, args, "window mapped") });
     QFile drop(QStringLiteral("/proc/sys/vm/drop_caches"));
     QProcess::execute(QStringLiteral("sync"), {});
     const bool cold = drop.open(QIODevice::WriteOnly) && drop.write("3\n") == 2;
