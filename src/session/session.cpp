@@ -8,6 +8,7 @@
 #include "schedule/bell_check.h"
 #include "schedule/bell_watch.h"
 #include "schedule/calendar.h"
+#include "schedule/calendar_editor.h"
 #include "schedule/day_loader.h"
 #include "schedule/scheduler.h"
 #include "schedule/tick_runner.h"
@@ -111,6 +112,7 @@ Session::Session(const SessionOptions& options, QObject* parent)
     m_calendar = std::make_unique<Calendar>();
     Calendar::ensureTables(*m_db);
     m_calendar->load(*m_db);
+    m_calendarEditor = std::make_unique<CalendarEditor>(*m_db, *m_calendar);
     m_sound = std::make_unique<SoundState>();
     m_ctx.sound = m_sound.get();
     m_ctx.db = m_db.get();
