@@ -20,6 +20,7 @@ class BellLog;
 class BellPlayer;
 class BellWatch;
 class Calendar;
+class CalendarEditor;
 class ClockSync;
 class DayLoader;
 class SoundLog;
@@ -89,6 +90,8 @@ public:
     AmplifierRelay& relay() const { return *m_relay; }
     // The school's holidays and special days; today's table is chosen through it.
     Calendar& calendar() const { return *m_calendar; }
+    // The calendar window's edits (each checked and stored, with its reason when refused).
+    CalendarEditor& calendarEditor() const { return *m_calendarEditor; }
     // Whether edits are being kept: every store of the settings record and of a timetable cell reports here.
     StoreHealth* storeHealth() const { return m_storeHealth; }
 
@@ -172,6 +175,7 @@ private:
     Scheduler* m_scheduler = nullptr;
     std::unique_ptr<TodaySchedule> m_today;
     std::unique_ptr<Calendar> m_calendar;
+    std::unique_ptr<CalendarEditor> m_calendarEditor;
     std::unique_ptr<SoundState> m_sound;
     std::unique_ptr<BellPlayer> m_bellPlayer;
     std::unique_ptr<TickRunner> m_tickRunner;

@@ -1,6 +1,7 @@
 // The end-of-sound rules, driven through a player that reports its status as the real one does.
 #include "fakes.h"
 #include "music_list_stub.h"
+#include "sound_rig.h"
 #include "test_data.h"
 
 #include "core/status_texts.h"
@@ -22,27 +23,9 @@ using ListStub = MusicListStub;
 
 // Everything the rules touch, real except the player and the scheduler: a settings record in a real database file,
 // the student bell, the music of the ceremony page.
-struct Rig {
-    TestDataFolder data;
-    Database db { data.folder().database() };
-    SettingsModel settings;
-    StatusTexts status;
-    FakePlayer player;
-    SoundState sound;
-    bool running = true; // the scheduler, as its start and stop actions leave it
-    ListStub list;
-    Ceremony ceremony { data.folder(), &settings, &player, &sound, [this] { running = false; } };
-    int bellsRung = 0;
-    EndOfSound endOfSound { data.folder(), &settings, &player, &sound, &status, &ceremony,
-        EndOfSound::Actions { [this] { running = true; },
-            [this] {
-                ++bellsRung;
-                BellPlayer(data.folder(), &settings, &player, &sound, &status).ring(BellKind::Student);
-            } } };
-
+struct Rig : SoundRig<FakePlayer> {
     Rig()
     {
-        settings.load(db);
         settings.setText(QStringLiteral("OGRENCI_ZIL"), QStringLiteral("ogrenci.wav"));
         writeMelody(path(QStringLiteral("Ogrenci/ogrenci.wav")));
         settings.setText(QStringLiteral("OGRENCI_SES"), QStringLiteral("40"));
@@ -52,11 +35,8 @@ struct Rig {
         settings.setText(QStringLiteral("ANONS_SES"), QStringLiteral("20"));
         settings.setText(SettingsModel::MusicVolumeView, QStringLiteral("62.5"));
         list.entries = { QStringLiteral("a.mp3"), QStringLiteral("b.mp3"), QStringLiteral("c.mp3") };
-        ceremony.setMusicList(&list);
         ceremony.setStatusTexts(&status);
-        QObject::connect(&player, &MediaPlayer::statusChanged, &endOfSound, &EndOfSound::onStatusChanged);
     }
-    QString path(const QString& rel) const { return data.path(rel); }
 };
 
 } // namespace

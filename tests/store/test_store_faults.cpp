@@ -23,13 +23,6 @@ using namespace vd;
 
 namespace {
 
-bool makeDatabase(const QString& root)
-{
-    QDir().mkpath(root);
-    Database db;
-    return db.open(DataFolder(root).database(), true) && db.installSchema();
-}
-
 QVariant valueIn(const QString& file, const QString& sql)
 {
     Database db(file);
@@ -107,8 +100,7 @@ void TestStoreFaults::failedStoreIsToldOnceAndRetried()
     if (!mounts.isAvailable())
         QSKIP(qPrintable(mounts.why()));
     const QString root = dir.filePath(QStringLiteral("VenrokDorvanta"));
-    QVERIFY(mounts.mountTmpfs(root, 1024));
-    QVERIFY(makeDatabase(root));
+    QVERIFY(mounts.mountDataFolder(root, 1024));
     const QString file = DataFolder(root).database();
 
     Database db(file);
@@ -285,8 +277,7 @@ void TestStoreFaults::backupOnAFullDiskLeavesNoHalfCopy()
     if (!mounts.isAvailable())
         QSKIP(qPrintable(mounts.why()));
     const QString root = dir.filePath(QStringLiteral("VenrokDorvanta"));
-    QVERIFY(mounts.mountTmpfs(root, 1024));
-    QVERIFY(makeDatabase(root));
+    QVERIFY(mounts.mountDataFolder(root, 1024));
     QVERIFY(QDir().mkpath(root + QStringLiteral("/Yedek")));
     QVERIFY(mounts.fill(root));
     DailyBackup backups { DataFolder(root) };

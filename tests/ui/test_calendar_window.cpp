@@ -3,6 +3,7 @@
 
 #include "box_answers.h"
 #include "schedule/calendar.h"
+#include "schedule/calendar_editor.h"
 #include "store/database.h"
 #include "test_data.h"
 #include "ui/timetable/frm_dorvanta_takvim.h"
@@ -42,6 +43,7 @@ private:
     std::unique_ptr<test::TestDataFolder> m_data;
     std::unique_ptr<Database> m_db;
     std::unique_ptr<Calendar> m_calendar;
+    std::unique_ptr<CalendarEditor> m_editor;
     std::unique_ptr<FrmDorvanta_Takvim> m_window;
 };
 
@@ -52,7 +54,8 @@ void TestCalendarWindow::init()
     QVERIFY(Calendar::ensureTables(*m_db));
     m_calendar = std::make_unique<Calendar>();
     QVERIFY(m_calendar->load(*m_db));
-    m_window = std::make_unique<FrmDorvanta_Takvim>(*m_db, *m_calendar);
+    m_editor = std::make_unique<CalendarEditor>(*m_db, *m_calendar);
+    m_window = std::make_unique<FrmDorvanta_Takvim>(*m_editor);
     m_window->setToday(QDate(2027, 9, 13));
     m_window->show();
 }
@@ -60,6 +63,7 @@ void TestCalendarWindow::init()
 void TestCalendarWindow::cleanup()
 {
     m_window.reset();
+    m_editor.reset();
     m_calendar.reset();
     m_db.reset();
     m_data.reset();

@@ -8,6 +8,7 @@
 #include "board/exam_countdown.h"
 #include "core/app_context.h"
 #include "core/clock.h"
+#include "core/logging.h"
 #include "core/numeric_value.h"
 #include "core/status_texts.h"
 #include "session/school_day_view.h"
@@ -279,8 +280,10 @@ bool FrmDorvanta_Pano::create()
     m_slides.reset();
 
     m_store = std::make_unique<BoardStore>();
-    if (!m_store->open(m_ctx.folder.database()))
+    if (!m_store->open(m_ctx.folder.database())) {
+        qCInfo(lcBoard).noquote() << "the board cannot open" << m_ctx.folder.database();
         return false;
+    }
 
     // 3. The four lists, in the order the database returns them.
     for (int i = 0; i < BoardStore::ListCount; ++i) {

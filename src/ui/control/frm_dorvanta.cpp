@@ -256,7 +256,7 @@ void FrmDorvanta::openBellHistory()
 void FrmDorvanta::openCalendar()
 {
     if (!m_calendarWindow) {
-        m_calendarWindow = new FrmDorvanta_Takvim(m_session.database(), m_session.calendar(), this);
+        m_calendarWindow = new FrmDorvanta_Takvim(m_session.calendarEditor(), this);
         registerSecondaryWindow(m_calendarWindow);
         connect(m_calendarWindow, &FrmDorvanta_Takvim::changed, this, [this] {
             m_session.calendarChanged();
