@@ -141,12 +141,12 @@ void TestEndOfSound::rules_data()
     // 10-11: music.
     QTest::newRow("music, restart") << music << QStringLiteral("Muzik/a.mp3") << L { SettingsModel::MusicRestartView }
                                     << false << end << "" << -1 << true << music << false;
-    // Each row's "Bitince Başlat" counts for its own sound only.
+    // The two rows' "Bitince Başlat" are one setting: either box counts for both sounds.
     QTest::newRow("music, the announcement row's restart box")
-        << music << QStringLiteral("Muzik/a.mp3") << L { "ANONS_BASLAT" } << false << end << "" << -1 << false << music
+        << music << QStringLiteral("Muzik/a.mp3") << L { "ANONS_BASLAT" } << false << end << "" << -1 << true << music
         << false;
     QTest::newRow("announcement, the music row's restart box")
-        << announcement << anonsFile << L { SettingsModel::MusicRestartView } << false << end << "" << -1 << false
+        << announcement << anonsFile << L { SettingsModel::MusicRestartView } << false << end << "" << -1 << true
         << announcement << false;
     QTest::newRow("music, play all") << music << QStringLiteral("Muzik/a.mp3") << L { "MUZIK_TUMCAL" } << false << end
                                      << QStringLiteral("Muzik/a.mp3") << 62 << false << music << false;

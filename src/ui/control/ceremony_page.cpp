@@ -207,7 +207,7 @@ void CeremonyPage::buildMusicBox()
     connect(m_musicList, &QListWidget::itemDoubleClicked, m_ceremony, [this] { m_ceremony->startMusic(); });
 
     label(m_frame, QStringLiteral("Ses %"), toPx(2520, 4815, 540, 300));
-    // A second view of the announcement volume ANONS_SES: it shows the stored value, then the music's own.
+    // A second view of the announcement volume ANONS_SES: one setting, shown and edited in both rows.
     binding::bind(m_settings,
         page_controls::numberBox(
             m_frame, control_names::Text8, QStringLiteral("Müzik Ses %"), toPx(3120, 4800, 600, 330)),
@@ -221,7 +221,8 @@ void CeremonyPage::buildMusicBox()
     remove->setGeometry(toPx(4290, 4800, 360, 330));
     wireMusicLibrary(load, remove);
 
-    // The music row's "Bitince Başlat" is a second view of the announcement's ANONS_BASLAT, likewise.
+    // The music row's "Bitince Başlat" is a second view of the announcement's ANONS_BASLAT, likewise; the music
+    // row's option rules run on this box only.
     binding::bind(m_settings,
         checkBox(m_frame, control_names::Check10, QStringLiteral("Bitince Başlat"), toPx(2520, 5280, 1860, 300)),
         SettingsModel::MusicRestartView);
