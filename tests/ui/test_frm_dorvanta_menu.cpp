@@ -2,6 +2,7 @@
 #include "board/list_table_model.h"
 #include "box_answers.h"
 #include "core/app_context.h"
+#include "store/database.h"
 #include "test_data.h"
 #include "ui/board/board_names.h"
 #include "ui/board/board_windows.h"
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QTableView>
 #include <QtTest>
 
@@ -180,6 +182,19 @@ void TestFrmDorvantaMenu::emptyListAndRefusedOperations()
 
     QVERIFY(td.exec("INSERT INTO TBLBMENU (ALAN) VALUES ('Eski')"));
     editor.model()->select();
+    {
+        // Another program holds the file: the edit is refused and the list cannot be read again either. The
+        // grid still shows what the file holds, not the refused text.
+        QVERIFY(QSqlQuery(editor.model()->database()).exec(QStringLiteral("PRAGMA busy_timeout = 100")));
+        Database other(td.folder().database());
+        QVERIFY(QSqlQuery(other.connection()).exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        test::BoxAnswers warning { QMessageBox::Ok };
+        QVERIFY(!editor.model()->setData(editor.model()->index(0, 0), QStringLiteral("Yeni")));
+        QCOMPARE(editor.model()->index(0, 0).data().toString(), QStringLiteral("Eski"));
+        QVERIFY(QTest::qWaitFor([&] { return warning.names().count(board_names::ListStoreFailed) == 1; }, 2000));
+        QVERIFY(QSqlQuery(other.connection()).exec(QStringLiteral("ROLLBACK")));
+        QVERIFY(editor.model()->select());
+    }
     // The file refuses new rows, edits and deletions: the grid keeps showing what the file holds, and each
     // refusal is told with its reason, once the action is over.
     QVERIFY(td.exec("CREATE TRIGGER refuse_add BEFORE INSERT ON TBLBMENU BEGIN SELECT RAISE(ABORT, 'kapalı'); END"));
