@@ -316,8 +316,7 @@ void TestFrmDorvantaPano::mainTick()
     board.open();
     board.onMainTick();
     QCOMPARE(text(&board, board_names::Label3), QStringLiteral("10:00:00"));
-    QVERIFY(text(&board, board_names::Label2).startsWith(QStringLiteral("30 ")));
-    QVERIFY(text(&board, board_names::Label2).contains(QStringLiteral("2026")));
+    QCOMPARE(text(&board, board_names::Label2), QStringLiteral("30 Aralık 2026 Çarşamba")); // on any desktop
     QCOMPARE(board.messageText(), QStringLiteral("bca"));
     QCOMPARE(text(&board, board_names::Label7), QStringLiteral("Dersten Çıkış Ziline Kalan Süre"));
     QCOMPARE(text(&board, board_names::Label8), QStringLiteral("00:12:34"));

@@ -1,5 +1,6 @@
 #include "ui/board/frm_dorvanta_pano.h"
 
+#include "core/board_clock_text.h"
 #include "core/twips.h"
 #include "store/fields.h"
 
@@ -622,9 +623,8 @@ void FrmDorvanta_Pano::onMainTick()
     const SettingsModel& s = *m_ctx.settings;
     const QDateTime now = m_ctx.clock ? m_ctx.clock->now() : QDateTime::currentDateTime();
     // Turkish month and weekday names whatever the system's locale, as on the control window.
-    static const QLocale turkish(QLocale::Turkish, QLocale::Turkey);
-    m_date->setText(turkish.toString(now.date(), QStringLiteral("dd MMMM yyyy dddd")));
-    m_clock->setText(now.time().toString(QStringLiteral("HH:mm:ss")));
+    m_date->setText(boardDateText(now.date()));
+    m_clock->setText(boardClockText(now.time()));
 
     m_message = rotateMessage(m_message);
     m_messageStrip->setText(QString(m_message).replace(QLatin1Char('\n'), QLatin1Char(' ')));
