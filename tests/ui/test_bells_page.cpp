@@ -182,7 +182,8 @@ void TestBellsPage::choosersTakeNoTypedEntries()
     auto* combo = w.window->findChild<QComboBox*>(chooser);
     QVERIFY(combo && combo->lineEdit());
     QCOMPARE(combo->count(), entries);
-    for (const char* typed : { "yeni.mp3", "Com9" }) {
+    // A name in another letter case is not completed to an entry: "com1" is no port.
+    for (const char* typed : { "yeni.mp3", "Com9", "com1" }) {
         combo->lineEdit()->selectAll();
         QTest::keyClicks(combo->lineEdit(), QString::fromLatin1(typed));
         QTest::keyClick(combo->lineEdit(), Qt::Key_Return);

@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QLabel>
 #include <QPushButton>
 
@@ -27,6 +28,9 @@ RelayControls::RelayControls(AmplifierRelay& relay, QWidget* page)
     m_choice->setInsertPolicy(QComboBox::NoInsert); // a typed port name is a choice, never a new item
     m_choice->addItems(AmplifierRelay::PortChoices);
     m_choice->setCurrentText(AmplifierRelay::NoPortChoice);
+    // A typed name stays as typed: "com1" names no port, and completing it to "Com1" would switch one.
+    if (m_choice->completer())
+        m_choice->completer()->setCaseSensitivity(Qt::CaseSensitive);
     m_choice->setAccessibleName(QStringLiteral("Bağlantı Portu"));
     m_choice->setGeometry(toPx(1560), 0, toPx(1200), toPx(375));
     caption->setBuddy(m_choice);
