@@ -3,6 +3,7 @@
 #include "schedule/calendar.h"
 #include "store/database.h"
 #include "ui/common/message_box.h"
+#include "ui/common/whole_date_typing.h"
 #include "ui/common/window_place.h"
 #include "ui/timetable/timetable_names.h"
 
@@ -42,6 +43,7 @@ QDateEdit* dateEdit(const QString& objectName, const QString& accessibleName, QW
     d->setCalendarPopup(true);
     d->setDisplayFormat(DateShown);
     d->setLocale(QLocale(QLocale::Turkish, QLocale::Turkey));
+    WholeDateTyping::attach(d);
     return d;
 }
 } // namespace
