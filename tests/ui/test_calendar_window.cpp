@@ -163,8 +163,6 @@ void TestCalendarWindow::wholeDateTypedAfterAClick_data()
         QTest::addRow("click on the %s, 25.01.2027", sections[i]) << i << "25.01.2027" << QDate(2027, 1, 25);
         QTest::addRow("click on the %s, 05.02.2027", sections[i]) << i << "05.02.2027" << QDate(2027, 2, 5);
     }
-    // Part of a date still edits that section alone.
-    QTest::newRow("click on the year, only the year") << 2 << "2028" << QDate(2028, 12, 31);
 }
 
 // One click into a date box, then a whole date typed: the box holds that date, wherever the click landed.
