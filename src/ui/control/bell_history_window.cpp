@@ -1,4 +1,5 @@
 #include "ui/control/bell_history_window.h"
+#include "ui/common/tall_rows.h"
 #include "ui/common/window_place.h"
 #include "ui/control/control_names.h"
 
@@ -26,6 +27,7 @@ BellHistoryWindow::BellHistoryWindow(const BellLog& log, QWidget* parent)
     auto* top = new QHBoxLayout;
     auto* caption = new QLabel(QStringLiteral("Gün:"), this);
     m_days = new QComboBox(this);
+    tall_rows::apply(m_days);
     m_days->setObjectName(control_names::BellHistoryDay);
     m_days->setAccessibleName(QStringLiteral("Gün"));
     caption->setBuddy(m_days);

@@ -5,6 +5,7 @@
 #include "store/settings_model.h"
 #include "ui/common/page_controls.h"
 #include "ui/common/settings_binding.h"
+#include "ui/common/tall_rows.h"
 #include "ui/common/window_colours.h"
 #include "ui/control/control_names.h"
 
@@ -92,6 +93,7 @@ void BellsPage::buildRow(int index)
     });
 
     auto* chooser = new QComboBox(m_frame);
+    tall_rows::apply(chooser);
     chooser->setObjectName(d.chooser);
     chooser->setAccessibleName(caption + QStringLiteral(" Zili Melodisi"));
     chooser->setGeometry(toPx(900, top + 405, 4500, 330));

@@ -10,6 +10,7 @@
 #include "ui/common/message_box.h"
 #include "ui/common/page_controls.h"
 #include "ui/common/settings_binding.h"
+#include "ui/common/tall_rows.h"
 #include "ui/common/window_colours.h"
 #include "ui/control/control_names.h"
 
@@ -157,6 +158,7 @@ void CeremonyPage::buildRow(int index)
     connect(play, &QAbstractButton::clicked, m_ceremony, [this, row] { m_ceremony->start(row); });
 
     auto* chooser = new QComboBox(m_frame);
+    tall_rows::apply(chooser);
     chooser->setObjectName(d.chooser);
     chooser->setAccessibleName(caption + QStringLiteral(" Melodisi"));
     chooser->setGeometry(toPx(780, top + 435, 3660, 330));

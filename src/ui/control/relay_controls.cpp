@@ -2,6 +2,7 @@
 
 #include "core/twips.h"
 #include "sound/amplifier_relay.h"
+#include "ui/common/tall_rows.h"
 #include "ui/control/control_names.h"
 
 #include <QCheckBox>
@@ -23,6 +24,7 @@ RelayControls::RelayControls(AmplifierRelay& relay, QWidget* page)
     caption->setGeometry(0, toPx(60), toPx(1500), toPx(300));
 
     m_choice = new QComboBox(this);
+    tall_rows::apply(m_choice);
     m_choice->setObjectName(control_names::Combo7);
     m_choice->setEditable(true);
     m_choice->setInsertPolicy(QComboBox::NoInsert); // a typed port name is a choice, never a new item

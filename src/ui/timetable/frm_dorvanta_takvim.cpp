@@ -3,6 +3,7 @@
 #include "schedule/calendar.h"
 #include "store/database.h"
 #include "ui/common/message_box.h"
+#include "ui/common/tall_rows.h"
 #include "ui/common/whole_date_typing.h"
 #include "ui/common/window_place.h"
 #include "ui/timetable/timetable_names.h"
@@ -79,11 +80,13 @@ FrmDorvanta_Takvim::FrmDorvanta_Takvim(Database& db, Calendar& calendar, QWidget
     m_name->setAccessibleName(QStringLiteral("Ad"));
     m_name->setPlaceholderText(QStringLiteral("Örneğin: Kurban Bayramı"));
     m_kind = new QComboBox(entriesBox);
+    tall_rows::apply(m_kind);
     m_kind->setObjectName(timetable_names::TakvimTur);
     m_kind->setAccessibleName(QStringLiteral("Ne olur"));
     m_kind->addItems(
         { Calendar::kindText(CalendarEntry::Kind::NoBells), Calendar::kindText(CalendarEntry::Kind::SpecialProgram) });
     m_special = new QComboBox(entriesBox);
+    tall_rows::apply(m_special);
     m_special->setObjectName(timetable_names::TakvimOzelGun);
     m_special->setAccessibleName(QStringLiteral("Özel gün"));
 
