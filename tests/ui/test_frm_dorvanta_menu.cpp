@@ -11,9 +11,11 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QtTest>
@@ -30,6 +32,7 @@ private Q_SLOTS:
     void deleteAfterEditOrAdd();
     void emptyListAndRefusedOperations();
     void editorKeepsItsList();
+    void longRowWidensItsColumn();
 
 private:
     int count(TestDataFolder& td, const QString& table)
@@ -230,6 +233,30 @@ void TestFrmDorvantaMenu::emptyListAndRefusedOperations()
     }
     QCOMPARE(editor.model()->rowCount(), 1);
     QCOMPARE(td.query("SELECT ALAN FROM TBLBMENU").toString(), QStringLiteral("Eski"));
+}
+
+// A row longer than the grid is wide stays on one line: its column fits the text and the grid scrolls sideways;
+// a short list's column still reaches the grid's edge.
+void TestFrmDorvantaMenu::longRowWidensItsColumn()
+{
+    TestDataFolder td;
+    const QString longRow = QStringLiteral("Nöbetçi öğretmenler: Ayşe Çınar, Mehmet Öztürk, Gülşen İğdeli, Şükrü Ünal");
+    QVERIFY(td.exec("INSERT INTO TBLBMENU (ALAN) VALUES ('Kısa')"));
+    FrmDorvanta_Menu editor(td.folder().database(), 2);
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    QTableView* grid = editor.grid();
+    QCOMPARE(grid->horizontalHeader()->length(), grid->viewport()->width());
+    const int oneLine = grid->rowHeight(0);
+
+    QVERIFY(editor.model()->setData(editor.model()->index(0, 0), longRow));
+    QApplication::processEvents();
+    const int needed = QFontMetrics(grid->font()).horizontalAdvance(longRow);
+    QVERIFY2(grid->columnWidth(0) >= needed,
+        qPrintable(QStringLiteral("column %1 px, text %2 px").arg(grid->columnWidth(0)).arg(needed)));
+    QVERIFY(!grid->wordWrap());
+    QCOMPARE(grid->rowHeight(0), oneLine);
+    QTRY_VERIFY(grid->horizontalScrollBar()->maximum() > 0);
 }
 
 void TestFrmDorvantaMenu::editorKeepsItsList()

@@ -33,6 +33,7 @@
 #include <QLocale>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <QVariantAnimation>
 #include <QVideoSink>
@@ -103,6 +104,9 @@ FrmDorvanta_Pano::FrmDorvanta_Pano(AppContext& ctx, MediaPlayer* player, QWidget
     connect(&m_videoWatchdog, &QTimer::timeout, this, &FrmDorvanta_Pano::onVideoWatchdog);
     m_webTimeout.setSingleShot(true);
     m_webTimeout.setInterval(WebLoadTimeoutMs);
+    m_sizeHold.setSingleShot(true);
+    m_sizeHold.setInterval(SizeHoldMs);
+    connect(&m_sizeHold, &QTimer::timeout, this, &FrmDorvanta_Pano::holdSize);
 
     buildWindow();
     m_creationCompleted = create();
@@ -491,9 +495,11 @@ void FrmDorvanta_Pano::open()
     if (m_web && m_webFailed)
         loadWebPage();
     // 1. Shown maximised, brought to the front.
+    releaseSize();
     if (isMinimized())
         showNormal();
     showMaximized();
+    m_sizeHold.start();
     raise();
     activateWindow();
 
@@ -571,6 +577,31 @@ void FrmDorvanta_Pano::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     if (isVisible())
         layOut();
+}
+
+void FrmDorvanta_Pano::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange) {
+        // The window manager sets the new state's size in steps: the size is held once it has settled.
+        releaseSize();
+        m_sizeHold.start();
+    }
+}
+
+void FrmDorvanta_Pano::releaseSize()
+{
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+}
+
+void FrmDorvanta_Pano::holdSize()
+{
+    // Maximised it fills the screen and has no edge to drag (a window manager would drop the maximised state
+    // of a window whose size is held); restored, it keeps its designed size.
+    if (!isVisible() || isMinimized() || isMaximized() || isFullScreen())
+        return;
+    setFixedSize(toPx(0, 0, 17700, 10290).size());
 }
 
 void FrmDorvanta_Pano::layOut()
