@@ -36,6 +36,7 @@ BellHistoryWindow::BellHistoryWindow(const BellLog& log, QWidget* parent)
     layout->addLayout(top);
     m_table = new QTableWidget(this);
     m_table->setObjectName(control_names::BellHistoryTable);
+    m_table->setAccessibleName(QStringLiteral("Zil geçmişi"));
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setColumnCount(int(BellLog::header().size()));

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 namespace vd {
@@ -34,13 +35,15 @@ RelayControls::RelayControls(AmplifierRelay& relay, QWidget* page)
     if (m_choice->completer())
         m_choice->completer()->setCaseSensitivity(Qt::CaseSensitive);
     m_choice->setAccessibleName(QStringLiteral("Bağlantı Portu"));
+    if (m_choice->lineEdit())
+        m_choice->lineEdit()->setAccessibleName(m_choice->accessibleName());
     m_choice->setGeometry(toPx(1560), 0, toPx(1200), toPx(375));
     caption->setBuddy(m_choice);
 
     auto button = [this](const QString& name, const QString& text, int left) {
         auto* b = new QPushButton(text, this);
         b->setObjectName(name);
-        b->setAccessibleName(text);
+        b->setAccessibleName(QStringLiteral("Anfi: ") + text); // "Anfi: Kapat", apart from the window's "Kapat"
         b->setGeometry(toPx(left), 0, toPx(1100), toPx(375));
         return b;
     };

@@ -126,6 +126,7 @@ FrmDorvanta_Takvim::FrmDorvanta_Takvim(Database& db, Calendar& calendar, QWidget
         name->setAccessibleName(QStringLiteral("%1. özel günün adı").arg(n));
         auto* edit = button(timetable_names::OzelGunDuzenleStem + QString::number(n),
             QStringLiteral("Çizelgesini Düzenle"), specialBox);
+        edit->setAccessibleName(QStringLiteral("%1. özel günün çizelgesini düzenle").arg(n));
         auto* row = new QHBoxLayout;
         row->addWidget(name, 1);
         row->addWidget(edit);
