@@ -79,12 +79,16 @@ int main(int argc, char* argv[])
         arguments << QString::fromLocal8Bit(argv[i]);
     const vd::AppOptions options = vd::AppOptions::parse(arguments);
     if (!options.error.isEmpty()) {
-        std::fprintf(stderr, "%s\nKullanım: VenrokDorvanta [--data-dir KLASÖR] [--install-data [KLASÖR]]\n",
-            options.error.toUtf8().constData());
+        std::fprintf(
+            stderr, "%s\n%s", options.error.toUtf8().constData(), vd::AppOptions::usage().toUtf8().constData());
         return 64;
     }
+    if (options.showHelp) {
+        std::printf("%s", vd::AppOptions::usage().toUtf8().constData());
+        return 0;
+    }
     if (options.showVersion) {
-        std::printf("VenrokDorvanta %s\n", VD_VERSION_TEXT);
+        std::printf("%s", vd::AppOptions::versionText().toUtf8().constData());
         return 0;
     }
     if (options.installData) {

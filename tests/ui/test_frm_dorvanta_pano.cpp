@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QtTest>
@@ -89,6 +90,7 @@ private Q_SLOTS:
     void systemColoursFollowTheDesktop();
     void mainTick();
     void layoutOnTheWindow();
+    void fixedBorderOpensMaximised();
     void slidesFromAFolder();
     void slideEffects();
     void largeSixteenBitPicture();
@@ -350,8 +352,7 @@ void TestFrmDorvantaPano::mainTick()
     board.open();
     board.onMainTick();
     QCOMPARE(text(&board, board_names::Label3), QStringLiteral("10:00:00"));
-    QVERIFY(text(&board, board_names::Label2).startsWith(QStringLiteral("30 ")));
-    QVERIFY(text(&board, board_names::Label2).contains(QStringLiteral("2026")));
+    QCOMPARE(text(&board, board_names::Label2), QStringLiteral("30 Aralık 2026 Çarşamba")); // on any desktop
     QCOMPARE(board.messageText(), QStringLiteral("bca"));
     QCOMPARE(text(&board, board_names::Label7), QStringLiteral("Dersten Çıkış Ziline Kalan Süre"));
     QCOMPARE(text(&board, board_names::Label8), QStringLiteral("00:12:34"));
@@ -417,6 +418,31 @@ void TestFrmDorvantaPano::layoutOnTheWindow()
     QCOMPARE(
         windows.board()->findChild<QWidget*>(board_names::Picture1)->geometry(), px(QRectF(50, 720, 3255, 7212.5)));
     delete windows.board();
+}
+
+// A fixed border: the board opens maximised, filling the screen; restored, it keeps its designed size and its
+// edges cannot be dragged; opened again, it is maximised again.
+void TestFrmDorvantaPano::fixedBorderOpensMaximised()
+{
+    Fixture f;
+    BoardWindows windows(f.ctx);
+    windows.openBoard();
+    FrmDorvanta_Pano* board = windows.board();
+    QVERIFY(board);
+    QVERIFY(QTest::qWaitForWindowExposed(board));
+    QVERIFY(board->isMaximized());
+    QTRY_COMPARE(board->frameGeometry().size(), board->screen()->availableGeometry().size());
+    board->showNormal();
+    const QSize designed = px(QRectF(0, 0, 17700, 10290)).size();
+    QTRY_COMPARE(board->maximumSize(), designed);
+    QCOMPARE(board->minimumSize(), designed);
+    QCOMPARE(board->size(), designed);
+    board->resize(designed + QSize(200, 100)); // as a drag at its edge would ask
+    QCOMPARE(board->size(), designed);
+    windows.openBoard();
+    QTRY_VERIFY(board->isMaximized());
+    QTRY_COMPARE(board->frameGeometry().size(), board->screen()->availableGeometry().size());
+    delete board;
 }
 
 void TestFrmDorvantaPano::slidesFromAFolder()
@@ -531,7 +557,9 @@ void TestFrmDorvantaPano::slideEffects()
     FrmDorvanta_Pano board(f.ctx);
     board.open();
     board.showNormal();
-    board.resize(1920, 1080);
+    // The board on a 1920x1080 screen: its size held there, as the fixed border holds it.
+    QTRY_COMPARE(board.minimumSize(), board.maximumSize());
+    board.setFixedSize(1920, 1080);
     QTest::qWait(50); // the window system may still apply a size
     auto* picture = board.findChild<PictureView*>(board_names::Image1);
     const QRectF home = board.boardLayout().picture;

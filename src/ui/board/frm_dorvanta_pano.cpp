@@ -1,5 +1,6 @@
 #include "ui/board/frm_dorvanta_pano.h"
 
+#include "core/board_clock_text.h"
 #include "core/twips.h"
 #include "store/fields.h"
 
@@ -33,6 +34,7 @@
 #include <QLocale>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <QVariantAnimation>
 #include <QWebEnginePage>
@@ -114,6 +116,9 @@ FrmDorvanta_Pano::FrmDorvanta_Pano(AppContext& ctx, MediaPlayer* player, QWidget
     connect(&m_videoWatchdog, &QTimer::timeout, this, &FrmDorvanta_Pano::onVideoWatchdog);
     m_webTimeout.setSingleShot(true);
     m_webTimeout.setInterval(WebLoadTimeoutMs);
+    m_sizeHold.setSingleShot(true);
+    m_sizeHold.setInterval(SizeHoldMs);
+    connect(&m_sizeHold, &QTimer::timeout, this, &FrmDorvanta_Pano::holdSize);
 
     buildWindow();
     m_creationCompleted = create();
@@ -506,9 +511,11 @@ void FrmDorvanta_Pano::open()
     if (m_web && m_webFailed)
         loadWebPage();
     // 1. Shown maximised, brought to the front.
+    releaseSize();
     if (isMinimized())
         showNormal();
     showMaximized();
+    m_sizeHold.start();
     raise();
     activateWindow();
 
@@ -588,6 +595,31 @@ void FrmDorvanta_Pano::resizeEvent(QResizeEvent* event)
         layOut();
 }
 
+void FrmDorvanta_Pano::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange) {
+        // The window manager sets the new state's size in steps: the size is held once it has settled.
+        releaseSize();
+        m_sizeHold.start();
+    }
+}
+
+void FrmDorvanta_Pano::releaseSize()
+{
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+}
+
+void FrmDorvanta_Pano::holdSize()
+{
+    // Maximised it fills the screen and has no edge to drag (a window manager would drop the maximised state
+    // of a window whose size is held); restored, it keeps its designed size.
+    if (!isVisible() || isMinimized() || isMaximized() || isFullScreen())
+        return;
+    setFixedSize(toPx(0, 0, 17700, 10290).size());
+}
+
 void FrmDorvanta_Pano::layOut()
 {
     const SettingsModel& s = *m_ctx.settings;
@@ -639,9 +671,8 @@ void FrmDorvanta_Pano::onMainTick()
     const SettingsModel& s = *m_ctx.settings;
     const QDateTime now = m_ctx.clock ? m_ctx.clock->now() : QDateTime::currentDateTime();
     // Turkish month and weekday names whatever the system's locale, as on the control window.
-    static const QLocale turkish(QLocale::Turkish, QLocale::Turkey);
-    m_date->setText(turkish.toString(now.date(), QStringLiteral("dd MMMM yyyy dddd")));
-    m_clock->setText(now.time().toString(QStringLiteral("HH:mm:ss")));
+    m_date->setText(boardDateText(now.date()));
+    m_clock->setText(boardClockText(now.time()));
 
     m_message = rotateMessage(m_message);
     m_messageStrip->setText(QString(m_message).replace(QLatin1Char('\n'), QLatin1Char(' ')));
