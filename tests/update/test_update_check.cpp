@@ -636,7 +636,7 @@ void TestUpdateCheck::fullUpdateReplacesTheProgramThatRan()
     next.start(program, { QStringLiteral("--version") });
     QVERIFY(next.waitForFinished(10000));
     QCOMPARE(QString::fromUtf8(next.readAllStandardOutput()).trimmed(),
-        QStringLiteral("VenrokDorvanta Güncelleme:02/09/2023 08:00"));
+        QStringLiteral("VenrokDorvanta 1.0-1\nGüncelleme:02/09/2023 08:00"));
 }
 
 QTEST_GUILESS_MAIN(TestUpdateCheck)
