@@ -11,10 +11,12 @@
 #include "ui/control/control_names.h"
 #include "ui/control/frm_dorvanta.h"
 #include "update/installation_settings.h"
+#include "update/release_manifest.h"
 #include "update/update_check.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QMessageBox>
@@ -113,13 +115,14 @@ void TestUpdateButton::serveRelease(const QByteArray& release, bool signedByMake
     const QString dir = m_serverRoot->filePath(ServerFolder);
     QVERIFY(writeFile(dir + QStringLiteral("Guncel_zil.ini"), "G\xFCncelleme:02/09/2023 08:00\r\n"));
     QVERIFY(writeFile(dir + QStringLiteral("VenrokDorvanta.exe"), release));
-    if (signedByMaker) {
-        QByteArray sig(crypto_sign_BYTES, '\0');
-        crypto_sign_detached(reinterpret_cast<unsigned char*>(sig.data()), nullptr,
-            reinterpret_cast<const unsigned char*>(release.constData()), release.size(),
-            reinterpret_cast<const unsigned char*>(m_secretKey.constData()));
-        QVERIFY(writeFile(dir + QStringLiteral("VenrokDorvanta.exe.sig"), sig));
-    }
+    // A manifest signed by the maker; for a release it does not describe when not signedByMaker.
+    ReleaseManifest m;
+    m.versionText = QStringLiteral("Güncelleme:02/09/2023 08:00");
+    m.releaseNumber = UpdateCheck::BuildReleaseNumber + 1;
+    m.fileName = UpdateCheck::ReleaseFile;
+    m.size = release.size();
+    m.sha256 = QCryptographicHash::hash(signedByMaker ? release : release + "x", QCryptographicHash::Sha256);
+    QVERIFY(writeFile(dir + UpdateCheck::ManifestFile, m.signedText(m_secretKey)));
 }
 
 void TestUpdateButton::makeWindow()
@@ -174,7 +177,8 @@ void TestUpdateButton::tickRunsDuringSlowDownload()
     FtpServer::Options slow;
     slow.sendLimit = 50 * 1024; // pyftpdlib reaches about twice this
     startServer(slow);
-    serveRelease(randomBytes(400 * 1024), false); // about four seconds; unsigned, so the program keeps running
+    // About four seconds; not the release its manifest describes, so the program keeps running.
+    serveRelease(randomBytes(400 * 1024), false);
     makeWindow();
     if (!m_window->context().scheduler)
         QFAIL("no scheduler");
@@ -199,7 +203,7 @@ void TestUpdateButton::tickRunsDuringSlowDownload()
 
     QCOMPARE(answers.names(), QStringList({ "UpdateQuestion", "UpdateMessage" }));
     // The box shows the message's carriage return as a line break.
-    QCOMPARE(answers.seen[1].text, UpdateCheck::NotVerifiedMessage + u'\n' + UpdateCheck::NoSignatureReason);
+    QCOMPARE(answers.seen[1].text, UpdateCheck::NotVerifiedMessage + u'\n' + UpdateCheck::MismatchReason);
     QVERIFY2(m_window->isVisible(), "the program keeps running");
     QVERIFY(m_control->shell.commands.isEmpty());
     QVERIFY2(wallMs > 2500, qPrintable(QStringLiteral("the download took %1 ms").arg(wallMs)));

@@ -5,12 +5,15 @@
 #include "ftp_server.h"
 #include "update/ftp_transfer.h"
 #include "update/installation_settings.h"
+#include "update/release_manifest.h"
 #include "update/update_check.h"
 #include "update/update_ui.h"
 
 #include "test_data.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -29,6 +32,9 @@ const QString ServerFolder = QStringLiteral("public_html/upload/dosyalar/");
 // The build's version text as the update server writes it, in Windows-1254 ("ü" is 0xFC).
 const QByteArray Version1254 = "G\xFCncelleme:17/08/2023 17:00";
 const QString Version = QStringLiteral("Güncelleme:17/08/2023 17:00");
+const QString NewVersion = QStringLiteral("Güncelleme:02/09/2023 08:00");
+const QByteArray NewVersion1254 = "G\xFCncelleme:02/09/2023 08:00\r\n";
+constexpr qint64 Newer = UpdateCheck::BuildReleaseNumber + 1;
 
 class RecordingUi : public UpdateUi {
 public:
@@ -40,12 +46,15 @@ public:
     bool askYesNo(const QString& text, const QString& title) override
     {
         events << QStringLiteral("ask|") + title + u'|' + text;
+        if (onAsk)
+            onAsk();
         return answer;
     }
     void endProgram() override { events << QStringLiteral("end"); }
 
     QStringList events;
     bool answer = false;
+    std::function<void()> onAsk; // while the question is open
 };
 
 QByteArray randomBytes(int n)
@@ -71,6 +80,18 @@ struct KeyPair {
             reinterpret_cast<const unsigned char*>(content.constData()), content.size(),
             reinterpret_cast<const unsigned char*>(secretKey.constData()));
         return sig;
+    }
+    // The release's signed manifest, as vd-release-sign writes it.
+    QByteArray manifest(const QByteArray& release, qint64 number, const QString& version = NewVersion,
+        const QString& file = UpdateCheck::ReleaseFile) const
+    {
+        ReleaseManifest m;
+        m.versionText = version;
+        m.releaseNumber = number;
+        m.fileName = file;
+        m.size = release.size();
+        m.sha256 = QCryptographicHash::hash(release, QCryptographicHash::Sha256);
+        return m.signedText(secretKey);
     }
 };
 
@@ -110,6 +131,13 @@ private:
     void serve(const QString& name, const QByteArray& content)
     {
         QVERIFY(writeFile(m_serverRoot->filePath(ServerFolder + name), content));
+    }
+    // A release of the maker with its manifest, and the version file that offers it.
+    void serveRelease(const QByteArray& release, qint64 number = Newer, const QByteArray& versionFile = NewVersion1254)
+    {
+        serve(UpdateCheck::VersionFile, versionFile);
+        serve(UpdateCheck::ReleaseFile, release);
+        serve(UpdateCheck::ManifestFile, m_maker.manifest(release, number));
     }
     QString dataPath(const QString& name) const { return m_data.path(name); }
 
@@ -191,8 +219,8 @@ void TestUpdateCheck::versionFile()
 {
     QFETCH(QByteArray, served);
     QFETCH(QString, offered);
+    serveRelease("release");
     serve(UpdateCheck::VersionFile, served);
-    serve(UpdateCheck::ReleaseFile, "release");
     // What an earlier check left behind.
     QVERIFY(writeFile(dataPath(UpdateCheck::VersionFile), Version1254));
     QVERIFY(writeFile(dataPath(UpdateCheck::DownloadedRelease), "eski indirme"));
@@ -235,14 +263,20 @@ void TestUpdateCheck::confirmedUpdate()
     QVERIFY(writeFile(maker.filePath(QStringLiteral("VenrokDorvanta.exe")), release));
     QProcess sign;
     sign.start(tool,
-        { QStringLiteral("sign"), maker.filePath(QStringLiteral("gizli.key")),
-            maker.filePath(QStringLiteral("VenrokDorvanta.exe")) });
+        { QStringLiteral("manifest"), maker.filePath(QStringLiteral("gizli.key")),
+            maker.filePath(QStringLiteral("VenrokDorvanta.exe")), NewVersion, QString::number(Newer) });
     QVERIFY(sign.waitForFinished(10000) && sign.exitCode() == 0);
+    QProcess check;
+    check.start(tool,
+        { QStringLiteral("check"), publicKey, maker.filePath(QStringLiteral("VenrokDorvanta.manifest")),
+            maker.filePath(QStringLiteral("VenrokDorvanta.exe")) });
+    QVERIFY(check.waitForFinished(10000));
+    QVERIFY2(check.exitCode() == 0, check.readAllStandardOutput().constData());
     InstallationSettings(m_data.iniFile()).setValue(QStringLiteral("Update/PublicKey"), publicKey);
 
-    serve(UpdateCheck::VersionFile, "G\xFCncelleme:02/09/2023 08:00\r\n");
+    serve(UpdateCheck::VersionFile, NewVersion1254);
     serve(UpdateCheck::ReleaseFile, release);
-    serve(UpdateCheck::SignatureFile, readFile(maker.filePath(QStringLiteral("VenrokDorvanta.exe.sig"))));
+    serve(UpdateCheck::ManifestFile, readFile(maker.filePath(QStringLiteral("VenrokDorvanta.manifest"))));
     m_ui.answer = true;
 
     QCOMPARE(runCheck(), UpdateCheck::Result::UpdaterStarted);
@@ -254,7 +288,11 @@ void TestUpdateCheck::confirmedUpdate()
         QStringList({ "normal",
             "message|İndirme Başaralı|Yeni Sürüm İndirildi.. Proğramı Yeniden Açınca Aktif Olacaktır .!", "end" }));
     QCOMPARE(readFile(dataPath(UpdateCheck::DownloadedRelease)), release);
-    QVERIFY(!QFileInfo::exists(dataPath(UpdateCheck::DownloadedSignature)));
+    QVERIFY2(QDir(dataPath(UpdateCheck::WorkFolder)).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        "nothing stays in the private folder");
+    QCOMPARE(QFile::permissions(dataPath(UpdateCheck::WorkFolder))
+            & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser),
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
     // Two CR LF lines in Windows-1254 ("Ğüş" is D0 FC FE): the download in the data folder, then the file of
     // the program that runs (here this test program).
@@ -270,29 +308,39 @@ void TestUpdateCheck::unverifiedRelease_data()
 {
     QTest::addColumn<QString>("fault");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("no signature") << "no signature" << UpdateCheck::NoSignatureReason;
-    QTest::newRow("another key") << "another key" << UpdateCheck::WrongKeyReason;
-    QTest::newRow("built-in key, signed with another") << "built-in key" << UpdateCheck::WrongKeyReason;
-    QTest::newRow("changed after signing") << "changed after signing" << UpdateCheck::WrongKeyReason;
-    QTest::newRow("short signature") << "short signature" << UpdateCheck::NoSignatureReason;
-    QTest::newRow("no release on server") << "no release on server" << UpdateCheck::NoReleaseReason;
-    QTest::newRow("unreadable key in ini") << "unreadable key in ini" << UpdateCheck::NoKeyReason;
-    QTest::newRow("key in ini with one more digit") << "long key in ini" << UpdateCheck::NoKeyReason;
-    QTest::newRow("empty release") << "empty release" << UpdateCheck::NoReleaseReason;
+    QTest::addColumn<bool>("asked"); // whether the question came before the refusal
+    QTest::newRow("no manifest") << "no manifest" << UpdateCheck::NoManifestReason << false;
+    QTest::newRow("another key") << "another key" << UpdateCheck::WrongKeyReason << false;
+    QTest::newRow("built-in key, signed with another") << "built-in key" << UpdateCheck::WrongKeyReason << false;
+    QTest::newRow("manifest changed after signing") << "manifest changed" << UpdateCheck::WrongKeyReason << false;
+    QTest::newRow("manifest cut short") << "manifest cut" << UpdateCheck::BadManifestReason << false;
+    QTest::newRow("manifest of another file") << "another file" << UpdateCheck::BadManifestReason << false;
+    QTest::newRow("unreadable key in ini") << "unreadable key in ini" << UpdateCheck::NoKeyReason << false;
+    QTest::newRow("key in ini with one more digit") << "long key in ini" << UpdateCheck::NoKeyReason << false;
+    QTest::newRow("release changed after signing") << "release changed" << UpdateCheck::MismatchReason << true;
+    QTest::newRow("release shorter than its manifest") << "release short" << UpdateCheck::MismatchReason << true;
+    QTest::newRow("no release on server") << "no release on server" << UpdateCheck::NoReleaseReason << true;
 }
 
 void TestUpdateCheck::unverifiedRelease()
 {
     QFETCH(QString, fault);
     QFETCH(QString, reason);
+    QFETCH(bool, asked);
     QByteArray release = randomBytes(50 * 1024);
-    QByteArray signature = m_maker.sign(release);
+    QByteArray manifest = m_maker.manifest(release, Newer);
     if (fault == QLatin1String("another key"))
-        signature = KeyPair().sign(release);
-    if (fault == QLatin1String("changed after signing"))
+        manifest = KeyPair().manifest(release, Newer);
+    if (fault == QLatin1String("manifest changed"))
+        manifest.replace(QByteArray::number(Newer), QByteArray::number(Newer + 1));
+    if (fault == QLatin1String("manifest cut"))
+        manifest.chop(3);
+    if (fault == QLatin1String("another file"))
+        manifest = m_maker.manifest(release, Newer, NewVersion, UpdateCheck::UpdaterProgram);
+    if (fault == QLatin1String("release changed"))
         release[1000] = char(release[1000] ^ 0x01);
-    if (fault == QLatin1String("short signature"))
-        signature.chop(1);
+    if (fault == QLatin1String("release short"))
+        release.chop(1);
     if (fault == QLatin1String("unreadable key in ini"))
         InstallationSettings(m_data.iniFile()).setValue(QStringLiteral("Update/PublicKey"), QStringLiteral("abc"));
     if (fault == QLatin1String("long key in ini"))
@@ -304,26 +352,26 @@ void TestUpdateCheck::unverifiedRelease()
         QCOMPARE(UpdateCheck::builtInPublicKey().size(), int(crypto_sign_PUBLICKEYBYTES));
         QVERIFY(UpdateCheck::builtInPublicKey() != m_maker.publicKey);
     }
-    if (fault == QLatin1String("empty release")) {
-        release.clear();
-        signature = m_maker.sign(release);
-    }
-    serve(UpdateCheck::VersionFile, "G\xFCncelleme:02/09/2023 08:00\r\n");
+    serve(UpdateCheck::VersionFile, NewVersion1254);
     if (fault != QLatin1String("no release on server"))
         serve(UpdateCheck::ReleaseFile, release);
-    if (fault != QLatin1String("no signature"))
-        serve(UpdateCheck::SignatureFile, signature);
+    if (fault != QLatin1String("no manifest"))
+        serve(UpdateCheck::ManifestFile, manifest);
     m_ui.answer = true;
 
     QCOMPARE(runCheck(), UpdateCheck::Result::NotVerified);
 
-    QCOMPARE(m_ui.events.size(), 4);
-    QCOMPARE(m_ui.events.mid(2),
-        QStringList(
-            { "normal", "message|VenrokDorvanta|İndirilen dosya doğrulanamadı. Güncelleme yapılmadı.\r" + reason }));
+    QStringList expected { "busy" };
+    if (asked) {
+        QVERIFY(m_ui.events.value(1).startsWith(QStringLiteral("ask|")));
+        expected << m_ui.events.value(1);
+    }
+    expected << "normal"
+             << "message|VenrokDorvanta|İndirilen dosya doğrulanamadı. Güncelleme yapılmadı.\r" + reason;
+    QCOMPARE(m_ui.events, expected);
     QVERIFY(!QFileInfo::exists(dataPath(UpdateCheck::DownloadedRelease)));
-    QVERIFY(!QFileInfo::exists(dataPath(UpdateCheck::DownloadedSignature)));
     QVERIFY(!QFileInfo::exists(dataPath(UpdateCheck::InstructionsFile)));
+    QVERIFY(QDir(dataPath(UpdateCheck::WorkFolder)).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
     QVERIFY2(m_shell.commands.isEmpty(), "the updater never sees an unverified file");
 }
 
@@ -404,10 +452,7 @@ void TestUpdateCheck::failures()
 
 void TestUpdateCheck::updaterMissing()
 {
-    const QByteArray release = randomBytes(10 * 1024);
-    serve(UpdateCheck::VersionFile, "yeni\r\n");
-    serve(UpdateCheck::ReleaseFile, release);
-    serve(UpdateCheck::SignatureFile, m_maker.sign(release));
+    serveRelease(randomBytes(10 * 1024), Newer, "yeni\r\n");
     QVERIFY(QFile::remove(dataPath(UpdateCheck::UpdaterProgram)));
     m_ui.answer = true;
 
@@ -420,15 +465,14 @@ void TestUpdateCheck::updaterMissing()
 
 void TestUpdateCheck::programThisUserCannotReplace_data()
 {
-    QTest::addColumn<bool>("folderWritable");
+    QTest::addColumn<QString>("denied"); // "folder", "file", or "package": the package manager's file
     QTest::addColumn<QByteArray>("served");
     QTest::addColumn<QString>("versionMessage");
     const QString newer = QStringLiteral("Mevcut Güncelleme:17/08/2023 17:00\rYeni Sürüm Güncelleme:02/09/2023 08:00");
-    QTest::newRow("read-only folder, same version") << false << Version1254 + "\r\n" << UpdateCheck::CurrentMessage;
-    QTest::newRow("read-only folder, newer version")
-        << false << QByteArray("G\xFCncelleme:02/09/2023 08:00\r\n") << newer;
-    QTest::newRow("read-only program file, newer version")
-        << true << QByteArray("G\xFCncelleme:02/09/2023 08:00\r\n") << newer;
+    QTest::newRow("read-only folder, same version") << "folder" << Version1254 + "\r\n" << UpdateCheck::CurrentMessage;
+    QTest::newRow("read-only folder, newer version") << "folder" << NewVersion1254 << newer;
+    QTest::newRow("read-only program file, newer version") << "file" << NewVersion1254 << newer;
+    QTest::newRow("file of the installed package, newer version") << "package" << NewVersion1254 << newer;
 }
 
 // A program installed by the system (in /usr/bin, owned by root): the check tells the version and that system
@@ -436,13 +480,11 @@ void TestUpdateCheck::programThisUserCannotReplace_data()
 // as the ordinary user "nobody".
 void TestUpdateCheck::programThisUserCannotReplace()
 {
-    QFETCH(bool, folderWritable);
+    QFETCH(QString, denied);
+    const bool folderWritable = denied != QLatin1String("folder");
     QFETCH(QByteArray, served);
     QFETCH(QString, versionMessage);
-    const QByteArray release = randomBytes(10 * 1024);
-    serve(UpdateCheck::VersionFile, served);
-    serve(UpdateCheck::ReleaseFile, release);
-    serve(UpdateCheck::SignatureFile, m_maker.sign(release));
+    serveRelease(randomBytes(10 * 1024), Newer, served);
     m_ui.answer = true;
 
     const QString bin = m_base->filePath(QStringLiteral("usr/bin"));
@@ -456,7 +498,8 @@ void TestUpdateCheck::programThisUserCannotReplace()
     // As root the files stay root's and the check runs as another user; else the rights are taken away.
     QVERIFY(QFile::setPermissions(m_base->path(), rwx));
     QVERIFY(QFile::setPermissions(m_data.root(), rwx));
-    QVERIFY(QFile::setPermissions(program, root ? rx | QFileDevice::WriteOwner : rx));
+    const bool package = denied == QLatin1String("package");
+    QVERIFY(QFile::setPermissions(program, package ? rwx : root ? rx | QFileDevice::WriteOwner : rx));
     QVERIFY(QFile::setPermissions(bin, folderWritable ? rwx : (root ? rx | QFileDevice::WriteOwner : rx)));
     QVERIFY(QFileInfo(program).isExecutable());
 
@@ -465,6 +508,9 @@ void TestUpdateCheck::programThisUserCannotReplace()
     UpdateCheck check(m_data, transfer, m_shell, m_ui);
     check.configure(ini);
     check.setProgramFile(program);
+    const QString record = m_base->filePath(QStringLiteral("venrokdorvanta.list"));
+    QVERIFY(writeFile(record, package ? "/.\n" + QFile::encodeName(program) + "\n" : QByteArray("/.\n")));
+    check.setPackageRecord(record);
     UpdateCheck::Result result;
     if (root) {
         QVERIFY(::setegid(65534) == 0 && ::seteuid(65534) == 0);
@@ -475,10 +521,14 @@ void TestUpdateCheck::programThisUserCannotReplace()
     }
     QFile::setPermissions(bin, rwx);
 
-    QCOMPARE(result, UpdateCheck::Result::SystemManaged);
+    // The second box names why: the package manager's file, or what this user may not write.
+    const QString why = package ? UpdateCheck::SystemManagedMessage
+        : folderWritable        ? UpdateCheck::FileRightsMessage.arg(program)
+                                : UpdateCheck::FolderRightsMessage.arg(bin);
+    QCOMPARE(result, package ? UpdateCheck::Result::SystemManaged : UpdateCheck::Result::NotPermitted);
     QCOMPARE(m_ui.events,
-        QStringList({ "busy", "message|VenrokDorvanta|" + versionMessage,
-            "message|VenrokDorvanta|" + UpdateCheck::SystemManagedMessage, "normal" }));
+        QStringList({ "busy", "message|VenrokDorvanta|" + versionMessage, "message|VenrokDorvanta|" + why, "normal" }));
+    QVERIFY2(!why.contains(QStringLiteral("sistem tarafından")) || package, qPrintable(why));
     QCOMPARE(readFile(program), QByteArray("installed program"));
     for (const QString& name :
         { UpdateCheck::DownloadedRelease, UpdateCheck::DownloadedSignature, UpdateCheck::InstructionsFile })
@@ -597,9 +647,7 @@ void TestUpdateCheck::fullUpdateReplacesTheProgramThatRan()
         QVERIFY(release.contains(from));
         release.replace(from, to);
     }
-    serve(UpdateCheck::VersionFile, "G\xFCncelleme:02/09/2023 08:00\r\n");
-    serve(UpdateCheck::ReleaseFile, release);
-    serve(UpdateCheck::SignatureFile, m_maker.sign(release));
+    serveRelease(release);
 
     QProcess running;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
