@@ -81,16 +81,19 @@ public:
         return run(args);
     }
 
-    // The hostile server: bytes sent by its downloads of `name` so far (-1: none asked for).
+    // The hostile server: the most bytes one download of `name` has sent so far (-1: none was asked for).
     qint64 sentBytes(const QString& name)
     {
-        qint64 total = -1;
+        qint64 most = -1;
         for (const QString& line : log().split(u'\n')) {
             const QStringList words = line.trimmed().split(u' ');
             if (words.size() == 3 && words[0] == QLatin1String("SENT") && words[1] == name)
-                total = qMax<qint64>(total, 0) + words[2].toLongLong();
+                most = qMax(most, words[2].toLongLong());
+            if (words.size() == 3 && words[0] == QLatin1String("CMD") && words[1] == QLatin1String("RETR")
+                && words[2] == name)
+                most = qMax<qint64>(most, 0);
         }
-        return total;
+        return most;
     }
 
     bool run(const QStringList& args)

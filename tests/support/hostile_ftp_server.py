@@ -3,8 +3,8 @@
 #   --huge NAME     a file of --huge-size bytes (default 3 GB) made up as it is sent, never stored; its SIZE is
 #                   told unless --hide-size
 #   --slow NAME     a file of --root sent at --slow-rate bytes a second (default 2)
-# Prints "PORT <n>" once it listens; after each RETR "SENT <name> <bytes>" on standard error, with the bytes
-# that the client's socket took.  Run with /usr/bin/python3.
+# Prints "PORT <n>" once it listens; during each RETR "SENT <name> <bytes>" on standard error, with the bytes
+# the client's socket has taken so far (the last line of a download tells its total).  Run with /usr/bin/python3.
 import argparse
 import os
 import socket
@@ -89,7 +89,7 @@ class Session(threading.Thread):
             self.reply("227 Pasif (127,0,0,1,%d,%d)" % (port // 256, port % 256))
         elif cmd == "SIZE":
             if arg in a.huge:
-                self.reply("550 boyut yok" if a.hide_size else "213 %d" % a.huge_size)
+                self.reply("502 SIZE yok" if a.hide_size else "213 %d" % a.huge_size)
             elif os.path.isfile(self.local(arg)):
                 self.reply("213 %d" % os.path.getsize(self.local(arg)))
             else:
@@ -129,6 +129,7 @@ class Session(threading.Thread):
                 chunk = b"x" * 512
                 while sent < a.huge_size:
                     sent += data.send(chunk[: a.huge_size - sent])
+                    log("SENT", name, sent)
                     time.sleep(0.02)
             else:
                 with open(self.local(name), "rb") as f:
@@ -136,6 +137,7 @@ class Session(threading.Thread):
                 if name in a.slow:
                     while sent < len(content):
                         sent += data.send(content[sent : sent + a.slow_rate])
+                        log("SENT", name, sent)
                         time.sleep(1.0)
                 else:
                     data.sendall(content)

@@ -2,6 +2,7 @@
 // operating-system shell played by the test.
 
 #include "fakes.h"
+#include "fault_mounts.h"
 #include "ftp_server.h"
 #include "update/ftp_transfer.h"
 #include "update/installation_settings.h"
@@ -125,6 +126,17 @@ private Q_SLOTS:
     void publicKeyText();
     void versionFileForm_data();
     void versionFileForm();
+    void manifestText_data();
+    void manifestText();
+    void onlyANewerReleaseIsTaken_data();
+    void onlyANewerReleaseIsTaken();
+    void plantedLinksAreNotFollowed_data();
+    void plantedLinksAreNotFollowed();
+    void hostileServer_data();
+    void hostileServer();
+    void cancelDuringDownload();
+    void fullDisk_data();
+    void fullDisk();
 
 private:
     UpdateCheck::Result runCheck();
@@ -140,6 +152,24 @@ private:
         serve(UpdateCheck::ManifestFile, m_maker.manifest(release, number));
     }
     QString dataPath(const QString& name) const { return m_data.path(name); }
+    // The installation's [Update] pointed at another server (plain FTP unless it has TLS).
+    void useServer(FtpServer& server)
+    {
+        InstallationSettings ini(m_data.iniFile());
+        ini.setValue(QStringLiteral("Update/Port"), QString::number(server.port()));
+        ini.setValue(
+            QStringLiteral("Update/AllowPlain"), server.options().tls ? QStringLiteral("0") : QStringLiteral("1"));
+        ini.setValue(QStringLiteral("Update/CaFile"), server.certificateFile());
+    }
+    // The files a pyftpdlib server with logCommands was asked for.
+    QStringList retrieved(FtpServer& server)
+    {
+        QStringList names;
+        for (const QString& line : server.receivedCommands())
+            if (line.section(u' ', 1, 1) == QLatin1String("RETR"))
+                names << line.section(u' ', 2);
+        return names;
+    }
 
     KeyPair m_maker;
     std::unique_ptr<QTemporaryDir> m_base;
@@ -685,6 +715,355 @@ void TestUpdateCheck::fullUpdateReplacesTheProgramThatRan()
     QVERIFY(next.waitForFinished(10000));
     QCOMPARE(QString::fromUtf8(next.readAllStandardOutput()).trimmed(),
         QStringLiteral("VenrokDorvanta Güncelleme:02/09/2023 08:00"));
+}
+
+void TestUpdateCheck::manifestText_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("check"); // ReleaseManifest::Check
+    const QByteArray release = "release bytes";
+    const QByteArray good = m_maker.manifest(release, 2023090200);
+    const auto resigned = [&](QByteArray body) {
+        // A body the maker did sign, however odd: the signature holds, the form decides.
+        QByteArray sig(crypto_sign_BYTES, '\0');
+        crypto_sign_detached(reinterpret_cast<unsigned char*>(sig.data()), nullptr,
+            reinterpret_cast<const unsigned char*>(body.constData()), body.size(),
+            reinterpret_cast<const unsigned char*>(m_maker.secretKey.constData()));
+        return body + "signature: " + sig.toHex() + "\n";
+    };
+    const QByteArray body = good.left(good.indexOf("signature: "));
+    const int Good = int(ReleaseManifest::Check::Good), Malformed = int(ReleaseManifest::Check::Malformed),
+              BadSignature = int(ReleaseManifest::Check::BadSignature);
+    QTest::newRow("as signed") << good << Good;
+    QTest::newRow("without the last line end") << good.chopped(1) << Good;
+    QTest::newRow("release number raised") << QByteArray(good).replace("2023090200", "2023090201") << BadSignature;
+    QTest::newRow("version text changed") << QByteArray(good).replace("02/09/2023", "03/09/2023") << BadSignature;
+    QTest::newRow("signed by another key") << KeyPair().manifest(release, 2023090200) << BadSignature;
+    QTest::newRow("no signature line") << body << Malformed;
+    QTest::newRow("signature cut short") << good.chopped(3) << Malformed;
+    QTest::newRow("a line after the signature") << good + "extra\n" << Malformed;
+    QTest::newRow("CR LF line ends, signed") << resigned(QByteArray(body).replace("\n", "\r\n")) << Malformed;
+    QTest::newRow("fields out of order, signed") << resigned(QByteArray(body).replace(
+        "release: 2023090200\nfile: VenrokDorvanta.exe\n", "file: VenrokDorvanta.exe\nrelease: 2023090200\n"))
+                                                 << Malformed;
+    QTest::newRow("negative release number, signed")
+        << resigned(QByteArray(body).replace("release: 2023090200", "release: -2023090200")) << Malformed;
+    QTest::newRow("19-digit release number, signed")
+        << resigned(QByteArray(body).replace("release: 2023090200", "release: 9999999999999999999")) << Malformed;
+    QTest::newRow("file name with a folder, signed")
+        << resigned(QByteArray(body).replace("file: VenrokDorvanta.exe", "file: ../GUNCEL.EXE")) << Malformed;
+    QTest::newRow("another first line, signed")
+        << resigned(QByteArray(body).replace("manifest 1", "manifest 2")) << Malformed;
+    QTest::newRow("larger than 4096 bytes") << good + QByteArray(4096, '\n') << Malformed;
+}
+
+void TestUpdateCheck::manifestText()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(int, check);
+    ReleaseManifest m;
+    QCOMPARE(int(ReleaseManifest::read(text, m_maker.publicKey, m)), check);
+    if (check == int(ReleaseManifest::Check::Good)) {
+        QCOMPARE(m.versionText, NewVersion);
+        QCOMPARE(m.releaseNumber, qint64(2023090200));
+        QCOMPARE(m.fileName, UpdateCheck::ReleaseFile);
+        QCOMPARE(m.size, qint64(13));
+        QCOMPARE(m.sha256, QCryptographicHash::hash("release bytes", QCryptographicHash::Sha256));
+    }
+    QCOMPARE(int(ReleaseManifest::read(text, QByteArray(), m)), int(ReleaseManifest::Check::NoKey));
+}
+
+void TestUpdateCheck::onlyANewerReleaseIsTaken_data()
+{
+    QTest::addColumn<qint64>("number"); // in the manifest the server has
+    QTest::addColumn<bool>("relabelled"); // the manifest of an old release beside a new version text
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("older signed release") << UpdateCheck::BuildReleaseNumber - 1 << false << false;
+    QTest::newRow("the same release again") << UpdateCheck::BuildReleaseNumber << false << false;
+    QTest::newRow("an old release relabelled as new") << qint64(2020010100) << true << false;
+    QTest::newRow("a newer release") << Newer << false << true;
+}
+
+// A validly signed release is taken only when its manifest names a higher release number than this build's;
+// the server's log shows that nothing past the manifest was asked for otherwise.
+void TestUpdateCheck::onlyANewerReleaseIsTaken()
+{
+    QFETCH(qint64, number);
+    QFETCH(bool, relabelled);
+    QFETCH(bool, taken);
+    const QByteArray release = randomBytes(20 * 1024);
+    serveRelease(release, number, relabelled ? QByteArray("G\xFCncelleme:01/01/2030 08:00\r\n") : NewVersion1254);
+    if (relabelled) // the old manifest says what it says; only the version file was changed
+        serve(UpdateCheck::ManifestFile,
+            m_maker.manifest(release, number, QStringLiteral("Güncelleme:01/01/2020 08:00")));
+    FtpServer::Options options = m_server->options();
+    options.logCommands = true;
+    FtpServer server(m_serverRoot->path(), options);
+    QVERIFY(server.start());
+    useServer(server);
+    m_ui.answer = true;
+
+    const UpdateCheck::Result result = runCheck();
+
+    const QStringList asked = retrieved(server);
+    QVERIFY2(asked.contains(UpdateCheck::ManifestFile), qPrintable(asked.join(u',')));
+    if (taken) {
+        QCOMPARE(result, UpdateCheck::Result::UpdaterStarted);
+        QCOMPARE(readFile(dataPath(UpdateCheck::DownloadedRelease)), release);
+        return;
+    }
+    QCOMPARE(result, UpdateCheck::Result::NotNewer);
+    QCOMPARE(m_ui.events,
+        QStringList({ "busy", "normal",
+            "message|VenrokDorvanta|Sunucudaki sürüm bu sürümden eski ya da aynı; güncelleme yapılmadı." }));
+    QVERIFY2(!asked.contains(UpdateCheck::ReleaseFile), "nothing past the manifest is downloaded");
+    QVERIFY(!QFileInfo::exists(dataPath(UpdateCheck::DownloadedRelease)));
+    QVERIFY(!QFileInfo::exists(dataPath(UpdateCheck::InstructionsFile)));
+    QVERIFY(m_shell.commands.isEmpty());
+}
+
+void TestUpdateCheck::plantedLinksAreNotFollowed_data()
+{
+    QTest::addColumn<bool>("duringQuestion"); // else before the check
+    QTest::addColumn<bool>("genuine"); // the server's release is the one its manifest describes
+    QTest::newRow("before the check, genuine release") << false << true;
+    QTest::newRow("before the check, changed release") << false << false;
+    QTest::newRow("during the question, genuine release") << true << true;
+    QTest::newRow("during the question, changed release") << true << false;
+}
+
+// Links planted at every path the check writes (in the data folder, and the private folder itself or what
+// is in it) point at files outside the data folder: they stay byte for byte as they were.
+void TestUpdateCheck::plantedLinksAreNotFollowed()
+{
+    QFETCH(bool, duringQuestion);
+    QFETCH(bool, genuine);
+    const QByteArray release = randomBytes(30 * 1024);
+    serveRelease(release);
+    if (!genuine) {
+        QByteArray changed = release;
+        changed[100] = char(changed[100] ^ 0x20);
+        serve(UpdateCheck::ReleaseFile, changed);
+    }
+
+    QTemporaryDir outside;
+    const QStringList names { UpdateCheck::VersionFile, UpdateCheck::DownloadedRelease,
+        UpdateCheck::DownloadedSignature, UpdateCheck::InstructionsFile, UpdateCheck::ManifestFile };
+    QMap<QString, QByteArray> before;
+    for (const QString& name : names) {
+        const QByteArray content = "outside " + name.toUtf8() + ' ' + randomBytes(16).toHex();
+        QVERIFY(writeFile(outside.filePath(name), content));
+        before[outside.filePath(name)] = content;
+    }
+    const QString work = dataPath(UpdateCheck::WorkFolder);
+    const auto plant = [&] {
+        for (const QString& name : names) {
+            QFile::remove(dataPath(name));
+            QVERIFY(QFile::link(outside.filePath(name), dataPath(name)));
+            if (QFileInfo(work).isDir() && !QFileInfo(work).isSymLink()) {
+                QFile::remove(work + u'/' + name);
+                QFile::link(outside.filePath(name), work + u'/' + name);
+            }
+        }
+    };
+    if (duringQuestion) {
+        m_ui.onAsk = plant;
+    } else {
+        plant();
+        QVERIFY(QFile::link(outside.path(), work)); // the private folder itself
+    }
+    m_ui.answer = true;
+
+    const UpdateCheck::Result result = runCheck();
+
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        QVERIFY2(readFile(it.key()) == it.value(), qPrintable(it.key()));
+    QCOMPARE(QDir(outside.path()).entryList(QDir::Files | QDir::Hidden).size(), names.size());
+    QFileInfo folder(work);
+    QVERIFY2(folder.isDir() && !folder.isSymLink(), "a real private folder");
+    QCOMPARE(folder.ownerId(), uint(::geteuid()));
+    if (genuine) {
+        QCOMPARE(result, UpdateCheck::Result::UpdaterStarted);
+        QVERIFY(!QFileInfo(dataPath(UpdateCheck::DownloadedRelease)).isSymLink());
+        QCOMPARE(readFile(dataPath(UpdateCheck::DownloadedRelease)), release);
+        QVERIFY(!QFileInfo(dataPath(UpdateCheck::InstructionsFile)).isSymLink());
+        QVERIFY(readFile(dataPath(UpdateCheck::InstructionsFile)).endsWith("\r\n"));
+    } else {
+        QCOMPARE(result, UpdateCheck::Result::NotVerified);
+        QVERIFY(m_shell.commands.isEmpty());
+        QVERIFY2(!QFileInfo(dataPath(UpdateCheck::DownloadedRelease)).isFile()
+                || QFileInfo(dataPath(UpdateCheck::DownloadedRelease)).isSymLink(),
+            "nothing is installed");
+    }
+}
+
+void TestUpdateCheck::hostileServer_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("message"); // its start
+    QTest::addColumn<QString>("file"); // whose bytes sent the server counts
+    QTest::addColumn<qint64>("maxSent");
+    QTest::addColumn<int>("maxMs");
+    const QString tooBigVersion = QStringLiteral(" 321 - Sunucudaki sürüm dosyası (Guncel_zil.ini) çok büyük: ");
+    QTest::newRow("3 GB version file, size told")
+        << "huge version" << tooBigVersion + "3221225472 bayt" << UpdateCheck::VersionFile << qint64(0) << 10000;
+    QTest::newRow("3 GB version file, size not told")
+        << "huge version, size hidden" << tooBigVersion + "en çok 4096 bayt olabilir; aktarım durduruldu."
+        << UpdateCheck::VersionFile << qint64(8 * 1024) << 10000;
+    QTest::newRow("version file at 2 bytes a second")
+        << "slow version"
+        << " 28 - Sunucu çok yavaş: Guncel_zil.ini 3 saniyede indirilemedi; aktarım durduruldu."
+        << UpdateCheck::VersionFile << qint64(16) << 8000;
+    QTest::newRow("3 GB manifest, size not told")
+        << "huge manifest"
+        << " 63 - Sunucudaki dosya (VenrokDorvanta.manifest) izin verilenden büyük (en çok 4096 bayt)"
+        << UpdateCheck::ManifestFile << qint64(8 * 1024) << 10000;
+    QTest::newRow("release larger than its manifest")
+        << "long release"
+        << " 63 - Sunucudaki dosya (VenrokDorvanta.exe) izin verilenden büyük (en çok 20480 bayt)"
+        << UpdateCheck::ReleaseFile << qint64(20480) << 10000;
+    QTest::newRow("release at 2 bytes a second")
+        << "slow release"
+        << " 28 - Sunucu çok yavaş: VenrokDorvanta.exe 3 saniyede indirilemedi; aktarım durduruldu."
+        << UpdateCheck::ReleaseFile << qint64(16) << 8000;
+}
+
+// A server that sends without end, or too slowly, is stopped at the size or time limit, and the operator is
+// told which; nothing of what arrived is kept.
+void TestUpdateCheck::hostileServer()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, message);
+    QFETCH(QString, file);
+    QFETCH(qint64, maxSent);
+    QFETCH(int, maxMs);
+    const QByteArray release = randomBytes(20 * 1024);
+    serveRelease(release);
+    FtpServer::Options options;
+    if (kind.startsWith(QLatin1String("huge")))
+        options.hugeFiles << file;
+    options.hideSize = kind.endsWith(QLatin1String("hidden")) || kind == QLatin1String("huge manifest");
+    if (kind.startsWith(QLatin1String("slow")))
+        options.slowFiles << file;
+    if (kind == QLatin1String("long release")) {
+        options.slowFiles << QStringLiteral("none"); // the hostile server, telling the true size
+        serve(UpdateCheck::ReleaseFile, release + randomBytes(1024 * 1024));
+    }
+    FtpServer server(m_serverRoot->path(), options);
+    QVERIFY(server.start());
+    useServer(server);
+    InstallationSettings ini(m_data.iniFile());
+    ini.setValue(QStringLiteral("Update/TimeoutSeconds"), QStringLiteral("3"));
+    ini.setValue(QStringLiteral("Update/VersionTimeoutSeconds"), QStringLiteral("3"));
+    m_ui.answer = true;
+
+    QElapsedTimer clock;
+    clock.start();
+    const UpdateCheck::Result result = runCheck();
+    const qint64 took = clock.elapsed();
+
+    QCOMPARE(result, UpdateCheck::Result::Failed);
+    const QString shown = m_ui.events.value(m_ui.events.size() - 2);
+    QVERIFY2(shown.startsWith(QStringLiteral("message|VenrokDorvanta|") + message), qPrintable(shown));
+    QCOMPARE(m_ui.events.last(), QStringLiteral("normal"));
+    QVERIFY2(took < maxMs, qPrintable(QStringLiteral("%1 ms").arg(took)));
+    const qint64 sent = server.sentBytes(file);
+    qInfo("%s: %lld bytes sent, %lld ms", qPrintable(kind), qlonglong(sent), qlonglong(took));
+    QVERIFY2(sent <= maxSent, qPrintable(QStringLiteral("%1 bytes sent").arg(sent)));
+    QVERIFY(!QFileInfo::exists(dataPath(UpdateCheck::DownloadedRelease)));
+    QVERIFY(QDir(dataPath(UpdateCheck::WorkFolder)).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+    QVERIFY(m_shell.commands.isEmpty());
+}
+
+// Cancelling a release download stops it within a second and leaves nothing of it.
+void TestUpdateCheck::cancelDuringDownload()
+{
+    const QByteArray release = randomBytes(2 * 1024 * 1024);
+    serveRelease(release);
+    FtpServer::Options slow;
+    slow.sendLimit = 64 * 1024; // half a minute for the whole release
+    FtpServer server(m_serverRoot->path(), slow);
+    QVERIFY(server.start());
+    useServer(server);
+    m_ui.answer = true;
+
+    const InstallationSettings ini(m_data.iniFile());
+    FtpTransfer transfer(FtpAccount::fromInstallation(ini));
+    UpdateCheck check(m_data, transfer, m_shell, m_ui);
+    check.configure(ini);
+    QElapsedTimer sinceCancel;
+    qint64 receivedAtCancel = 0;
+    QObject::connect(&transfer, &Transfer::progress, &transfer, [&](qint64 received) {
+        if (received > 128 * 1024 && !sinceCancel.isValid()) {
+            receivedAtCancel = received;
+            sinceCancel.start();
+            check.cancel();
+        }
+    });
+    const UpdateCheck::Result result = check.run();
+
+    QCOMPARE(result, UpdateCheck::Result::Cancelled);
+    QVERIFY(sinceCancel.isValid());
+    const qint64 stopMs = sinceCancel.elapsed();
+    qInfo("cancelled after %lld bytes, stopped in %lld ms", qlonglong(receivedAtCancel), qlonglong(stopMs));
+    QVERIFY2(stopMs < 1000, qPrintable(QStringLiteral("%1 ms").arg(stopMs)));
+    QCOMPARE(m_ui.events.last(), QStringLiteral("normal"));
+    QCOMPARE(m_ui.events.value(m_ui.events.size() - 2),
+        QStringLiteral("message|VenrokDorvanta|") + UpdateCheck::CancelledMessage);
+    QVERIFY(!QFileInfo::exists(dataPath(UpdateCheck::DownloadedRelease)));
+    QVERIFY(QDir(dataPath(UpdateCheck::WorkFolder)).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+    QVERIFY(m_shell.commands.isEmpty());
+}
+
+void TestUpdateCheck::fullDisk_data()
+{
+    QTest::addColumn<bool>("filled"); // the disk has no byte left, else some room but less than the release needs
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no room for the release") << false << " 61 - Diskte yeterli boş yer yok: yeni sürüm için ";
+    QTest::newRow("no room for the version file")
+        << true << " 61 - Disk dolu: Guncel_zil.ini yazılamadı; alınanlar silindi.";
+}
+
+// A data folder on a small disk: the release is not begun without room for it, and a disk that fills during a
+// transfer is named as the cause.
+void TestUpdateCheck::fullDisk()
+{
+    QFETCH(bool, filled);
+    QFETCH(QString, message);
+    test::FaultMounts mounts;
+    if (!mounts.isAvailable())
+        QSKIP(qPrintable(mounts.why()));
+    const QString root = m_base->filePath(QStringLiteral("kucuk disk"));
+    QVERIFY(QDir().mkpath(root));
+    QVERIFY(mounts.mountTmpfs(root, 8 * 1024));
+    const DataFolder small(root);
+    QVERIFY(QFile::copy(m_data.iniFile(), small.iniFile()));
+    QVERIFY(writeFile(small.path(UpdateCheck::UpdaterProgram), "updater"));
+    serveRelease(randomBytes(1024 * 1024));
+    FtpServer::Options options;
+    options.logCommands = true;
+    FtpServer server(m_serverRoot->path(), options);
+    QVERIFY(server.start());
+    InstallationSettings(small.iniFile()).setValue(QStringLiteral("Update/Port"), QString::number(server.port()));
+    InstallationSettings(small.iniFile()).setValue(QStringLiteral("Update/AllowPlain"), QStringLiteral("1"));
+    InstallationSettings(small.iniFile()).setValue(QStringLiteral("Update/CaFile"), QString());
+    if (filled)
+        QVERIFY(mounts.fill(root));
+    m_ui.answer = true;
+
+    const InstallationSettings ini(small.iniFile());
+    FtpTransfer transfer(FtpAccount::fromInstallation(ini));
+    UpdateCheck check(small, transfer, m_shell, m_ui);
+    check.configure(ini);
+    QCOMPARE(check.run(), UpdateCheck::Result::Failed);
+
+    const QString shown = m_ui.events.value(m_ui.events.size() - 2);
+    QVERIFY2(shown.startsWith(QStringLiteral("message|VenrokDorvanta|") + message), qPrintable(shown));
+    QVERIFY2(!retrieved(server).contains(UpdateCheck::ReleaseFile), "the release was not begun");
+    QVERIFY(!QFileInfo::exists(small.path(UpdateCheck::DownloadedRelease)));
+    QVERIFY(QDir(small.path(UpdateCheck::WorkFolder)).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+    if (filled)
+        QVERIFY(mounts.unfill(root));
 }
 
 QTEST_GUILESS_MAIN(TestUpdateCheck)
