@@ -53,6 +53,7 @@ private Q_SLOTS:
     void cleanup();
     void confirmedUpdateEndsProgram();
     void tickRunsDuringSlowDownload();
+    void secondPressCancels();
 
 private:
     void startServer(const FtpServer::Options& options);
@@ -218,6 +219,53 @@ void TestUpdateButton::tickRunsDuringSlowDownload()
     // A blocked window would miss several ticks in a row; a loaded machine may make one a little late.
     QVERIFY2(worstGap < 1500, qPrintable(QStringLiteral("a tick came %1 ms after the one before").arg(worstGap)));
     QVERIFY2(cpuMs < 0.3 * wallMs, "waiting does not spin");
+    QVERIFY(m_session->ITCReady());
+}
+
+// While a check runs the button reads "İptal"; pressing it stops the download within a second, deletes
+// what arrived, and the button reads "Yeni Sürüm varmı?" again.
+void TestUpdateButton::secondPressCancels()
+{
+    FtpServer::Options slow;
+    slow.sendLimit = 50 * 1024;
+    startServer(slow);
+    const QByteArray release = randomBytes(1024 * 1024); // some ten seconds
+    serveRelease(release, true);
+    makeWindow();
+    QCOMPARE(updateButton()->text(), QStringLiteral("Yeni Sürüm varmı?"));
+    test::BoxAnswers answers { QMessageBox::Yes };
+
+    QString captionWhileRunning;
+    qint64 receivedBeforeCancel = 0;
+    QElapsedTimer sinceCancel;
+    connect(m_session, &Session::updateProgress, this, [&](qint64 received) {
+        if (received < 100 * 1024 || sinceCancel.isValid())
+            return;
+        receivedBeforeCancel = received;
+        captionWhileRunning = updateButton()->text();
+        sinceCancel.start();
+        updateButton()->click();
+    });
+    qint64 stopMs = -1; // from the press to the box that tells of the cancel
+    answers.onBox = [&](QMessageBox&) {
+        if (sinceCancel.isValid() && stopMs < 0)
+            stopMs = sinceCancel.elapsed();
+    };
+    updateButton()->click();
+
+    QCOMPARE(captionWhileRunning, QStringLiteral("İptal"));
+    QVERIFY(receivedBeforeCancel >= 100 * 1024);
+    qInfo("cancelled after %lld bytes; the check ended %lld ms later", qlonglong(receivedBeforeCancel),
+        qlonglong(stopMs));
+    QCOMPARE(answers.names(), QStringList({ "UpdateQuestion", "UpdateMessage" }));
+    QCOMPARE(answers.seen[1].text, UpdateCheck::CancelledMessage);
+    QVERIFY2(stopMs >= 0 && stopMs < 1000, qPrintable(QString::number(stopMs)));
+    QCOMPARE(updateButton()->text(), QStringLiteral("Yeni Sürüm varmı?"));
+    QVERIFY(!QFileInfo::exists(m_data->path(UpdateCheck::DownloadedRelease)));
+    QVERIFY(
+        QDir(m_data->path(UpdateCheck::WorkFolder)).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+    QVERIFY(m_control->shell.commands.isEmpty());
+    QVERIFY2(m_window->isVisible(), "the program keeps running");
     QVERIFY(m_session->ITCReady());
 }
 
