@@ -9,6 +9,7 @@
 #include "update/release_manifest.h"
 #include "update/update_check.h"
 #include "update/update_ui.h"
+#include "vsftpd_server.h"
 
 #include "test_data.h"
 
@@ -137,6 +138,8 @@ private Q_SLOTS:
     void cancelDuringDownload();
     void fullDisk_data();
     void fullDisk();
+    void againstVsftpdWithTls_data();
+    void againstVsftpdWithTls();
 
 private:
     UpdateCheck::Result runCheck();
@@ -1064,6 +1067,50 @@ void TestUpdateCheck::fullDisk()
     QVERIFY(QDir(small.path(UpdateCheck::WorkFolder)).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
     if (filled)
         QVERIFY(mounts.unfill(root));
+}
+
+void TestUpdateCheck::againstVsftpdWithTls_data()
+{
+    QTest::addColumn<qint64>("number");
+    QTest::newRow("a newer release") << Newer;
+    QTest::newRow("an older signed release") << UpdateCheck::BuildReleaseNumber - 1;
+}
+
+// Another server than the tests' own: Debian's vsftpd, TLS required for login and data, its certificate trusted.
+void TestUpdateCheck::againstVsftpdWithTls()
+{
+    QFETCH(qint64, number);
+    if (const QString why = test::VsftpdServer::unavailable(); !why.isEmpty())
+        QSKIP(qPrintable(why));
+    const QByteArray release = randomBytes(100 * 1024);
+    serveRelease(release, number);
+    test::VsftpdServer server(m_serverRoot->path());
+    QVERIFY2(server.start(), qPrintable(server.output()));
+    InstallationSettings ini(m_data.iniFile());
+    ini.setValue(QStringLiteral("Update/Port"), QString::number(server.port()));
+    ini.setValue(QStringLiteral("Update/User"), QStringLiteral("anonymous"));
+    ini.setValue(QStringLiteral("Update/Password"), QStringLiteral("okul@example.org")); // so TLS is required
+    ini.setValue(QStringLiteral("Update/AllowPlain"), QStringLiteral("0"));
+    ini.setValue(QStringLiteral("Update/CaFile"), server.certificateFile());
+    m_ui.answer = true;
+
+    const UpdateCheck::Result result = runCheck();
+
+    const QString log = server.log();
+    QVERIFY2(log.contains(QStringLiteral("OK DOWNLOAD")), qPrintable(log.right(2000)));
+    // The login only once TLS is up, and the data protected too.
+    const qsizetype tlsAt = log.indexOf(QStringLiteral("234 Proceed with negotiation"));
+    QVERIFY2(tlsAt >= 0 && tlsAt < log.indexOf(QStringLiteral("USER anonymous")), qPrintable(log.left(1500)));
+    QVERIFY2(log.contains(QStringLiteral("\"PROT P\"")), qPrintable(log.left(3000)));
+    if (number > UpdateCheck::BuildReleaseNumber) {
+        QCOMPARE(result, UpdateCheck::Result::UpdaterStarted);
+        QCOMPARE(readFile(dataPath(UpdateCheck::DownloadedRelease)), release);
+        QVERIFY(log.contains(QStringLiteral("/VenrokDorvanta.exe\", 102400 bytes")));
+    } else {
+        QCOMPARE(result, UpdateCheck::Result::NotNewer);
+        QVERIFY2(!log.contains(QStringLiteral("VenrokDorvanta.exe\"")), "the release was not asked for");
+        QVERIFY(!QFileInfo::exists(dataPath(UpdateCheck::DownloadedRelease)));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestUpdateCheck)
