@@ -157,8 +157,10 @@ bool PrivateFolder::writeNew(const QString& name, const QByteArray& bytes, QStri
         if (w < 0 && errno == EINTR)
             continue;
         ok = w > 0;
-        data += w;
-        left -= w;
+        if (ok) {
+            data += w;
+            left -= w;
+        }
     }
     ok = ok && ::fsync(fd) == 0;
     if (!ok)
