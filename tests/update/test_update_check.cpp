@@ -758,6 +758,23 @@ void TestUpdateCheck::manifestText_data()
     QTest::newRow("another first line, signed")
         << resigned(QByteArray(body).replace("manifest 1", "manifest 2")) << Malformed;
     QTest::newRow("larger than 4096 bytes") << good + QByteArray(4096, '\n') << Malformed;
+    QTest::newRow("release number with a plus sign, signed")
+        << resigned(QByteArray(body).replace("release: 2023090200", "release: +2023090200")) << Malformed;
+    QTest::newRow("size with a blank before it, signed")
+        << resigned(QByteArray(body).replace("size: 13", "size:  13")) << Malformed;
+    QTest::newRow("digest in upper case, signed")
+        << resigned(QByteArray(body).replace(QCryptographicHash::hash(release, QCryptographicHash::Sha256).toHex(),
+               QCryptographicHash::hash(release, QCryptographicHash::Sha256).toHex().toUpper()))
+        << Malformed;
+    QTest::newRow("blank version text, signed")
+        << resigned(QByteArray(body).replace("version: G\xC3\xBCncelleme:02/09/2023 08:00", "version:    "))
+        << Malformed;
+    QTest::newRow("18-digit release number") << m_maker.manifest(release, 999999999999999999LL) << Good;
+    QTest::newRow("version text of 200 characters")
+        << m_maker.manifest(release, 2023090200, QString(200, u'a')) << Good;
+    QTest::newRow("version text of 201 characters, signed") << resigned(
+        QByteArray(body).replace("version: G\xC3\xBCncelleme:02/09/2023 08:00", "version: " + QByteArray(201, 'a')))
+                                                            << Malformed;
 }
 
 void TestUpdateCheck::manifestText()
@@ -766,7 +783,8 @@ void TestUpdateCheck::manifestText()
     QFETCH(int, check);
     ReleaseManifest m;
     QCOMPARE(int(ReleaseManifest::read(text, m_maker.publicKey, m)), check);
-    if (check == int(ReleaseManifest::Check::Good)) {
+    if (check == int(ReleaseManifest::Check::Good) && text.contains("2023090200\n")
+        && text.contains(NewVersion.toUtf8())) {
         QCOMPARE(m.versionText, NewVersion);
         QCOMPARE(m.releaseNumber, qint64(2023090200));
         QCOMPARE(m.fileName, UpdateCheck::ReleaseFile);
