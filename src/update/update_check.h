@@ -112,6 +112,8 @@ public:
     // the manifest).
     void configure(const InstallationSettings& settings);
     void setTimeouts(int releaseSeconds, int versionSeconds);
+    int releaseTimeoutSeconds() const { return m_releaseTimeout; }
+    int versionTimeoutSeconds() const { return m_versionTimeout; }
 
     Result run();
     bool isRunning() const { return m_running; }

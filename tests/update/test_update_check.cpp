@@ -138,6 +138,8 @@ private Q_SLOTS:
     void cancelDuringDownload();
     void fullDisk_data();
     void fullDisk();
+    void timeLimitsFromTheInstallation_data();
+    void timeLimitsFromTheInstallation();
     void againstVsftpdWithTls_data();
     void againstVsftpdWithTls();
 
@@ -1085,6 +1087,38 @@ void TestUpdateCheck::fullDisk()
     QVERIFY(QDir(small.path(UpdateCheck::WorkFolder)).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
     if (filled)
         QVERIFY(mounts.unfill(root));
+}
+
+void TestUpdateCheck::timeLimitsFromTheInstallation_data()
+{
+    QTest::addColumn<QString>("written"); // both keys as the ini has them, "-" for not at all
+    QTest::addColumn<int>("release");
+    QTest::addColumn<int>("version");
+    QTest::newRow("not set") << "-" << 120 << 30;
+    QTest::newRow("empty") << "" << 120 << 30;
+    QTest::newRow("zero") << "0" << 120 << 30;
+    QTest::newRow("negative") << "-5" << 120 << 30;
+    QTest::newRow("a word") << "uzun" << 120 << 30;
+    QTest::newRow("seven seconds, blanks around") << " 7 " << 7 << 7;
+}
+
+// Every transfer keeps a time limit: what the installation cannot mean as one leaves the defaults.
+void TestUpdateCheck::timeLimitsFromTheInstallation()
+{
+    QFETCH(QString, written);
+    QFETCH(int, release);
+    QFETCH(int, version);
+    InstallationSettings ini(m_data.iniFile());
+    if (written != QLatin1String("-")) {
+        ini.setValue(QStringLiteral("Update/TimeoutSeconds"), written);
+        ini.setValue(QStringLiteral("Update/VersionTimeoutSeconds"), written);
+    }
+    FtpTransfer transfer(FtpAccount::fromInstallation(ini));
+    UpdateCheck check(m_data, transfer, m_shell, m_ui);
+    check.setTimeouts(1, 1);
+    check.configure(ini);
+    QCOMPARE(check.releaseTimeoutSeconds(), release);
+    QCOMPARE(check.versionTimeoutSeconds(), version);
 }
 
 void TestUpdateCheck::againstVsftpdWithTls_data()
