@@ -59,6 +59,7 @@ private Q_SLOTS:
     void fallbackAtTheBell_data();
     void fallbackAtTheBell();
     void playerErrorsWalkTheFallback();
+    void chosenDefaultThatFailsIsNotTriedAgain();
     void announcementFollowsTheFallback();
     void ceremonySoundsAreLogged();
     void playedWithoutSoundOutputIsNotRung();
@@ -170,6 +171,20 @@ void TestBellFallback::playerErrorsWalkTheFallback()
     QCOMPARE(rig.lines().at(1).at(6), QStringLiteral("çalmadı"));
     QCOMPARE(rig.status.text(StatusTexts::NowPlaying), QString());
     QCOMPARE(rig.player.addresses.size(), 4);
+}
+
+void TestBellFallback::chosenDefaultThatFailsIsNotTriedAgain()
+{
+    Rig rig;
+    // The default tone is itself the chosen melody; it looks like sound but the player cannot play it.
+    const QString tone = rig.path(QStringLiteral("Ogretmen/Ogretmen_Zili.wav"));
+    QVERIFY(writeTone(tone, 0.2));
+    rig.settings.setText(QStringLiteral("OGRETMEN_ZIL"), QStringLiteral("Ogretmen_Zili.wav"));
+    rig.bells.ring(BellKind::Teacher);
+    QCOMPARE(rig.player.address(), tone);
+    rig.fail();
+    QCOMPARE(rig.player.addresses, (QStringList { tone, GeneratedTone::Address }));
+    QCOMPARE(rig.status.text(StatusTexts::NowPlaying), QStringLiteral("Öğretmen Zili Çalıyor .. (yedek ton)"));
 }
 
 void TestBellFallback::announcementFollowsTheFallback()

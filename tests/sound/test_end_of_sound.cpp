@@ -31,7 +31,7 @@ struct Rig : SoundRig<FakePlayer> {
         settings.setText(QStringLiteral("OGRENCI_SES"), QStringLiteral("40"));
         settings.setText(QStringLiteral("OGRETMEN_SES"), QStringLiteral("90"));
         settings.setText(QStringLiteral("CIKIS_SES"), QStringLiteral("80"));
-        // The music plays at the music row's volume (Text8), not at the announcement row's (Text10).
+        // The music plays at its row's volume box (Text8), one setting with the announcement row's (Text10).
         settings.setText(QStringLiteral("ANONS_SES"), QStringLiteral("20"));
         settings.setText(SettingsModel::MusicVolumeView, QStringLiteral("62.5"));
         list.entries = { QStringLiteral("a.mp3"), QStringLiteral("b.mp3"), QStringLiteral("c.mp3") };
@@ -50,6 +50,7 @@ private Q_SLOTS:
     void nowPlayingText();
     void statusArgument();
     void decidesOnTheStatusLeft();
+    void playAllGoesRoundAListWhereNothingPlaysOnce();
 };
 
 // Each row: the sound that was playing (tag, address), the boxes ticked, BreakMusic, how it ended; then
@@ -121,12 +122,12 @@ void TestEndOfSound::rules_data()
     // 10-11: music.
     QTest::newRow("music, restart") << music << QStringLiteral("Muzik/a.mp3") << L { SettingsModel::MusicRestartView }
                                     << false << end << "" << -1 << true << music << false;
-    // Each row's "Bitince Başlat" counts for its own sound only.
+    // The two rows' "Bitince Başlat" are one setting: either box counts for both sounds.
     QTest::newRow("music, the announcement row's restart box")
-        << music << QStringLiteral("Muzik/a.mp3") << L { "ANONS_BASLAT" } << false << end << "" << -1 << false << music
+        << music << QStringLiteral("Muzik/a.mp3") << L { "ANONS_BASLAT" } << false << end << "" << -1 << true << music
         << false;
     QTest::newRow("announcement, the music row's restart box")
-        << announcement << anonsFile << L { SettingsModel::MusicRestartView } << false << end << "" << -1 << false
+        << announcement << anonsFile << L { SettingsModel::MusicRestartView } << false << end << "" << -1 << true
         << announcement << false;
     QTest::newRow("music, play all") << music << QStringLiteral("Muzik/a.mp3") << L { "MUZIK_TUMCAL" } << false << end
                                      << QStringLiteral("Muzik/a.mp3") << 62 << false << music << false;
@@ -288,6 +289,24 @@ void TestEndOfSound::decidesOnTheStatusLeft()
     QCOMPARE(rig.player.addresses, QStringList());
     rig.player.setStatus(QStringLiteral("Durduruldu"));
     QCOMPARE(rig.player.addresses, QStringList { rig.path(QStringLiteral("Sabitler/Ogrenci.mp3")) });
+}
+
+// "Tümünü Çal" skips a file that cannot play, and stops once every file of the list has failed in a row.
+void TestEndOfSound::playAllGoesRoundAListWhereNothingPlaysOnce()
+{
+    Rig rig;
+    rig.settings.setFlag(QStringLiteral("MUZIK_TUMCAL"), true);
+    rig.list.selected = 0;
+    rig.sound.nowPlaying = SoundState::MusicTag;
+    rig.player.setAddress(rig.path(QStringLiteral("Muzik/a.mp3")));
+    rig.player.addresses.clear();
+    for (int i = 0; i < 3; ++i) { // a, b and c fail in turn
+        rig.player.setStatus(QStringLiteral("Hata"));
+        rig.player.setStatus(QStringLiteral("Durduruldu"));
+    }
+    QCOMPARE(rig.player.addresses,
+        (QStringList { rig.path(QStringLiteral("Muzik/b.mp3")), rig.path(QStringLiteral("Muzik/c.mp3")) }));
+    QCOMPARE(rig.list.selected, 2);
 }
 
 QTEST_GUILESS_MAIN(TestEndOfSound)

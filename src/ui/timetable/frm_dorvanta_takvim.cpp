@@ -3,6 +3,8 @@
 #include "schedule/calendar.h"
 #include "schedule/calendar_editor.h"
 #include "ui/common/message_box.h"
+#include "ui/common/tall_rows.h"
+#include "ui/common/whole_date_typing.h"
 #include "ui/common/window_place.h"
 #include "ui/timetable/timetable_names.h"
 
@@ -42,6 +44,7 @@ QDateEdit* dateEdit(const QString& objectName, const QString& accessibleName, QW
     d->setCalendarPopup(true);
     d->setDisplayFormat(DateShown);
     d->setLocale(QLocale(QLocale::Turkish, QLocale::Turkey));
+    WholeDateTyping::attach(d);
     return d;
 }
 } // namespace
@@ -77,11 +80,13 @@ FrmDorvanta_Takvim::FrmDorvanta_Takvim(CalendarEditor& editor, QWidget* parent)
     m_name->setAccessibleName(QStringLiteral("Ad"));
     m_name->setPlaceholderText(QStringLiteral("Örneğin: Kurban Bayramı"));
     m_kind = new QComboBox(entriesBox);
+    tall_rows::apply(m_kind);
     m_kind->setObjectName(timetable_names::TakvimTur);
     m_kind->setAccessibleName(QStringLiteral("Ne olur"));
     m_kind->addItems(
         { Calendar::kindText(CalendarEntry::Kind::NoBells), Calendar::kindText(CalendarEntry::Kind::SpecialProgram) });
     m_special = new QComboBox(entriesBox);
+    tall_rows::apply(m_special);
     m_special->setObjectName(timetable_names::TakvimOzelGun);
     m_special->setAccessibleName(QStringLiteral("Özel gün"));
 
@@ -121,6 +126,7 @@ FrmDorvanta_Takvim::FrmDorvanta_Takvim(CalendarEditor& editor, QWidget* parent)
         name->setAccessibleName(QStringLiteral("%1. özel günün adı").arg(n));
         auto* edit = button(timetable_names::OzelGunDuzenleStem + QString::number(n),
             QStringLiteral("Çizelgesini Düzenle"), specialBox);
+        edit->setAccessibleName(QStringLiteral("%1. özel günün çizelgesini düzenle").arg(n));
         auto* row = new QHBoxLayout;
         row->addWidget(name, 1);
         row->addWidget(edit);
