@@ -204,10 +204,10 @@ void TestBellCheck::failedReloadOfTodayIsTriedAgain()
     QVERIFY(!loader.load(QDate(2026, 12, 31)));
     QVERIFY(loader.isFailing());
     QCOMPARE(today.loadedFor(), QDate(2026, 12, 31));
-    QCOMPARE(today.slots()[1].student, QTime(8, 30));
+    QCOMPARE(today.slots()[1].time(BellKind::Student), QTime(8, 30));
     QVERIFY(locker.unlock());
     QTRY_VERIFY_WITH_TIMEOUT(!loader.isFailing(), 3000);
-    QCOMPARE(today.slots()[1].student, QTime(8, 45));
+    QCOMPARE(today.slots()[1].time(BellKind::Student), QTime(8, 45));
 }
 
 void TestBellCheck::lockedAcrossMidnight()

@@ -40,7 +40,7 @@ void TestTodaySchedule::todaySlotsFromDayTable()
     QVERIFY(s[1].breakMusic);
     QVERIFY(!s[2].time(BellKind::Teacher).isValid()); // empty stays empty
     QVERIFY(!s[3].active);
-    QCOMPARE(s[4].student, QTime(9, 5));
+    QCOMPARE(s[4].time(BellKind::Student), QTime(9, 5));
     QVERIFY(s[14].active);
     for (int i = 15; i <= 20; ++i)
         QVERIFY2(!s[i].active, qPrintable(QString::number(i)));
