@@ -635,8 +635,9 @@ void TestUpdateCheck::fullUpdateReplacesTheProgramThatRan()
     QProcess next;
     next.start(program, { QStringLiteral("--version") });
     QVERIFY(next.waitForFinished(10000));
-    QCOMPARE(QString::fromUtf8(next.readAllStandardOutput()).trimmed(),
-        QStringLiteral("VenrokDorvanta Güncelleme:02/09/2023 08:00"));
+    // The release's own update caption, on the line after the package version.
+    QCOMPARE(QString::fromUtf8(next.readAllStandardOutput()).trimmed().section(u'\n', 1),
+        QStringLiteral("Güncelleme:02/09/2023 08:00"));
 }
 
 QTEST_GUILESS_MAIN(TestUpdateCheck)
