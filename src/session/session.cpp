@@ -449,18 +449,31 @@ bool Session::ITCReady() const
 
 void Session::checkForUpdate()
 {
-    if (m_transfer)
-        return; // a check is running; its waits let this click through
+    if (m_transfer) {
+        cancelUpdate(); // a check is running; its waits let this click through
+        return;
+    }
     qCInfo(lcUpdate) << "update check";
     // Read at each check, so an edited VenrokDorvanta.ini counts without a restart.
     m_transfer = std::make_unique<FtpTransfer>(FtpAccount::fromInstallation(*m_installation));
+    connect(m_transfer.get(), &Transfer::progress, this, &Session::updateProgress);
     DeferredEndUi ui(m_ui);
     UpdateCheck check(m_ctx.folder, *m_transfer, *m_ctx.shell, ui);
     check.configure(*m_installation);
+    m_updateCheck = &check;
+    Q_EMIT updateRunningChanged(true);
     check.run();
+    m_updateCheck = nullptr;
     m_transfer.reset();
+    Q_EMIT updateRunningChanged(false);
     if (ui.endRequested && m_ui)
         m_ui->endProgram();
+}
+
+void Session::cancelUpdate()
+{
+    if (m_updateCheck)
+        m_updateCheck->cancel();
 }
 
 QString Session::exitNote()

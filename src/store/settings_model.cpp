@@ -160,7 +160,6 @@ void SettingsModel::setText(const QString& field, const QString& value)
     if (!twin.isEmpty()) {
         m_echo = true;
         Q_EMIT changed(twin);
-        m_echo = false;
     }
     m_echo = outer;
     scheduleStore();

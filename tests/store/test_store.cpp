@@ -309,12 +309,21 @@ void TestStore::secondViewsOfOneField()
     QCOMPARE(model.text(view), stored);
     QVERIFY(!model.fields().contains(view));
     QSignalSpy changed(&model, &SettingsModel::changed);
+    // Who hears of an edit can tell the box edited from the echo in the other box, also for an edit made
+    // while it hears (as the music row's rules do).
+    QStringList heard;
+    QObject::connect(&model, &SettingsModel::changed, &model, [&](const QString& f) {
+        heard << f + (model.isEcho() ? QStringLiteral(" echo") : QString());
+        if (f == field && model.isEcho())
+            model.setText(QStringLiteral("MUZIK_KARISIK"), QStringLiteral("1"));
+    });
 
     model.setText(view, viewEdit);
     QCOMPARE(model.text(field), viewEdit);
-    QCOMPARE(changed.size(), 2);
-    QCOMPARE(changed.at(0).at(0).toString(), view);
-    QCOMPARE(changed.at(1).at(0).toString(), field);
+    QCOMPARE(changed.size(), 3);
+    QCOMPARE(heard, (QStringList { view, field + QStringLiteral(" echo"), QStringLiteral("MUZIK_KARISIK") }));
+    QVERIFY(!model.isEcho());
+    heard.clear();
     QVERIFY(model.hasPendingStore());
     QVERIFY(model.store());
     QCOMPARE(data.query(QStringLiteral("SELECT %1 FROM GENEL").arg(field)).toString(), viewEdit);

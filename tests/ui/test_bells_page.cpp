@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProcess>
 #include <QTest>
 #include <QTimer>
 
@@ -55,6 +56,7 @@ private Q_SLOTS:
     void pageControlsAreBound();
     void choosersTakeNoTypedEntries_data();
     void choosersTakeNoTypedEntries();
+    void shortListShowsItsRowsWhole_data();
     void shortListShowsItsRowsWhole();
     void deleteFromThePage();
     void shutdownStoresThenRunsCommand();
@@ -196,8 +198,27 @@ void TestBellsPage::choosersTakeNoTypedEntries()
 }
 
 // A list of two melodies: each row of the open list is as tall as its text, accents above and below included.
+void TestBellsPage::shortListShowsItsRowsWhole_data()
+{
+    QTest::addColumn<QString>("scale"); // QT_SCALE_FACTOR of a run of its own; empty: this run
+    QTest::newRow("scale 1") << "";
+    QTest::newRow("scale 2") << "2";
+}
+
 void TestBellsPage::shortListShowsItsRowsWhole()
 {
+    QFETCH(QString, scale);
+    if (!scale.isEmpty()) {
+        // The scale is fixed when the program starts: this test runs again in a program of that scale.
+        QProcess run;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_SCALE_FACTOR"), scale);
+        run.setProcessEnvironment(env);
+        run.start(QCoreApplication::applicationFilePath(), { QStringLiteral("shortListShowsItsRowsWhole:scale 1") });
+        QVERIFY(run.waitForFinished(60000));
+        QVERIFY2(run.exitCode() == 0, run.readAllStandardOutput().constData());
+        return;
+    }
     Window w;
     for (const QString& name : { QStringLiteral("Çanlı Şarkı öğün.mp3"), QStringLiteral("İğne Ğüz.mp3") })
         QVERIFY(writeFile(w.data.path(QStringLiteral("Ogrenci/") + name)));

@@ -257,6 +257,8 @@ void TestFrmDorvantaMenu::longRowWidensItsColumn()
     QVERIFY(!grid->wordWrap());
     QCOMPARE(grid->rowHeight(0), oneLine);
     QTRY_VERIFY(grid->horizontalScrollBar()->maximum() > 0);
+    if (!qEnvironmentVariableIsEmpty("VD_SHOT"))
+        editor.grab().save(qEnvironmentVariable("VD_SHOT"));
 }
 
 void TestFrmDorvantaMenu::editorKeepsItsList()
