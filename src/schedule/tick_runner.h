@@ -3,6 +3,7 @@
 #include "schedule/scheduler_tick.h"
 
 #include <QDate>
+#include <QSet>
 #include <functional>
 #include <optional>
 
@@ -26,6 +27,12 @@ public:
         std::function<void(const std::optional<UpcomingBell>&)> preroll;
         // Reads a date's slots without making them today's, so the bells just after midnight are seen ahead.
         std::function<bool(const QDate&, SlotArray&)> readDay;
+        // A bell of today whose second was passed over (the program paused, the computer asleep, the clock
+        // set forward beyond the catch-up): it did not ring, for the reason given.
+        std::function<void(const DueBell&, MissReason)> missed;
+        // The machine's running time in ms, going on while the program is paused or the computer sleeps
+        // (Clock::uptimeMs()); tells a clock set forward from a pause. Unset: every gap counts as a pause.
+        std::function<qint64()> uptimeMs;
     };
     TickRunner(const TodaySchedule* today, Hooks hooks);
 
@@ -45,10 +52,17 @@ public:
     void resume(const QDateTime& now);
 
     const BellLedger& ledger() const { return m_ledger; }
+    // Whether the timetable's bell (its day, row and kind) has been rung today: it rings at most once, also
+    // when the clock is set back across it or a second is ticked twice.
+    bool hasRung(const DueBell& bell) const;
 
 private:
     void ensureDay(const QDate& date);
     void ring(const QList<DueBell>& bells);
+    void noteMissed(const QList<DueBell>& bells, MissReason reason);
+    static quint64 keyOf(const DueBell& bell);
+    void forgetOtherDays(const QDate& today);
+    qint64 uptime() const { return m_hooks.uptimeMs ? m_hooks.uptimeMs() : -1; }
 
     const TodaySchedule* m_today;
     Hooks m_hooks;
@@ -58,6 +72,10 @@ private:
     SlotArray m_aheadSlots {};
     bool m_aheadRead = false;
     int m_lookAhead = PrerollSeconds;
+    qint64 m_previousUptime = -1;
+    QDate m_keysDate; // the day the two sets below are of
+    QSet<quint64> m_rung; // keyOf() the bells rung today
+    QSet<quint64> m_missed; // and of those named as not rung
 };
 
 } // namespace vd

@@ -330,6 +330,11 @@ void Session::wireScheduler()
     hooks.preroll = [this](const std::optional<UpcomingBell>& next) { onUpcomingBell(next); };
     // The coming day's bells as the day loader read them ahead: the tick never waits on the database.
     hooks.readDay = [this](const QDate& date, SlotArray& slots) { return m_dayLoader->readAhead(date, slots); };
+    // A bell whose second was passed over leaves its line and a warning until the next bell.
+    hooks.missed = [this](const DueBell& bell, MissReason reason) {
+        m_bellPlayer->missed(bell.kind, bell.second, bell.slot, missReasonText(reason));
+    };
+    hooks.uptimeMs = [this] { return m_ctx.clock->uptimeMs(); };
     m_tickRunner = std::make_unique<TickRunner>(m_today.get(), hooks);
     // The amplifier's lead before a bell is seen from the ticks too.
     m_tickRunner->setLookAheadSeconds(qMax(TickRunner::PrerollSeconds, m_amplifier->onLeadMs() / 1000 + 2));

@@ -3,6 +3,8 @@
 #include "core/clock.h"
 #include "sound/media_player.h"
 
+#include <QLocale>
+
 namespace vd {
 
 SoundLog::SoundLog(MediaPlayer* player, BellLog* log, const Clock* clock, QObject* parent)
@@ -26,10 +28,29 @@ void SoundLog::started(BellLog::Entry entry)
     if (m_current)
         writeCurrent(); // cut off by this one
     entry.started = m_clock->now();
+    if (entry.scheduled.isValid()) {
+        const qint64 late = entry.scheduled.msecsTo(entry.started);
+        if (late >= LateMs)
+            entry.reason
+                = entry.reason.isEmpty() ? lateText(late) : entry.reason + QStringLiteral(" / ") + lateText(late);
+    }
     m_current = entry;
     m_failed = false;
     ++m_generation;
     m_confirm.start();
+}
+
+void SoundLog::missed(BellLog::Entry entry)
+{
+    entry.outcome = BellLog::Outcome::Failed;
+    const bool stored = m_log && m_log->write(entry);
+    Q_EMIT written(entry, stored);
+}
+
+QString SoundLog::lateText(qint64 ms)
+{
+    static const QLocale turkish(QLocale::Turkish, QLocale::Turkey);
+    return QStringLiteral("%1 sn geç").arg(turkish.toString(double(ms) / 1000.0, 'f', 1));
 }
 
 void SoundLog::replaced(const QString& address, BellLog::Outcome outcome, const QString& reason)

@@ -49,6 +49,8 @@ private Q_SLOTS:
     void texts();
     void bellsOverTime_data();
     void bellsOverTime();
+    void bellsPassedOver_data();
+    void bellsPassedOver();
     void shutdown_data();
     void shutdown();
     void shutdownBoxRule_data();
@@ -223,7 +225,8 @@ void TestTick::bellsOverTime_data()
     row("tick three seconds late", "08:29:57", false, "08:30:02", "S", "08:30:02", false);
     row("gap just within catch-up", "08:29:59", false, "08:30:04", "S", "08:30:04", false);
     row("clock set forward by minutes skips", "08:25:00", false, "08:31:00", "", "08:31:00", false);
-    row("clock set back rings again", "08:30:30", false, "08:30:00", "S", "08:30:00", false);
+    // The tick hands that second again; the runner keeps the bell from ringing twice.
+    row("clock set back hands the second again", "08:30:30", false, "08:30:00", "S", "08:30:00", false);
     row("second tick in one second rings nothing", "08:30:00", false, "08:30:00", "", "08:30:00", false);
     row("tick of a second already rung early", "08:30:00", true, "08:30:00", "", "08:30:00", false);
     // The early ring of 08:30:00 came before the (late) tick of 08:29:59: that tick rings nothing.
@@ -246,6 +249,90 @@ void TestTick::bellsOverTime()
     QTEST(bellNames(r.bells), "bells");
     QTEST(fromWallSecond(r.ledger.through).time().toString(QStringLiteral("HH:mm:ss")), "ledgerAfter");
     QTEST(r.ledger.ahead, "aheadAfter");
+}
+
+// A jump forward beyond the catch-up names today's bells it passed over, and tells a clock set forward
+// (the wall clock moved more than the machine ran) from a program that could not run.
+void TestTick::bellsPassedOver_data()
+{
+    QTest::addColumn<QString>("through"); // the last second handled, "yesterday 23:00:00" for the day before
+    QTest::addColumn<QString>("now");
+    QTest::addColumn<int>("elapsedMs"); // the machine's running time since the previous tick; -1 unknown
+    QTest::addColumn<QString>("bells"); // rung by this tick
+    QTest::addColumn<QString>("missed"); // kind@second of each bell passed over
+    QTest::addColumn<QString>("reason");
+
+    const QString stepped = QStringLiteral("saat ileri alındı");
+    const QString paused = QStringLiteral("program çalışmıyordu / bilgisayar uykudaydı");
+    // Slot 1: 08:30, 08:35, 09:15; slot 2: 09:15, 09:20, 10:00.
+    QTest::newRow("clock +10 min over a bell") << "08:21:00"
+                                               << "08:31:01" << 1000 << ""
+                                               << "S@08:30:00" << stepped;
+    QTest::newRow("clock +6 s over a bell") << "08:29:57"
+                                            << "08:30:04" << 1000 << ""
+                                            << "S@08:30:00" << stepped;
+    QTest::newRow("paused 90 s across a bell") << "08:29:30"
+                                               << "08:31:00" << 90000 << ""
+                                               << "S@08:30:00" << paused;
+    QTest::newRow("asleep over two bells") << "08:29:00"
+                                           << "08:40:00" << 660000 << ""
+                                           << "S@08:30:00,T@08:35:00" << paused;
+    QTest::newRow("unknown running time counts as a pause") << "08:29:00"
+                                                            << "08:31:00" << -1 << ""
+                                                            << "S@08:30:00" << paused;
+    QTest::newRow("clock +3 s: caught up, none passed over") << "08:29:58"
+                                                             << "08:30:02" << 1000 << "S"
+                                                             << ""
+                                                             << "";
+    QTest::newRow("jump landing on the bell's second rings it") << "08:25:00"
+                                                                << "08:30:00" << 1000 << "S"
+                                                                << ""
+                                                                << "";
+    QTest::newRow("jump just past a bell second misses it") << "08:25:00"
+                                                            << "08:30:01" << 1000 << ""
+                                                            << "S@08:30:00" << stepped;
+    QTest::newRow("two bells in one second passed over") << "09:10:00"
+                                                         << "09:16:00" << 360000 << ""
+                                                         << "E@09:15:00,S@09:15:00" << paused;
+    QTest::newRow("overnight: only today's bells") << "yesterday 23:00:00"
+                                                   << "08:31:00" << 34260000 << ""
+                                                   << "S@08:30:00" << paused;
+    QTest::newRow("clock set back passes over nothing") << "08:40:00"
+                                                        << "08:29:00" << 1000 << ""
+                                                        << ""
+                                                        << "";
+    QTest::newRow("jump between bells passes over nothing") << "08:31:00"
+                                                            << "08:34:00" << 1000 << ""
+                                                            << ""
+                                                            << "";
+}
+
+void TestTick::bellsPassedOver()
+{
+    QFETCH(QString, through);
+    QFETCH(QString, now);
+    QFETCH(int, elapsedMs);
+    QFETCH(QString, missed);
+    const SlotArray s = slotsFrom(QStringLiteral("1|08:30|08:35|09:15|0;1|09:15|09:20|10:00|0"));
+    TickInput in;
+    in.now = at(now, 30);
+    in.slots = &s;
+    const QDateTime previous = through.startsWith(QLatin1String("yesterday"))
+        ? QDateTime(Day.addDays(-1), QTime(23, 0)).addMSecs(30)
+        : at(through, 30);
+    in.ledger = { wallSecond(previous), false };
+    in.previousTick = previous;
+    in.elapsedMs = elapsedMs;
+    const TickResult r = computeTick(in);
+    QTEST(bellNames(r.bells), "bells");
+    QStringList names;
+    for (const DueBell& b : r.missedBells) {
+        QCOMPARE(b.second.date(), Day);
+        names << bellNames({ b.kind }) + u'@' + b.second.time().toString(QStringLiteral("HH:mm:ss"));
+    }
+    QCOMPARE(names.join(u','), missed);
+    if (!missed.isEmpty())
+        QTEST(missReasonText(r.missReason), "reason");
 }
 
 void TestTick::shutdown_data()
