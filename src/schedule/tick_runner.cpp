@@ -36,6 +36,12 @@ bool TickRunner::hasRung(const DueBell& bell) const
     return m_keysDate == bell.second.date() && m_rung.contains(keyOf(bell));
 }
 
+void TickRunner::noteLogged(const DueBell& bell, bool rang)
+{
+    forgetOtherDays(bell.second.date());
+    (rang ? m_rung : m_missed).insert(keyOf(bell));
+}
+
 void TickRunner::noteMissed(const QList<DueBell>& bells, MissReason reason)
 {
     for (const DueBell& bell : bells) {
@@ -68,6 +74,7 @@ void TickRunner::ring(const QList<DueBell>& bells)
 TickResult TickRunner::tick(const QDateTime& now, const TickSettings& settings)
 {
     ensureDay(now.date());
+    const bool first = !m_ledger.isValid();
     TickInput in;
     in.now = now;
     in.slots = &m_today->slots();
@@ -83,6 +90,12 @@ TickResult TickRunner::tick(const QDateTime& now, const TickSettings& settings)
     m_previousTick = now;
     m_previousUptime = up;
     noteMissed(r.missedBells, r.missReason);
+    if (first && m_nameBeforeStart) {
+        const QDateTime second = fromWallSecond(wallSecond(now));
+        if (second.time() > QTime(0, 0))
+            noteMissed(
+                bellsBetween(m_today->slots(), second.date().startOfDay(), second.addSecs(-1)), MissReason::NotRunning);
+    }
     ring(r.dueBells);
     if (m_hooks.preroll)
         m_hooks.preroll(upcomingBell(now, m_lookAhead));

@@ -55,6 +55,12 @@ public:
     // Whether the timetable's bell (its day, row and kind) has been rung today: it rings at most once, also
     // when the clock is set back across it or a second is ticked twice.
     bool hasRung(const DueBell& bell) const;
+    // A bell of today that the day's log names already (from an earlier run of the program today): rung,
+    // or named as not rung. It neither rings again nor is named again.
+    void noteLogged(const DueBell& bell, bool rang);
+    // The first tick names the bells of today before it that nothing named yet: the program was not running
+    // then. Off unless set.
+    void setNameMissedBeforeStart(bool on) { m_nameBeforeStart = on; }
 
 private:
     void ensureDay(const QDate& date);
@@ -73,6 +79,7 @@ private:
     bool m_aheadRead = false;
     int m_lookAhead = PrerollSeconds;
     qint64 m_previousUptime = -1;
+    bool m_nameBeforeStart = false;
     QDate m_keysDate; // the day the two sets below are of
     QSet<quint64> m_rung; // keyOf() the bells rung today
     QSet<quint64> m_missed; // and of those named as not rung

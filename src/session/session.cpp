@@ -269,6 +269,22 @@ void Session::Yukle()
     m_bellWatch->checkSoon();
 }
 
+void Session::noteLoggedBells(const QDate& day)
+{
+    const std::pair<BellLog::Kind, BellKind> kinds[] = { { BellLog::Kind::StudentBell, BellKind::Student },
+        { BellLog::Kind::TeacherBell, BellKind::Teacher }, { BellLog::Kind::ExitBell, BellKind::Exit } };
+    const QString failed = BellLog::outcomeText(BellLog::Outcome::Failed);
+    for (const QStringList& line : m_bellLog->readDay(day)) {
+        const QTime second = QTime::fromString(line.value(0), QStringLiteral("HH:mm:ss"));
+        const int lesson = line.value(3).toInt();
+        if (!second.isValid() || lesson <= 0)
+            continue;
+        for (const auto& [logged, kind] : kinds)
+            if (line.value(2) == BellLog::kindText(logged))
+                m_tickRunner->noteLogged({ kind, lesson, QDateTime(day, second) }, line.value(6) != failed);
+    }
+}
+
 void Session::calendarChanged()
 {
     m_calendar->load(*m_db);
@@ -336,6 +352,8 @@ void Session::wireScheduler()
     };
     hooks.uptimeMs = [this] { return m_ctx.clock->uptimeMs(); };
     m_tickRunner = std::make_unique<TickRunner>(m_today.get(), hooks);
+    // The bells of today before the program started did not ring: named at the first tick.
+    m_tickRunner->setNameMissedBeforeStart(true);
     // The amplifier's lead before a bell is seen from the ticks too.
     m_tickRunner->setLookAheadSeconds(qMax(TickRunner::PrerollSeconds, m_amplifier->onLeadMs() / 1000 + 2));
     m_scheduler->setClock(m_ctx.clock);
@@ -361,7 +379,13 @@ void Session::onTick()
     settings.instantInfo = m_instantInfo;
     settings.message = m_settings->text(field::MESAJ_METNI);
     settings.shutdownTime = m_settings->text(field::BILGISAYAR_KAPAT);
-    const TickResult r = m_tickRunner->tick(m_ctx.clock->now(), settings);
+    const QDateTime now = m_ctx.clock->now();
+    if (!m_loggedBellsNoted) {
+        // Once, before the first tick: what an earlier run of today rang or named stays done.
+        m_loggedBellsNoted = true;
+        noteLoggedBells(now.date());
+    }
+    const TickResult r = m_tickRunner->tick(now, settings);
 
     if (r.breakMusic)
         m_sound->breakMusic = *r.breakMusic;

@@ -157,6 +157,7 @@ private:
     void wireWarnings();
     void onTick();
     void onUpcomingBell(const std::optional<UpcomingBell>& next);
+    void noteLoggedBells(const QDate& day);
     void shutdownFailed(const QString& reason);
 
     AppContext m_ctx;
@@ -194,6 +195,7 @@ private:
     QString m_backupError;
     bool m_instantInfo = true;
     bool m_storedOnExit = false;
+    bool m_loggedBellsNoted = false; // today's log was read for the bells it names
 };
 
 } // namespace vd
