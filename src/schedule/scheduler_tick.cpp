@@ -176,16 +176,27 @@ QList<DueBell> bellsBetween(const SlotArray& slots, const QDateTime& from, const
     return bells;
 }
 
-MissReason missReason(qint64 wallGapMs, qint64 elapsedMs)
+MissReason missReason(qint64 wallGapMs, qint64 elapsedMs, qint64 cpuMs)
 {
     if (elapsedMs >= 0 && wallGapMs - elapsedMs > ClockStepToleranceMs)
         return MissReason::ClockStepped;
+    const qint64 ran = elapsedMs >= 0 ? elapsedMs : wallGapMs;
+    if (cpuMs >= 0 && ran > 0 && 2 * cpuMs >= ran)
+        return MissReason::Busy;
     return MissReason::NotRunning;
 }
 
 QString missReasonText(MissReason reason)
 {
-    return reason == MissReason::ClockStepped ? tick_text::ClockStepped : tick_text::NotRunning;
+    switch (reason) {
+    case MissReason::ClockStepped:
+        return tick_text::ClockStepped;
+    case MissReason::Busy:
+        return tick_text::Busy;
+    case MissReason::NotRunning:
+        break;
+    }
+    return tick_text::NotRunning;
 }
 
 QList<BellKind> bellsAt(const SlotArray& slots, const QTime& second)
@@ -271,7 +282,7 @@ TickResult computeTick(const TickInput& in)
                 r.missedBells = bellsBetween(*in.slots, fromWallSecond(from), fromWallSecond(due.skippedTo));
             const qint64 wallGapMs
                 = in.previousTick.isValid() ? in.previousTick.msecsTo(in.now) : (nowSecond - in.ledger.through) * 1000;
-            r.missReason = missReason(wallGapMs, in.elapsedMs);
+            r.missReason = missReason(wallGapMs, in.elapsedMs, in.cpuMs);
         }
     }
 

@@ -57,9 +57,11 @@ QList<DueBell> bellsBetween(const SlotArray& slots, const QDateTime& from, const
 
 // Why the seconds between two ticks were passed over. The wall clock moved `wallGapMs` while the machine's
 // own running time (which goes on while the program is paused or the computer sleeps) moved `elapsedMs`
-// (negative when unknown): a wall clock that moved well more than that was set forward.
-enum class MissReason { ClockStepped, NotRunning };
-MissReason missReason(qint64 wallGapMs, qint64 elapsedMs);
+// (negative when unknown): a wall clock that moved well more than that was set forward. Otherwise the
+// program used `cpuMs` of processor time meanwhile (negative when unknown): as much as half the time means
+// it was running but busy (a window's long work held the tick), less that it was paused or asleep.
+enum class MissReason { ClockStepped, NotRunning, Busy };
+MissReason missReason(qint64 wallGapMs, qint64 elapsedMs, qint64 cpuMs = -1);
 QString missReasonText(MissReason reason);
 inline constexpr qint64 ClockStepToleranceMs = 2000;
 
@@ -79,6 +81,7 @@ struct TickInput {
     // The machine's running time since the previous tick (ms); negative when unknown. Tells a clock set
     // forward from a program that could not run.
     qint64 elapsedMs = -1;
+    qint64 cpuMs = -1; // the program's processor time since the previous tick; negative when unknown
     // A day the calendar keeps without bells: its status text ("Bugün tatil: ...") stands for the period, and
     // the first bell after it is shown as the next one. Empty on a school day.
     QString silentDay;
@@ -128,6 +131,7 @@ inline const QString TeacherBell = QStringLiteral("Öğretmen Zili");
 inline const QString ExitBell = QStringLiteral("Çıkış Zili");
 inline const QString ClockStepped = QStringLiteral("saat ileri alındı");
 inline const QString NotRunning = QStringLiteral("program çalışmıyordu / bilgisayar uykudaydı");
+inline const QString Busy = QStringLiteral("program meşguldü");
 QString timeText(const QTime& t); // hh:mm:ss, the clock's format
 QString dateText(const QDate& d); // "31 Aralık 2026 Perşembe"
 QString kindText(BellKind kind); // "Öğrenci Zili", ...

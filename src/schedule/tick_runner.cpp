@@ -83,12 +83,15 @@ TickResult TickRunner::tick(const QDateTime& now, const TickSettings& settings)
     in.previousTick = m_previousTick;
     const qint64 up = uptime();
     in.elapsedMs = up >= 0 && m_previousUptime >= 0 ? up - m_previousUptime : -1;
+    const qint64 cpuNow = cpu();
+    in.cpuMs = cpuNow >= 0 && m_previousCpu >= 0 ? cpuNow - m_previousCpu : -1;
     in.silentDay = m_today->plan().silentText();
     in.upcoming = m_today->upcoming();
     TickResult r = computeTick(in);
     m_ledger = r.ledger;
     m_previousTick = now;
     m_previousUptime = up;
+    m_previousCpu = cpuNow;
     noteMissed(r.missedBells, r.missReason);
     if (first && m_nameBeforeStart) {
         const QDateTime second = fromWallSecond(wallSecond(now));
@@ -142,9 +145,11 @@ void TickRunner::ringAhead(const QDateTime& secondTime)
         const qint64 up = uptime();
         const qint64 wallGapMs = m_previousTick.isValid() ? m_previousTick.msecsTo(secondTime) : -1;
         const qint64 elapsedMs = up >= 0 && m_previousUptime >= 0 ? up - m_previousUptime : -1;
+        const qint64 cpuNow = cpu();
+        const qint64 cpuMs = cpuNow >= 0 && m_previousCpu >= 0 ? cpuNow - m_previousCpu : -1;
         if (from <= due.skippedTo)
             noteMissed(bellsBetween(m_today->slots(), fromWallSecond(from), fromWallSecond(due.skippedTo)),
-                wallGapMs >= 0 ? missReason(wallGapMs, elapsedMs) : MissReason::NotRunning);
+                wallGapMs >= 0 ? missReason(wallGapMs, elapsedMs, cpuMs) : MissReason::NotRunning);
     }
     for (qint64 s : due.seconds) {
         const QDateTime t = fromWallSecond(s);
@@ -180,6 +185,7 @@ void TickRunner::resume(const QDateTime& now)
         m_ledger = { second, false };
     m_previousTick = now;
     m_previousUptime = uptime();
+    m_previousCpu = cpu();
 }
 
 } // namespace vd

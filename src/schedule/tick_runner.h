@@ -33,6 +33,8 @@ public:
         // The machine's running time in ms, going on while the program is paused or the computer sleeps
         // (Clock::uptimeMs()); tells a clock set forward from a pause. Unset: every gap counts as a pause.
         std::function<qint64()> uptimeMs;
+        // The program's processor time in ms (all its threads); tells a busy program from a paused one.
+        std::function<qint64()> cpuMs;
     };
     TickRunner(const TodaySchedule* today, Hooks hooks);
 
@@ -69,6 +71,7 @@ private:
     static quint64 keyOf(const DueBell& bell);
     void forgetOtherDays(const QDate& today);
     qint64 uptime() const { return m_hooks.uptimeMs ? m_hooks.uptimeMs() : -1; }
+    qint64 cpu() const { return m_hooks.cpuMs ? m_hooks.cpuMs() : -1; }
 
     const TodaySchedule* m_today;
     Hooks m_hooks;
@@ -79,6 +82,7 @@ private:
     bool m_aheadRead = false;
     int m_lookAhead = PrerollSeconds;
     qint64 m_previousUptime = -1;
+    qint64 m_previousCpu = -1;
     bool m_nameBeforeStart = false;
     QDate m_keysDate; // the day the two sets below are of
     QSet<quint64> m_rung; // keyOf() the bells rung today

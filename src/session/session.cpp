@@ -39,6 +39,7 @@
 #include <QProcess>
 #include <QTimer>
 #include <cstdio>
+#include <ctime>
 
 namespace vd {
 
@@ -351,6 +352,10 @@ void Session::wireScheduler()
         m_bellPlayer->missed(bell.kind, bell.second, bell.slot, missReasonText(reason));
     };
     hooks.uptimeMs = [this] { return m_ctx.clock->uptimeMs(); };
+    hooks.cpuMs = [] {
+        const std::clock_t used = std::clock();
+        return used == std::clock_t(-1) ? qint64(-1) : qint64(double(used) * 1000.0 / CLOCKS_PER_SEC);
+    };
     m_tickRunner = std::make_unique<TickRunner>(m_today.get(), hooks);
     // The bells of today before the program started did not ring: named at the first tick.
     m_tickRunner->setNameMissedBeforeStart(true);

@@ -151,6 +151,7 @@ private Q_SLOTS:
     void clockSetBackRingsOnce_data();
     void clockSetBackRingsOnce();
     void programPausedAcrossABell();
+    void busyWindowAcrossABellLeavesATrace();
 };
 
 void TestBellFaults::melodyDeletedAMinuteBefore_data()
@@ -390,6 +391,27 @@ void TestBellFaults::programPausedAcrossABell()
     QCOMPARE(line.value(7), QStringLiteral("program çalışmıyordu / bilgisayar uykudaydı"));
     const auto spans = heard(rec);
     QVERIFY2(spans.isEmpty(), qPrintable(test::SinkRecorder::describe(spans)));
+}
+
+// The bells still run on the window's thread: a window that holds it across a bell's second, beyond the
+// catch-up, keeps that bell from ringing. Its line says so and why, and the band warns of it.
+void TestBellFaults::busyWindowAcrossABellLeavesATrace()
+{
+    School school(QDateTime(Thursday, QTime(10, 39, 55)), true, "10:55");
+    QVERIFY(school.data.isValid());
+    QVERIFY(test::waitFor([&] { return school.clock.now().time() >= QTime(10, 39, 57); }, 6000));
+    // Ten seconds of work on the main thread (as a window laying out a huge text).
+    const qint64 until = QDateTime::currentMSecsSinceEpoch() + 10000;
+    while (QDateTime::currentMSecsSinceEpoch() < until) { }
+    QVERIFY(test::waitFor([&] { return school.lines().size() >= 1; }, 4000));
+    const QStringList line = school.lines().first();
+    QCOMPARE(line.value(0), QStringLiteral("10:40:00"));
+    QCOMPARE(line.value(6), QStringLiteral("çalmadı"));
+    QCOMPARE(line.value(7), QStringLiteral("program meşguldü"));
+    QCOMPARE(school.warnings()->text(WarningList::BellFailed),
+        QStringLiteral("10:40 Öğrenci zili çalmadı: program meşguldü"));
+    QVERIFY2(school.band().contains(QStringLiteral("10:40 Öğrenci zili çalmadı: program meşguldü")),
+        qPrintable(school.band()));
 }
 
 int main(int argc, char* argv[])

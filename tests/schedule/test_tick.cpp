@@ -258,53 +258,37 @@ void TestTick::bellsPassedOver_data()
     QTest::addColumn<QString>("through"); // the last second handled, "yesterday 23:00:00" for the day before
     QTest::addColumn<QString>("now");
     QTest::addColumn<int>("elapsedMs"); // the machine's running time since the previous tick; -1 unknown
+    QTest::addColumn<int>("cpuMs"); // the program's processor time meanwhile; -1 unknown
     QTest::addColumn<QString>("bells"); // rung by this tick
     QTest::addColumn<QString>("missed"); // kind@second of each bell passed over
     QTest::addColumn<QString>("reason");
 
-    const QString stepped = QStringLiteral("saat ileri alındı");
-    const QString paused = QStringLiteral("program çalışmıyordu / bilgisayar uykudaydı");
+    const char* stepped = "saat ileri alındı";
+    const char* paused = "program çalışmıyordu / bilgisayar uykudaydı";
+    const char* busy = "program meşguldü";
+    auto row = [](const char* name, const char* through, const char* now, int elapsedMs, int cpuMs, const char* bells,
+                   const char* missed, const char* reason) {
+        QTest::newRow(name) << QString::fromUtf8(through) << QString::fromUtf8(now) << elapsedMs << cpuMs
+                            << QString::fromUtf8(bells) << QString::fromUtf8(missed) << QString::fromUtf8(reason);
+    };
     // Slot 1: 08:30, 08:35, 09:15; slot 2: 09:15, 09:20, 10:00.
-    QTest::newRow("clock +10 min over a bell") << "08:21:00"
-                                               << "08:31:01" << 1000 << ""
-                                               << "S@08:30:00" << stepped;
-    QTest::newRow("clock +6 s over a bell") << "08:29:57"
-                                            << "08:30:04" << 1000 << ""
-                                            << "S@08:30:00" << stepped;
-    QTest::newRow("paused 90 s across a bell") << "08:29:30"
-                                               << "08:31:00" << 90000 << ""
-                                               << "S@08:30:00" << paused;
-    QTest::newRow("asleep over two bells") << "08:29:00"
-                                           << "08:40:00" << 660000 << ""
-                                           << "S@08:30:00,T@08:35:00" << paused;
-    QTest::newRow("unknown running time counts as a pause") << "08:29:00"
-                                                            << "08:31:00" << -1 << ""
-                                                            << "S@08:30:00" << paused;
-    QTest::newRow("clock +3 s: caught up, none passed over") << "08:29:58"
-                                                             << "08:30:02" << 1000 << "S"
-                                                             << ""
-                                                             << "";
-    QTest::newRow("jump landing on the bell's second rings it") << "08:25:00"
-                                                                << "08:30:00" << 1000 << "S"
-                                                                << ""
-                                                                << "";
-    QTest::newRow("jump just past a bell second misses it") << "08:25:00"
-                                                            << "08:30:01" << 1000 << ""
-                                                            << "S@08:30:00" << stepped;
-    QTest::newRow("two bells in one second passed over") << "09:10:00"
-                                                         << "09:16:00" << 360000 << ""
-                                                         << "E@09:15:00,S@09:15:00" << paused;
-    QTest::newRow("overnight: only today's bells") << "yesterday 23:00:00"
-                                                   << "08:31:00" << 34260000 << ""
-                                                   << "S@08:30:00" << paused;
-    QTest::newRow("clock set back passes over nothing") << "08:40:00"
-                                                        << "08:29:00" << 1000 << ""
-                                                        << ""
-                                                        << "";
-    QTest::newRow("jump between bells passes over nothing") << "08:31:00"
-                                                            << "08:34:00" << 1000 << ""
-                                                            << ""
-                                                            << "";
+    row("clock +10 min over a bell", "08:21:00", "08:31:01", 1000, 5, "", "S@08:30:00", stepped);
+    row("clock +6 s over a bell", "08:29:57", "08:30:04", 1000, 5, "", "S@08:30:00", stepped);
+    row("clock +6 s while busy is still a step", "08:29:57", "08:30:04", 1000, 1000, "", "S@08:30:00", stepped);
+    row("paused 90 s across a bell", "08:29:30", "08:31:00", 90000, 3, "", "S@08:30:00", paused);
+    row("asleep over two bells", "08:29:00", "08:40:00", 660000, 0, "", "S@08:30:00,T@08:35:00", paused);
+    row("busy 10 s across a bell", "08:29:55", "08:30:05", 10000, 9900, "", "S@08:30:00", busy);
+    row("half the time busy", "08:29:55", "08:30:05", 10000, 5000, "", "S@08:30:00", busy);
+    row("less than half busy counts as a pause", "08:29:55", "08:30:05", 10000, 4900, "", "S@08:30:00", paused);
+    row("unknown running and processor time counts as a pause", "08:29:00", "08:31:00", -1, -1, "", "S@08:30:00",
+        paused);
+    row("clock +3 s: caught up, none passed over", "08:29:58", "08:30:02", 1000, 5, "S", "", "");
+    row("jump landing on the bell's second rings it", "08:25:00", "08:30:00", 1000, 5, "S", "", "");
+    row("jump just past a bell second misses it", "08:25:00", "08:30:01", 1000, 5, "", "S@08:30:00", stepped);
+    row("two bells in one second passed over", "09:10:00", "09:16:00", 360000, 10, "", "E@09:15:00,S@09:15:00", paused);
+    row("overnight: only today's bells", "yesterday 23:00:00", "08:31:00", 34260000, 50, "", "S@08:30:00", paused);
+    row("clock set back passes over nothing", "08:40:00", "08:29:00", 1000, 5, "", "", "");
+    row("jump between bells passes over nothing", "08:31:00", "08:34:00", 1000, 5, "", "", "");
 }
 
 void TestTick::bellsPassedOver()
@@ -312,6 +296,7 @@ void TestTick::bellsPassedOver()
     QFETCH(QString, through);
     QFETCH(QString, now);
     QFETCH(int, elapsedMs);
+    QFETCH(int, cpuMs);
     QFETCH(QString, missed);
     const SlotArray s = slotsFrom(QStringLiteral("1|08:30|08:35|09:15|0;1|09:15|09:20|10:00|0"));
     TickInput in;
@@ -323,6 +308,7 @@ void TestTick::bellsPassedOver()
     in.ledger = { wallSecond(previous), false };
     in.previousTick = previous;
     in.elapsedMs = elapsedMs;
+    in.cpuMs = cpuMs;
     const TickResult r = computeTick(in);
     QTEST(bellNames(r.bells), "bells");
     QStringList names;
