@@ -12,6 +12,7 @@
 #include "schedule/scheduler.h"
 #include "schedule/tick_runner.h"
 #include "schedule/today_schedule.h"
+#include "session/school_day_view.h"
 #include "session/session_ui.h"
 #include "sound/amplifier_automation.h"
 #include "sound/amplifier_relay.h"
@@ -20,6 +21,7 @@
 #include "sound/bell_player.h"
 #include "sound/ceremony.h"
 #include "sound/end_of_sound.h"
+#include "sound/melody_check.h"
 #include "sound/preroll_player.h"
 #include "sound/qt_media_player.h"
 #include "sound/qt_serial_line.h"
@@ -135,6 +137,9 @@ Session::Session(const SessionOptions& options, QObject* parent)
     m_bellPlayer->setSoundLog(m_soundLog);
     m_dayLoader = new DayLoader(m_ctx.folder.database(), m_today.get(), m_ctx.clock, m_calendar.get(), this);
     m_bellWatch = new BellWatch(m_ctx.folder, m_settings, m_today.get(), m_ctx.clock, m_warnings, this);
+    m_bellWatch->setMelodyCheck([](const QString& path) {
+        return MelodyCheck::text(path.isEmpty() ? MelodyCheck::Problem::NotChosen : MelodyCheck::check(path));
+    });
     InstallationSettings* installation = m_installation.get();
     m_serialLine = new QtSerialLine(this);
     m_relay = std::make_unique<AmplifierRelay>(
@@ -167,6 +172,10 @@ Session::Session(const SessionOptions& options, QObject* parent)
     connect(backupTimer, &QTimer::timeout, this, &Session::noteCalendar);
     backupTimer->start();
     wireWarnings();
+
+    m_schoolDay = new SchoolDayView({ m_status, m_today.get(), m_warnings, m_bellLog.get(), m_scheduler }, this);
+    connect(m_soundLog, &SoundLog::written, m_schoolDay, &SchoolDayView::refresh);
+    connect(m_dayLoader, &DayLoader::loaded, m_schoolDay, &SchoolDayView::refresh);
 }
 
 void Session::backupIfNewDay()
@@ -196,9 +205,7 @@ void Session::wireWarnings()
     // A bell that rang nothing is named until the next bell rings.
     connect(m_soundLog, &SoundLog::written, this, [this](const BellLog::Entry& e, bool stored) {
         m_warnings->set(WarningList::BellLogWrite, stored ? QString() : m_bellLog->lastError());
-        const bool bell = e.kind == BellLog::Kind::StudentBell || e.kind == BellLog::Kind::TeacherBell
-            || e.kind == BellLog::Kind::ExitBell;
-        if (!bell)
+        if (!BellLog::bellOf(e.kind))
             return;
         if (e.outcome != BellLog::Outcome::Failed) {
             m_warnings->clear(WarningList::BellFailed);
@@ -272,16 +279,14 @@ void Session::Yukle()
 
 void Session::noteLoggedBells(const QDate& day)
 {
-    const std::pair<BellLog::Kind, BellKind> kinds[] = { { BellLog::Kind::StudentBell, BellKind::Student },
-        { BellLog::Kind::TeacherBell, BellKind::Teacher }, { BellLog::Kind::ExitBell, BellKind::Exit } };
     const QString failed = BellLog::outcomeText(BellLog::Outcome::Failed);
     for (const QStringList& line : m_bellLog->readDay(day)) {
         const QTime second = QTime::fromString(line.value(0), QStringLiteral("HH:mm:ss"));
         const int lesson = line.value(3).toInt();
         if (!second.isValid() || lesson <= 0)
             continue;
-        for (const auto& [logged, kind] : kinds)
-            if (line.value(2) == BellLog::kindText(logged))
+        for (BellKind kind : AllBellKinds)
+            if (line.value(2) == BellLog::kindText(BellLog::bellKind(kind)))
                 m_tickRunner->noteLogged({ kind, lesson, QDateTime(day, second) }, line.value(6) != failed);
     }
 }
@@ -391,6 +396,7 @@ void Session::onTick()
         noteLoggedBells(now.date());
     }
     const TickResult r = m_tickRunner->tick(now, settings);
+    m_schoolDay->applyTick(r);
 
     if (r.breakMusic)
         m_sound->breakMusic = *r.breakMusic;
