@@ -337,14 +337,17 @@ void TestTick::bellsPassedOver_data()
     QTest::addColumn<QString>("bells"); // rung by this tick
     QTest::addColumn<QString>("missed"); // kind@second of each bell passed over
     QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("slots");
 
     const char* stepped = "saat ileri alındı";
     const char* paused = "program çalışmıyordu / bilgisayar uykudaydı";
     const char* busy = "program meşguldü";
     auto row = [](const char* name, const char* through, const char* now, int elapsedMs, int cpuMs, const char* bells,
-                   const char* missed, const char* reason) {
+                   const char* missed, const char* reason,
+                   const QString& slots = QStringLiteral("1|08:30|08:35|09:15|0;1|09:15|09:20|10:00|0")) {
         QTest::newRow(name) << QString::fromUtf8(through) << QString::fromUtf8(now) << elapsedMs << cpuMs
-                            << QString::fromUtf8(bells) << QString::fromUtf8(missed) << QString::fromUtf8(reason);
+                            << QString::fromUtf8(bells) << QString::fromUtf8(missed) << QString::fromUtf8(reason)
+                            << slots;
     };
     // Slot 1: 08:30, 08:35, 09:15; slot 2: 09:15, 09:20, 10:00.
     row("clock +10 min over a bell", "08:21:00", "08:31:01", 1000, 5, "", "S@08:30:00", stepped);
@@ -362,6 +365,13 @@ void TestTick::bellsPassedOver_data()
     row("jump just past a bell second misses it", "08:25:00", "08:30:01", 1000, 5, "", "S@08:30:00", stepped);
     row("two bells in one second passed over", "09:10:00", "09:16:00", 360000, 10, "", "E@09:15:00,S@09:15:00", paused);
     row("overnight: only today's bells", "yesterday 23:00:00", "08:31:00", 34260000, 50, "", "S@08:30:00", paused);
+    row("a bell right after the last second handled", "08:29:59", "08:30:07", 1000, 5, "", "S@08:30:00", stepped);
+    row("the wall clock 2 s ahead of the running time is no step", "08:29:50", "08:30:02", 10000, 5, "", "S@08:30:00",
+        paused);
+    row("a bell in the last row", "08:29:00", "08:31:00", 120000, 5, "", "S@08:30:00", paused,
+        QStringLiteral("0||||0;").repeated(19) + QStringLiteral("1|08:30|08:35|09:15|0"));
+    row("asleep until 00:00:01: the bell of 00:00", "yesterday 23:00:00", "00:00:01", 3601000, 5, "", "S@00:00:00",
+        paused, QStringLiteral("1|00:00|08:35|09:15|0"));
     row("clock set back passes over nothing", "08:40:00", "08:29:00", 1000, 5, "", "", "");
     row("jump between bells passes over nothing", "08:31:00", "08:34:00", 1000, 5, "", "", "");
 }
@@ -373,7 +383,8 @@ void TestTick::bellsPassedOver()
     QFETCH(int, elapsedMs);
     QFETCH(int, cpuMs);
     QFETCH(QString, missed);
-    const SlotArray s = slotsFrom(QStringLiteral("1|08:30|08:35|09:15|0;1|09:15|09:20|10:00|0"));
+    QFETCH(QString, slots);
+    const SlotArray s = slotsFrom(slots);
     TickInput in;
     in.now = at(now, 30);
     in.slots = &s;
