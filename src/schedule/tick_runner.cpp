@@ -19,7 +19,8 @@ void TickRunner::ensureDay(const QDate& date)
 
 quint64 TickRunner::keyOf(const DueBell& bell)
 {
-    return quint64(bell.second.date().toJulianDay()) * 100 + quint64(bell.slot) * 4 + quint64(bell.kind);
+    static_assert(BellKindCount <= 16, "a bell's key keeps its kind in four bits");
+    return (quint64(bell.second.date().toJulianDay()) * 32 + quint64(bell.slot)) * 16 + quint64(bell.kind);
 }
 
 void TickRunner::forgetOtherDays(const QDate& today)
@@ -29,11 +30,6 @@ void TickRunner::forgetOtherDays(const QDate& today)
     m_keysDate = today;
     m_rung.clear();
     m_missed.clear();
-}
-
-bool TickRunner::hasRung(const DueBell& bell) const
-{
-    return m_keysDate == bell.second.date() && m_rung.contains(keyOf(bell));
 }
 
 void TickRunner::noteLogged(const DueBell& bell, bool rang)

@@ -54,9 +54,6 @@ public:
     void resume(const QDateTime& now);
 
     const BellLedger& ledger() const { return m_ledger; }
-    // Whether the timetable's bell (its day, row and kind) has been rung today: it rings at most once, also
-    // when the clock is set back across it or a second is ticked twice.
-    bool hasRung(const DueBell& bell) const;
     // A bell of today that the day's log names already (from an earlier run of the program today): rung,
     // or named as not rung. It neither rings again nor is named again.
     void noteLogged(const DueBell& bell, bool rang);
@@ -85,6 +82,8 @@ private:
     qint64 m_previousCpu = -1;
     bool m_nameBeforeStart = false;
     QDate m_keysDate; // the day the two sets below are of
+    // A timetable bell (its day, row and kind) rings at most once, also when the clock is set back across it
+    // or a second is handled twice.
     QSet<quint64> m_rung; // keyOf() the bells rung today
     QSet<quint64> m_missed; // and of those named as not rung
 };
