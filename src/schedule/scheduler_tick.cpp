@@ -2,6 +2,8 @@
 
 #include <QLocale>
 
+#include <algorithm>
+
 namespace vd {
 
 qint64 wallSecond(const QDateTime& t)
@@ -128,8 +130,13 @@ DueSeconds dueSeconds(const BellLedger& ledger, qint64 upTo, bool ringingAhead)
         return due;
     }
     if (gap < 0 || gap > MaxCatchUpSeconds) {
-        // The clock was set back (that second rings again) or far forward (the skipped bells stay skipped).
+        // The clock was set back (that second is handled again; a bell rings at most once all the same) or far
+        // forward (the skipped bells stay skipped, and are named).
         due.seconds << upTo;
+        if (gap > 0) {
+            due.skippedFrom = ledger.through + 1;
+            due.skippedTo = upTo - 1;
+        }
         return due;
     }
     for (qint64 s = 1; s <= gap; ++s)
@@ -155,6 +162,50 @@ QList<DueBell> dueBellsAt(const SlotArray& slots, const QDateTime& at)
             break;
     }
     return bells;
+}
+
+QList<DueBell> bellsBetween(const SlotArray& slots, const QDateTime& from, const QDateTime& to)
+{
+    QList<DueBell> bells;
+    if (from.date() != to.date() || from > to)
+        return bells;
+    // Only the seconds some slot names can have a bell; each is walked as its tick would have walked it.
+    QList<QTime> times;
+    for (int i = 1; i <= 20; ++i) {
+        const ScheduleSlot& slot = slots[i];
+        if (!slot.active)
+            continue;
+        for (const QTime& t : slot.times)
+            if (t.isValid() && t >= from.time() && t <= to.time() && !times.contains(t))
+                times << t;
+    }
+    std::sort(times.begin(), times.end());
+    for (const QTime& t : times)
+        bells << dueBellsAt(slots, QDateTime(from.date(), t));
+    return bells;
+}
+
+MissReason missReason(qint64 wallGapMs, qint64 elapsedMs, qint64 cpuMs)
+{
+    if (elapsedMs >= 0 && wallGapMs - elapsedMs > ClockStepToleranceMs)
+        return MissReason::ClockStepped;
+    const qint64 ran = elapsedMs >= 0 ? elapsedMs : wallGapMs;
+    if (cpuMs >= 0 && ran > 0 && 2 * cpuMs >= ran)
+        return MissReason::Busy;
+    return MissReason::NotRunning;
+}
+
+QString missReasonText(MissReason reason)
+{
+    switch (reason) {
+    case MissReason::ClockStepped:
+        return tick_text::ClockStepped;
+    case MissReason::Busy:
+        return tick_text::Busy;
+    case MissReason::NotRunning:
+        break;
+    }
+    return tick_text::NotRunning;
 }
 
 QList<BellKind> bellsAt(const SlotArray& slots, const QTime& second)
@@ -231,6 +282,15 @@ TickResult computeTick(const TickInput& in)
                 r.bells << kinds;
                 r.dueBells << due;
             }
+        }
+        if (due.skipped()) {
+            // Today's part of what was passed over: the bells of the days before are not this day's.
+            const qint64 from = qMax(due.skippedFrom, dayOf(nowSecond) * 86400);
+            if (from <= due.skippedTo)
+                r.missedBells = bellsBetween(*in.slots, fromWallSecond(from), fromWallSecond(due.skippedTo));
+            const qint64 wallGapMs
+                = in.previousTick.isValid() ? in.previousTick.msecsTo(in.now) : (nowSecond - in.ledger.through) * 1000;
+            r.missReason = missReason(wallGapMs, in.elapsedMs, in.cpuMs);
         }
     }
 

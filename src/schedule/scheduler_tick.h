@@ -31,6 +31,11 @@ struct BellLedger {
 struct DueSeconds {
     QList<qint64> seconds; // wallSecond()s
     BellLedger ledger;
+    // A jump forward beyond the catch-up passes over the seconds skippedFrom..skippedTo (wallSecond()s);
+    // their bells did not ring. Both -1 when nothing was passed over.
+    qint64 skippedFrom = -1;
+    qint64 skippedTo = -1;
+    bool skipped() const { return skippedFrom >= 0 && skippedFrom <= skippedTo; }
 };
 DueSeconds dueSeconds(const BellLedger& ledger, qint64 upTo, bool ringingAhead = false);
 inline constexpr int MaxCatchUpSeconds = 5;
@@ -47,6 +52,19 @@ struct DueBell {
 };
 QList<DueBell> dueBellsAt(const SlotArray& slots, const QDateTime& second);
 
+// The bells that would have rung in the seconds `from`..`to` of one day (as dueBellsAt() each second).
+QList<DueBell> bellsBetween(const SlotArray& slots, const QDateTime& from, const QDateTime& to);
+
+// Why the seconds between two ticks were passed over. The wall clock moved `wallGapMs` while the machine's
+// own running time (which goes on while the program is paused or the computer sleeps) moved `elapsedMs`
+// (negative when unknown): a wall clock that moved well more than that was set forward. Otherwise the
+// program used `cpuMs` of processor time meanwhile (negative when unknown): as much as half the time means
+// it was running but busy (a window's long work held the tick), less that it was paused or asleep.
+enum class MissReason { ClockStepped, NotRunning, Busy };
+MissReason missReason(qint64 wallGapMs, qint64 elapsedMs, qint64 cpuMs = -1);
+QString missReasonText(MissReason reason);
+inline constexpr qint64 ClockStepToleranceMs = 2000;
+
 // The settings the tick reads.
 struct TickSettings {
     bool instantInfo = true; // "Anlık Bilgi " (Check14)
@@ -60,6 +78,10 @@ struct TickInput {
     TickSettings settings;
     BellLedger ledger; // bells handled so far
     QDateTime previousTick; // the second of the previous tick; invalid for the first
+    // The machine's running time since the previous tick (ms); negative when unknown. Tells a clock set
+    // forward from a program that could not run.
+    qint64 elapsedMs = -1;
+    qint64 cpuMs = -1; // the program's processor time since the previous tick; negative when unknown
     // A day the calendar keeps without bells: its status text ("Bugün tatil: ...") stands for the period, and
     // the first bell after it is shown as the next one. Empty on a school day.
     QString silentDay;
@@ -90,6 +112,9 @@ struct TickResult {
     std::optional<bool> breakMusic; // set only when an exit bell is next
     QList<BellKind> bells; // to ring now, in order
     QList<DueBell> dueBells; // the same bells with their rows and seconds
+    // Today's bells whose seconds a jump forward beyond the catch-up passed over, and why.
+    QList<DueBell> missedBells;
+    MissReason missReason = MissReason::NotRunning;
     BellLedger ledger;
     bool shutdown = false;
 };
@@ -112,6 +137,9 @@ QString shutdownTimeInput(const QString& text);
 // The texts of the tick, for the status page and the display screen.
 namespace tick_text {
 inline const QString FreeTime = QStringLiteral("Serbest Zaman");
+inline const QString ClockStepped = QStringLiteral("saat ileri alındı");
+inline const QString NotRunning = QStringLiteral("program çalışmıyordu / bilgisayar uykudaydı");
+inline const QString Busy = QStringLiteral("program meşguldü");
 QString timeText(const QTime& t); // hh:mm:ss, the clock's format
 QString dateText(const QDate& d); // "31 Aralık 2026 Perşembe"
 QString kindText(BellKind kind); // the kind's name: "Öğrenci Zili", ...

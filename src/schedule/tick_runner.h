@@ -3,6 +3,7 @@
 #include "schedule/scheduler_tick.h"
 
 #include <QDate>
+#include <QSet>
 #include <functional>
 #include <optional>
 
@@ -26,6 +27,14 @@ public:
         std::function<void(const std::optional<UpcomingBell>&)> preroll;
         // Reads a date's slots without making them today's, so the bells just after midnight are seen ahead.
         std::function<bool(const QDate&, SlotArray&)> readDay;
+        // A bell of today whose second was passed over (the program paused, the computer asleep, the clock
+        // set forward beyond the catch-up): it did not ring, for the reason given.
+        std::function<void(const DueBell&, MissReason)> missed;
+        // The machine's running time in ms, going on while the program is paused or the computer sleeps
+        // (Clock::uptimeMs()); tells a clock set forward from a pause. Unset: every gap counts as a pause.
+        std::function<qint64()> uptimeMs;
+        // The program's processor time in ms (all its threads); tells a busy program from a paused one.
+        std::function<qint64()> cpuMs;
     };
     TickRunner(const TodaySchedule* today, Hooks hooks);
 
@@ -45,10 +54,21 @@ public:
     void resume(const QDateTime& now);
 
     const BellLedger& ledger() const { return m_ledger; }
+    // A bell of today that the day's log names already (from an earlier run of the program today): rung,
+    // or named as not rung. It neither rings again nor is named again.
+    void noteLogged(const DueBell& bell, bool rang);
+    // The first tick names the bells of today before it that nothing named yet: the program was not running
+    // then. Off unless set.
+    void setNameMissedBeforeStart(bool on) { m_nameBeforeStart = on; }
 
 private:
     void ensureDay(const QDate& date);
     void ring(const QList<DueBell>& bells);
+    void noteMissed(const QList<DueBell>& bells, MissReason reason);
+    static quint64 keyOf(const DueBell& bell);
+    void forgetOtherDays(const QDate& today);
+    qint64 uptime() const { return m_hooks.uptimeMs ? m_hooks.uptimeMs() : -1; }
+    qint64 cpu() const { return m_hooks.cpuMs ? m_hooks.cpuMs() : -1; }
 
     const TodaySchedule* m_today;
     Hooks m_hooks;
@@ -58,6 +78,14 @@ private:
     SlotArray m_aheadSlots {};
     bool m_aheadRead = false;
     int m_lookAhead = PrerollSeconds;
+    qint64 m_previousUptime = -1;
+    qint64 m_previousCpu = -1;
+    bool m_nameBeforeStart = false;
+    QDate m_keysDate; // the day the two sets below are of
+    // A timetable bell (its day, row and kind) rings at most once, also when the clock is set back across it
+    // or a second is handled twice.
+    QSet<quint64> m_rung; // keyOf() the bells rung today
+    QSet<quint64> m_missed; // and of those named as not rung
 };
 
 } // namespace vd

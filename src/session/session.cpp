@@ -43,6 +43,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QTimer>
+#include <ctime>
 
 namespace vd {
 
@@ -313,6 +314,20 @@ void Session::Yukle()
     m_bellWatch->checkSoon();
 }
 
+void Session::noteLoggedBells(const QDate& day)
+{
+    const QString failed = BellLog::outcomeText(BellLog::Outcome::Failed);
+    for (const QStringList& line : m_bellLog->readDay(day)) {
+        const QTime second = QTime::fromString(line.value(0), QStringLiteral("HH:mm:ss"));
+        const int lesson = line.value(3).toInt();
+        if (!second.isValid() || lesson <= 0)
+            continue;
+        for (BellKind kind : AllBellKinds)
+            if (line.value(2) == BellLog::kindText(BellLog::bellKind(kind)))
+                m_tickRunner->noteLogged({ kind, lesson, QDateTime(day, second) }, line.value(6) != failed);
+    }
+}
+
 void Session::calendarChanged()
 {
     m_calendar->load(*m_db);
@@ -377,7 +392,18 @@ void Session::wireScheduler()
     hooks.preroll = [this](const std::optional<UpcomingBell>& next) { onUpcomingBell(next); };
     // The coming day's bells as the day loader read them ahead: the tick never waits on the database.
     hooks.readDay = [this](const QDate& date, SlotArray& slots) { return m_dayLoader->readAhead(date, slots); };
+    // A bell whose second was passed over leaves its line and a warning until the next bell.
+    hooks.missed = [this](const DueBell& bell, MissReason reason) {
+        m_bellPlayer->missed(bell.kind, bell.second, bell.slot, missReasonText(reason));
+    };
+    hooks.uptimeMs = [this] { return m_ctx.clock->uptimeMs(); };
+    hooks.cpuMs = [] {
+        const std::clock_t used = std::clock();
+        return used == std::clock_t(-1) ? qint64(-1) : qint64(double(used) * 1000.0 / CLOCKS_PER_SEC);
+    };
     m_tickRunner = std::make_unique<TickRunner>(m_today.get(), hooks);
+    // The bells of today before the program started did not ring: named at the first tick.
+    m_tickRunner->setNameMissedBeforeStart(true);
     // The amplifier's lead before a bell is seen from the ticks too.
     m_tickRunner->setLookAheadSeconds(qMax(TickRunner::PrerollSeconds, m_amplifier->onLeadMs() / 1000 + 2));
     m_scheduler->setClock(m_ctx.clock);
@@ -403,7 +429,13 @@ void Session::onTick()
     settings.instantInfo = m_instantInfo;
     settings.message = m_settings->text(field::MESAJ_METNI);
     settings.shutdownTime = m_settings->text(field::BILGISAYAR_KAPAT);
-    const TickResult r = m_tickRunner->tick(m_ctx.clock->now(), settings);
+    const QDateTime now = m_ctx.clock->now();
+    if (!m_loggedBellsNoted) {
+        // Once, before the first tick: what an earlier run of today rang or named stays done.
+        m_loggedBellsNoted = true;
+        noteLoggedBells(now.date());
+    }
+    const TickResult r = m_tickRunner->tick(now, settings);
     m_schoolDay->applyTick(r);
 
     for (const DueBell& bell : r.dueBells)

@@ -176,6 +176,7 @@ private:
     void wireWarnings();
     void onTick();
     void onUpcomingBell(const std::optional<UpcomingBell>& next);
+    void noteLoggedBells(const QDate& day);
     void shutdownFailed(const QString& reason);
     QString relayChoice() const;
     void noteAmplifierPort(); // the band's line on the automation's port
@@ -218,6 +219,7 @@ private:
     QString m_backupError;
     bool m_instantInfo = true;
     bool m_storedOnExit = false;
+    bool m_loggedBellsNoted = false; // today's log was read for the bells it names
 };
 
 } // namespace vd

@@ -202,6 +202,16 @@ bool BellPlayer::startStage(Stage stage, const QString& reason)
     return true;
 }
 
+void BellPlayer::missed(BellKind kind, const QDateTime& second, int lesson, const QString& reason)
+{
+    const Bell b = bell(kind);
+    const QString melody = m_settings->text(b.melodyField);
+    if (melody.trimmed().isEmpty() || !m_log)
+        return;
+    m_log->missed({ second, {}, BellLog::bellKind(kind), lesson, folderFor(kind) + melody,
+        m_settings->number(b.volumeField), BellLog::Outcome::Failed, reason });
+}
+
 bool BellPlayer::takeOverFailure()
 {
     if (m_playing.isEmpty() || m_player->address() != m_playing || m_stage == Stage::GeneratedTone)

@@ -41,6 +41,9 @@ public:
     // The sound on the player has just failed. When it was a bell's melody or its default tone, the next
     // sound of the bell's fallback starts and this returns true; otherwise nothing happens.
     bool takeOverFailure();
+    // The timetable's bell of `second` and row `lesson` could not ring (`reason`): its line in the log says
+    // so, with the melody it would have played. Nothing for a bell without a melody: it rings nothing.
+    void missed(BellKind kind, const QDateTime& second, int lesson, const QString& reason);
 
     enum class Stage { Chosen, DefaultTone, GeneratedTone };
     Stage stage() const { return m_stage; } // of the bell rung last

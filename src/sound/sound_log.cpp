@@ -3,6 +3,8 @@
 #include "core/clock.h"
 #include "sound/media_player.h"
 
+#include <QLocale>
+
 namespace vd {
 
 SoundLog::SoundLog(MediaPlayer* player, BellLog* log, const Clock* clock, QObject* parent)
@@ -57,6 +59,12 @@ void SoundLog::started(BellLog::Entry entry)
     }
     const QDateTime now = m_clock->now();
     entry.started = entry.scheduled.isValid() && entry.scheduled > now ? entry.scheduled : now;
+    if (entry.scheduled.isValid()) {
+        // Rung late (the program was busy, paused or the clock stepped): the log says by how much.
+        const qint64 late = entry.scheduled.msecsTo(entry.started);
+        if (late >= LateMs)
+            entry.reason = joined(entry.reason, lateText(late));
+    }
     if (entry.kind == BellLog::Kind::BellAnnouncement && m_lastBell) {
         entry.scheduled = m_lastBell->scheduled;
         entry.lesson = m_lastBell->lesson;
@@ -78,6 +86,19 @@ bool SoundLog::cancelled(const QString& reason)
     m_current->reason = joined(m_current->reason, reason);
     writeCurrent();
     return true;
+}
+
+void SoundLog::missed(BellLog::Entry entry)
+{
+    entry.outcome = BellLog::Outcome::Failed;
+    const bool stored = m_log && m_log->write(entry);
+    Q_EMIT written(entry, stored);
+}
+
+QString SoundLog::lateText(qint64 ms)
+{
+    static const QLocale turkish(QLocale::Turkish, QLocale::Turkey);
+    return QStringLiteral("%1 sn geç").arg(turkish.toString(double(ms) / 1000.0, 'f', 1));
 }
 
 void SoundLog::replaced(const QString& address, BellLog::Outcome outcome, const QString& reason)

@@ -34,6 +34,12 @@ public:
     // `reason` is added to the line's reason.
     void replaced(const QString& address, BellLog::Outcome outcome, const QString& reason);
     bool isFollowing(const QString& address) const { return m_current && m_current->file == address; }
+    // A bell that could not ring at all (its second was passed over): its line is written at once, beside
+    // whatever sound is being followed.
+    void missed(BellLog::Entry entry);
+    // A timetable bell started this much or more after its second is logged late, with by how much.
+    static constexpr int LateMs = 500;
+    static QString lateText(qint64 ms); // "2,4 sn geç"
 
     // How long a sound plays without an error before it counts as heard.
     void setConfirmDelay(int ms) { m_confirmMs = ms; }

@@ -5,8 +5,10 @@
 
 #include "core/clock.h"
 #include "core/warning_list.h"
+#include "schedule/today_schedule.h"
 #include "session/session.h"
 #include "sound/bell_log.h"
+#include "sound/sound_log.h"
 #include "ui/control/frm_dorvanta.h"
 #include "ui/control/warning_band.h"
 
@@ -16,6 +18,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
@@ -81,7 +84,7 @@ struct School {
     std::unique_ptr<Session> session;
     std::unique_ptr<FrmDorvanta> window;
 
-    explicit School(const QDateTime& start, bool defaultTones = true)
+    explicit School(const QDateTime& start, bool defaultTones = true, const char* teacherTime = "10:41")
     {
         clock.set(start);
         test::writeTone(data.path(QStringLiteral("Ogrenci/zil.wav")), 1.0, 660.0, 0.5);
@@ -93,8 +96,9 @@ struct School {
         data.exec(QStringLiteral("UPDATE GENEL SET OGRENCI_ZIL = 'zil.wav', OGRETMEN_ZIL = 'zil.wav', "
                                  "OGRENCI_SES = '100', OGRETMEN_SES = '100'"));
         data.exec(QStringLiteral("UPDATE PERSEMBE SET AKTIF = 0"));
-        data.exec(QStringLiteral("UPDATE PERSEMBE SET AKTIF = 1, OGRENCI = '10:40', OGRETMEN = '10:41', CIKIS = NULL "
-                                 "WHERE ID = 1"));
+        data.exec(QStringLiteral("UPDATE PERSEMBE SET AKTIF = 1, OGRENCI = '10:40', OGRETMEN = ?, CIKIS = NULL "
+                                 "WHERE ID = 1"),
+            { QString::fromLatin1(teacherTime) });
         SessionOptions o;
         o.folder = data.folder();
         o.clock = &clock;
@@ -142,6 +146,12 @@ private Q_SLOTS:
     void melodyDeletedAMinuteBefore_data();
     void melodyDeletedAMinuteBefore();
     void soundServerGoneAndBack();
+    void clockSetForwardOverABell_data();
+    void clockSetForwardOverABell();
+    void clockSetBackRingsOnce_data();
+    void clockSetBackRingsOnce();
+    void programPausedAcrossABell();
+    void busyWindowAcrossABellLeavesATrace();
 };
 
 void TestBellFaults::melodyDeletedAMinuteBefore_data()
@@ -212,6 +222,196 @@ void TestBellFaults::soundServerGoneAndBack()
     QCOMPARE(line.value(2), QStringLiteral("Öğretmen zili"));
     QCOMPARE(line.value(6), QStringLiteral("çaldı"));
     QVERIFY(!school.warnings()->has(WarningList::BellFailed));
+}
+
+// Sound heard in a recording: the stretches louder than a bell's tone's floor, in ms of the recording.
+QVector<QPair<double, double>> heard(const test::SinkRecorder& rec)
+{
+    return rec.soundSpans(0.02, 300);
+}
+
+void TestBellFaults::clockSetForwardOverABell_data()
+{
+    QTest::addColumn<int>("stepMs");
+    QTest::addColumn<bool>("rings"); // false: passed over, named as not rung
+    // Stepped at 10:39:58.5: +10 min and +6 s pass the 10:40 bell beyond the catch-up; +3 s is caught up.
+    QTest::newRow("+10 min") << 600000 << false;
+    QTest::newRow("+6 s") << 6000 << false;
+    QTest::newRow("+3 s: rung late, logged late") << 3000 << true;
+}
+
+// The clock is set forward just before a bell (an NTP step, a hand correction): a bell passed over leaves a
+// line "çalmadı" with the reason and a warning in the band; a short step rings it late and says by how much.
+void TestBellFaults::clockSetForwardOverABell()
+{
+    QFETCH(int, stepMs);
+    QFETCH(bool, rings);
+    School school(QDateTime(Thursday, QTime(10, 39, 55)), true, "10:55");
+    QVERIFY(school.data.isValid());
+    test::SinkRecorder rec;
+    QVERIFY(rec.start());
+    QVERIFY(test::waitFor([&] { return school.clock.now().time() >= QTime(10, 39, 58, 500); }, 6000));
+    const qint64 steppedAt = QDateTime::currentMSecsSinceEpoch();
+    school.clock.offsetMs += stepMs;
+    QVERIFY(test::waitFor([&] { return school.lines().size() >= 1; }, 6000));
+    QTest::qWait(rings ? 1500 : 1000);
+    rec.stop();
+    QCOMPARE(school.lines().size(), 1);
+    const QStringList line = school.lines().first();
+    QCOMPARE(line.value(0), QStringLiteral("10:40:00"));
+    QCOMPARE(line.value(2), QStringLiteral("Öğrenci zili"));
+    QCOMPARE(line.value(3), QStringLiteral("1"));
+    const auto spans = heard(rec);
+    const double stepInRecording = double(steppedAt - rec.startedAtMsSinceEpoch());
+    if (!rings) {
+        QCOMPARE(line.value(6), QStringLiteral("çalmadı"));
+        QCOMPARE(line.value(7), QStringLiteral("saat ileri alındı"));
+        QVERIFY2(line.value(1).isEmpty(), qPrintable(line.value(1))); // it never started
+        QVERIFY2(spans.isEmpty(), qPrintable(test::SinkRecorder::describe(spans)));
+        QCOMPARE(school.warnings()->text(WarningList::BellFailed),
+            QStringLiteral("10:40 Öğrenci zili çalmadı: saat ileri alındı"));
+        QVERIFY2(school.band().contains(QStringLiteral("10:40 Öğrenci zili çalmadı: saat ileri alındı")),
+            qPrintable(school.band()));
+        return;
+    }
+    // Caught up at the first tick after the step (10:40:02 on the moved clock), about 2 s after its second.
+    QCOMPARE(line.value(6), QStringLiteral("çaldı"));
+    QVERIFY2(spans.size() == 1, qPrintable(test::SinkRecorder::describe(spans)));
+    const double onsetAfterStep = spans.first().first - stepInRecording;
+    qInfo("+3 s: heard %.0f ms after the step", onsetAfterStep);
+    QVERIFY2(onsetAfterStep > 0 && onsetAfterStep < 1500, qPrintable(QString::number(onsetAfterStep)));
+    const QTime started = QTime::fromString(line.value(1), QStringLiteral("HH:mm:ss.zzz"));
+    QVERIFY2(started >= QTime(10, 40, 1, 500) && started < QTime(10, 40, 3), qPrintable(line.value(1)));
+    const QString late = SoundLog::lateText(QTime(10, 40).msecsTo(started));
+    QVERIFY2(line.value(7).contains(late), qPrintable(line.value(7) + QStringLiteral(" / ") + late));
+    QVERIFY(!school.warnings()->has(WarningList::BellFailed));
+}
+
+void TestBellFaults::clockSetBackRingsOnce_data()
+{
+    QTest::addColumn<QTime>("stepAt"); // when the clock is set back, on the moved clock
+    QTest::addColumn<int>("backMs");
+    QTest::addColumn<QTime>("forwardTo"); // set forward again to before the bell, or invalid
+    QTest::newRow("back 2 s at the bell second") << QTime(10, 40, 0, 300) << 2000 << QTime();
+    // Ten minutes back, then (not to wait them out) forward again to just before the bell.
+    QTest::newRow("back 10 min after the bell") << QTime(10, 40, 2) << 600000 << QTime(10, 39, 58, 500);
+}
+
+// A bell rung today does not ring again when the clock is set back across it: heard once, one line.
+void TestBellFaults::clockSetBackRingsOnce()
+{
+    QFETCH(QTime, stepAt);
+    QFETCH(int, backMs);
+    QFETCH(QTime, forwardTo);
+    School school(QDateTime(Thursday, QTime(10, 39, 56)), true, "10:55");
+    QVERIFY(school.data.isValid());
+    test::SinkRecorder rec;
+    QVERIFY(rec.start());
+    QVERIFY(test::waitFor([&] { return school.clock.now().time() >= stepAt; }, 8000));
+    school.clock.offsetMs -= backMs;
+    if (forwardTo.isValid()) {
+        QTest::qWait(2500); // ticks on the clock set back
+        QVERIFY(school.clock.now().time() < QTime(10, 31));
+        school.clock.set(QDateTime(Thursday, forwardTo));
+    }
+    // The bell's second comes once more, and its melody (1 s) would be over well within 4 s of it.
+    QVERIFY(test::waitFor([&] { return school.clock.now().time() >= QTime(10, 40, 4); }, 8000));
+    rec.stop();
+    const auto spans = heard(rec);
+    QVERIFY2(spans.size() == 1, qPrintable(test::SinkRecorder::describe(spans)));
+    QVERIFY2(spans.first().second - spans.first().first < 1300, qPrintable(test::SinkRecorder::describe(spans)));
+    const auto lines = school.lines();
+    QCOMPARE(lines.size(), 1);
+    QCOMPARE(lines.first().value(0), QStringLiteral("10:40:00"));
+    QCOMPARE(lines.first().value(6), QStringLiteral("çaldı"));
+}
+
+// The real program, stopped with SIGSTOP across a bell (as a PC that hangs or sleeps) beyond the catch-up:
+// after SIGCONT the bell is not rung late, and its line says it did not ring and why.
+void TestBellFaults::programPausedAcrossABell()
+{
+    test::TestDataFolder data;
+    QVERIFY(data.isValid());
+    QVERIFY(test::writeTone(data.path(QStringLiteral("Ogrenci/zil.wav")), 1.0, 660.0, 0.5));
+    QVERIFY(data.exec(QStringLiteral("UPDATE GENEL SET OGRENCI_ZIL = 'zil.wav', OGRENCI_SES = '100'")));
+    // The bell on the first whole minute far enough ahead to start the program and see it settle.
+    const int pauseS = qEnvironmentVariableIsSet("VD_TEST_PAUSE_SECONDS")
+        ? qBound(7, qEnvironmentVariableIntValue("VD_TEST_PAUSE_SECONDS"), 120)
+        : 10;
+    const QDateTime now = QDateTime::currentDateTime();
+    QDateTime bell(now.date(), QTime(now.time().hour(), now.time().minute()));
+    bell = bell.addSecs(60);
+    if (now.secsTo(bell) < 12)
+        bell = bell.addSecs(60);
+    if (bell.addSecs(pauseS + 5).date() != bell.date())
+        QSKIP("the day ends during the run");
+    const QString table = TodaySchedule::dayTableFor(bell.date());
+    QVERIFY(data.exec(QStringLiteral("UPDATE %1 SET AKTIF = 0").arg(table)));
+    QVERIFY(data.exec(
+        QStringLiteral("UPDATE %1 SET AKTIF = 1, OGRENCI = ?, OGRETMEN = NULL, CIKIS = NULL WHERE ID = 1").arg(table),
+        { bell.toString(QStringLiteral("HH:mm")) }));
+
+    QTest::qWait(int(qMax<qint64>(0, QDateTime::currentDateTime().msecsTo(bell) - 10000)));
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("VD_MESSAGE_TIMEOUT_MS"), QStringLiteral("500"));
+    program.setProcessEnvironment(env);
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program.setStandardOutputFile(QProcess::nullDevice());
+    program.start(qEnvironmentVariable("VD_APP_BINARY"), { QStringLiteral("--data-dir"), data.root() });
+    QVERIFY(program.waitForStarted(5000));
+    test::SinkRecorder rec;
+    QVERIFY(rec.start());
+    const auto pid = pid_t(program.processId());
+
+    QTest::qWait(int(qMax<qint64>(0, QDateTime::currentDateTime().msecsTo(bell) - 3000)));
+    QCOMPARE(program.state(), QProcess::Running);
+    QCOMPARE(::kill(pid, SIGSTOP), 0);
+    QTest::qWait(pauseS * 1000);
+    QCOMPARE(::kill(pid, SIGCONT), 0);
+    const QString logFile = data.path(QStringLiteral("Kayit/%1.csv").arg(bell.date().toString(Qt::ISODate)));
+    QList<QStringList> lines;
+    QVERIFY(test::waitFor(
+        [&] {
+            lines = BellLog::parseCsv(test::readFile(logFile));
+            return lines.size() >= 2; // the header and the bell's line
+        },
+        5000));
+    QTest::qWait(2000); // a late bell would be heard by now
+    rec.stop();
+    ::kill(pid, SIGTERM);
+    QVERIFY(program.waitForFinished(10000));
+
+    QCOMPARE(lines.size(), 2);
+    const QStringList line = lines.at(1);
+    QCOMPARE(line.value(0), bell.toString(QStringLiteral("HH:mm:ss")));
+    QCOMPARE(line.value(2), QStringLiteral("Öğrenci zili"));
+    QCOMPARE(line.value(6), QStringLiteral("çalmadı"));
+    QCOMPARE(line.value(7), QStringLiteral("program çalışmıyordu / bilgisayar uykudaydı"));
+    const auto spans = heard(rec);
+    QVERIFY2(spans.isEmpty(), qPrintable(test::SinkRecorder::describe(spans)));
+}
+
+// The bells still run on the window's thread: a window that holds it across a bell's second, beyond the
+// catch-up, keeps that bell from ringing. Its line says so and why, and the band warns of it.
+void TestBellFaults::busyWindowAcrossABellLeavesATrace()
+{
+    School school(QDateTime(Thursday, QTime(10, 39, 55)), true, "10:55");
+    QVERIFY(school.data.isValid());
+    QVERIFY(test::waitFor([&] { return school.clock.now().time() >= QTime(10, 39, 57); }, 6000));
+    // Ten seconds of work on the main thread (as a window laying out a huge text).
+    const qint64 until = QDateTime::currentMSecsSinceEpoch() + 10000;
+    while (QDateTime::currentMSecsSinceEpoch() < until) { }
+    QVERIFY(test::waitFor([&] { return school.lines().size() >= 1; }, 4000));
+    const QStringList line = school.lines().first();
+    QCOMPARE(line.value(0), QStringLiteral("10:40:00"));
+    QCOMPARE(line.value(6), QStringLiteral("çalmadı"));
+    QCOMPARE(line.value(7), QStringLiteral("program meşguldü"));
+    QCOMPARE(school.warnings()->text(WarningList::BellFailed),
+        QStringLiteral("10:40 Öğrenci zili çalmadı: program meşguldü"));
+    QVERIFY2(school.band().contains(QStringLiteral("10:40 Öğrenci zili çalmadı: program meşguldü")),
+        qPrintable(school.band()));
 }
 
 int main(int argc, char* argv[])

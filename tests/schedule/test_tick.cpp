@@ -51,6 +51,8 @@ private Q_SLOTS:
     void nextBellValues();
     void bellsOverTime_data();
     void bellsOverTime();
+    void bellsPassedOver_data();
+    void bellsPassedOver();
     void shutdown_data();
     void shutdown();
     void shutdownBoxRule_data();
@@ -298,7 +300,8 @@ void TestTick::bellsOverTime_data()
     row("tick three seconds late", "08:29:57", false, "08:30:02", "S", "08:30:02", false);
     row("gap just within catch-up", "08:29:59", false, "08:30:04", "S", "08:30:04", false);
     row("clock set forward by minutes skips", "08:25:00", false, "08:31:00", "", "08:31:00", false);
-    row("clock set back rings again", "08:30:30", false, "08:30:00", "S", "08:30:00", false);
+    // The tick hands that second again; the runner keeps the bell from ringing twice.
+    row("clock set back hands the second again", "08:30:30", false, "08:30:00", "S", "08:30:00", false);
     row("second tick in one second rings nothing", "08:30:00", false, "08:30:00", "", "08:30:00", false);
     row("tick of a second already rung early", "08:30:00", true, "08:30:00", "", "08:30:00", false);
     // The early ring of 08:30:00 came before the (late) tick of 08:29:59: that tick rings nothing.
@@ -321,6 +324,87 @@ void TestTick::bellsOverTime()
     QTEST(bellNames(r.bells), "bells");
     QTEST(fromWallSecond(r.ledger.through).time().toString(QStringLiteral("HH:mm:ss")), "ledgerAfter");
     QTEST(r.ledger.ahead, "aheadAfter");
+}
+
+// A jump forward beyond the catch-up names today's bells it passed over, and tells a clock set forward
+// (the wall clock moved more than the machine ran) from a program that could not run.
+void TestTick::bellsPassedOver_data()
+{
+    QTest::addColumn<QString>("through"); // the last second handled, "yesterday 23:00:00" for the day before
+    QTest::addColumn<QString>("now");
+    QTest::addColumn<int>("elapsedMs"); // the machine's running time since the previous tick; -1 unknown
+    QTest::addColumn<int>("cpuMs"); // the program's processor time meanwhile; -1 unknown
+    QTest::addColumn<QString>("bells"); // rung by this tick
+    QTest::addColumn<QString>("missed"); // kind@second of each bell passed over
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("slots");
+
+    const char* stepped = "saat ileri alındı";
+    const char* paused = "program çalışmıyordu / bilgisayar uykudaydı";
+    const char* busy = "program meşguldü";
+    auto row = [](const char* name, const char* through, const char* now, int elapsedMs, int cpuMs, const char* bells,
+                   const char* missed, const char* reason,
+                   const QString& slots = QStringLiteral("1|08:30|08:35|09:15|0;1|09:15|09:20|10:00|0")) {
+        QTest::newRow(name) << QString::fromUtf8(through) << QString::fromUtf8(now) << elapsedMs << cpuMs
+                            << QString::fromUtf8(bells) << QString::fromUtf8(missed) << QString::fromUtf8(reason)
+                            << slots;
+    };
+    // Slot 1: 08:30, 08:35, 09:15; slot 2: 09:15, 09:20, 10:00.
+    row("clock +10 min over a bell", "08:21:00", "08:31:01", 1000, 5, "", "S@08:30:00", stepped);
+    row("clock +6 s over a bell", "08:29:57", "08:30:04", 1000, 5, "", "S@08:30:00", stepped);
+    row("clock +6 s while busy is still a step", "08:29:57", "08:30:04", 1000, 1000, "", "S@08:30:00", stepped);
+    row("paused 90 s across a bell", "08:29:30", "08:31:00", 90000, 3, "", "S@08:30:00", paused);
+    row("asleep over two bells", "08:29:00", "08:40:00", 660000, 0, "", "S@08:30:00,T@08:35:00", paused);
+    row("busy 10 s across a bell", "08:29:55", "08:30:05", 10000, 9900, "", "S@08:30:00", busy);
+    row("half the time busy", "08:29:55", "08:30:05", 10000, 5000, "", "S@08:30:00", busy);
+    row("less than half busy counts as a pause", "08:29:55", "08:30:05", 10000, 4900, "", "S@08:30:00", paused);
+    row("unknown running and processor time counts as a pause", "08:29:00", "08:31:00", -1, -1, "", "S@08:30:00",
+        paused);
+    row("clock +3 s: caught up, none passed over", "08:29:58", "08:30:02", 1000, 5, "S", "", "");
+    row("jump landing on the bell's second rings it", "08:25:00", "08:30:00", 1000, 5, "S", "", "");
+    row("jump just past a bell second misses it", "08:25:00", "08:30:01", 1000, 5, "", "S@08:30:00", stepped);
+    row("two bells in one second passed over", "09:10:00", "09:16:00", 360000, 10, "", "E@09:15:00,S@09:15:00", paused);
+    row("overnight: only today's bells", "yesterday 23:00:00", "08:31:00", 34260000, 50, "", "S@08:30:00", paused);
+    row("a bell right after the last second handled", "08:29:59", "08:30:07", 1000, 5, "", "S@08:30:00", stepped);
+    row("the wall clock 2 s ahead of the running time is no step", "08:29:50", "08:30:02", 10000, 5, "", "S@08:30:00",
+        paused);
+    row("a bell in the last row", "08:29:00", "08:31:00", 120000, 5, "", "S@08:30:00", paused,
+        QStringLiteral("0||||0;").repeated(19) + QStringLiteral("1|08:30|08:35|09:15|0"));
+    row("asleep until 00:00:01: the bell of 00:00", "yesterday 23:00:00", "00:00:01", 3601000, 5, "", "S@00:00:00",
+        paused, QStringLiteral("1|00:00|08:35|09:15|0"));
+    row("clock set back passes over nothing", "08:40:00", "08:29:00", 1000, 5, "", "", "");
+    row("jump between bells passes over nothing", "08:31:00", "08:34:00", 1000, 5, "", "", "");
+}
+
+void TestTick::bellsPassedOver()
+{
+    QFETCH(QString, through);
+    QFETCH(QString, now);
+    QFETCH(int, elapsedMs);
+    QFETCH(int, cpuMs);
+    QFETCH(QString, missed);
+    QFETCH(QString, slots);
+    const SlotArray s = slotsFrom(slots);
+    TickInput in;
+    in.now = at(now, 30);
+    in.slots = &s;
+    const QDateTime previous = through.startsWith(QLatin1String("yesterday"))
+        ? QDateTime(Day.addDays(-1), QTime(23, 0)).addMSecs(30)
+        : at(through, 30);
+    in.ledger = { wallSecond(previous), false };
+    in.previousTick = previous;
+    in.elapsedMs = elapsedMs;
+    in.cpuMs = cpuMs;
+    const TickResult r = computeTick(in);
+    QTEST(bellNames(r.bells), "bells");
+    QStringList names;
+    for (const DueBell& b : r.missedBells) {
+        QCOMPARE(b.second.date(), Day);
+        names << bellNames({ b.kind }) + u'@' + b.second.time().toString(QStringLiteral("HH:mm:ss"));
+    }
+    QCOMPARE(names.join(u','), missed);
+    if (!missed.isEmpty())
+        QTEST(missReasonText(r.missReason), "reason");
 }
 
 void TestTick::shutdown_data()

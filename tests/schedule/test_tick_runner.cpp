@@ -22,6 +22,8 @@ private Q_SLOTS:
     void leadOfTheBellHeard_data();
     void leadOfTheBellHeard();
     void lookAheadAcrossMidnightWaitsForTheReadAhead();
+    void bellRingsAtMostOnce_data();
+    void bellRingsAtMostOnce();
 };
 
 void TestTickRunner::leadOfTheBellHeard_data()
@@ -161,6 +163,121 @@ void TestTickRunner::lookAheadAcrossMidnightWaitsForTheReadAhead()
     const int before = asked;
     QVERIFY(runner.upcomingBell(QDateTime(day, QTime(23, 59, 59, 500)), 5).has_value());
     QCOMPARE(asked, before);
+}
+
+void TestTickRunner::bellRingsAtMostOnce_data()
+{
+    // What the clock shows at each tick, in order: "HH:mm:ss" a tick one second after the one before;
+    // "a" before it the early ring of that second; "p" before it a tick after the program was paused
+    // (the machine ran as long as the wall clock moved); "A..B" a tick every second from A to B; "+1d"
+    // before it the same time of the next day.
+    QTest::addColumn<QString>("ticks");
+    QTest::addColumn<QString>("rung"); // kind@second of each bell rung, in order
+    QTest::addColumn<QString>("missed"); // kind@second:reason of each bell named as not rung
+
+    QTest::newRow("on time, early ring and its tick") << "08:29:59 a08:30:00 08:30:00 08:30:01"
+                                                      << "S@08:30:00"
+                                                      << "";
+    QTest::newRow("clock back 2 s at the bell second")
+        << "08:29:59 a08:30:00 08:30:00 08:29:58 08:29:59 a08:30:00 08:30:00 08:30:01"
+        << "S@08:30:00"
+        << "";
+    QTest::newRow("clock back 10 min after the bell") << "08:29:59 a08:30:00 08:30:00 08:30:01 08:20:01..08:30:05"
+                                                      << "S@08:30:00"
+                                                      << "";
+    QTest::newRow("the same second ticked twice") << "08:29:59 08:30:00 08:30:00 a08:30:00 08:30:00"
+                                                  << "S@08:30:00"
+                                                  << "";
+    QTest::newRow("clock +6 s over the bell, then the next bell rings")
+        << "08:29:57 08:30:04 08:34:59 a08:35:00 08:35:00"
+        << "T@08:35:00"
+        << "S@08:30:00:s";
+    QTest::newRow("paused across the bell") << "08:29:50 p08:30:40 08:30:41"
+                                            << ""
+                                            << "S@08:30:00:p";
+    QTest::newRow("passed over twice is named once") << "08:29:50 08:31:00 08:29:50 08:31:00"
+                                                     << ""
+                                                     << "S@08:30:00:s";
+    QTest::newRow("forward over it, set back, it rings on its second")
+        << "08:29:50 08:31:00 08:29:59 a08:30:00 08:30:00"
+        << "S@08:30:00"
+        << "S@08:30:00:s";
+    QTest::newRow("rung, then passed over after a set back: not named") << "08:30:00 08:29:00 08:31:00"
+                                                                        << "S@08:30:00"
+                                                                        << "";
+    QTest::newRow("early ring after a jump names what lay between") << "08:29:00 a08:35:00 08:35:00"
+                                                                    << "T@08:35:00"
+                                                                    << "S@08:30:00:s";
+    QTest::newRow("the next day rings it again") << "08:30:00 08:30:01 +1d08:29:59 +1d08:30:00"
+                                                 << "S@08:30:00,S@08:30:00"
+                                                 << "";
+}
+
+// The timetable's bell (day, row, kind) rings once however the clock moves; one passed over is named once.
+void TestTickRunner::bellRingsAtMostOnce()
+{
+    QFETCH(QString, ticks);
+    const QDate wednesday(2026, 12, 30);
+    test::TestDataFolder data;
+    for (const char* table : { "CARSAMBA", "PERSEMBE" })
+        QVERIFY(data.exec(QStringLiteral("UPDATE %1 SET AKTIF = 1, OGRENCI = '08:30', OGRETMEN = '08:35', "
+                                         "CIKIS = '09:15' WHERE ID = 1")
+                              .arg(QLatin1String(table))));
+    Database db(data.folder().database());
+    TodaySchedule today;
+    QVERIFY(today.load(db, wednesday));
+    QStringList rung;
+    QStringList missed;
+    qint64 uptime = 1000000;
+    auto name = [](const DueBell& b) {
+        const QString kind = b.kind == BellKind::Student ? QStringLiteral("S")
+            : b.kind == BellKind::Teacher                ? QStringLiteral("T")
+                                                         : QStringLiteral("E");
+        return kind + u'@' + b.second.time().toString(QStringLiteral("HH:mm:ss"));
+    };
+    TickRunner::Hooks hooks;
+    hooks.loadDay = [&](const QDate& date) { QVERIFY(today.load(db, date)); };
+    hooks.ringDue = [&](const DueBell& b) { rung << name(b); };
+    hooks.missed = [&](const DueBell& b, MissReason why) {
+        missed << name(b) + (why == MissReason::ClockStepped ? QStringLiteral(":s") : QStringLiteral(":p"));
+    };
+    hooks.uptimeMs = [&] { return uptime; };
+    TickRunner runner(&today, hooks);
+
+    QDateTime previous;
+    auto step = [&](QString t) {
+        QDate date = wednesday;
+        const bool ahead = t.startsWith(u'a');
+        const bool paused = t.startsWith(u'p');
+        if (ahead || paused)
+            t.remove(0, 1);
+        if (t.startsWith(QLatin1String("+1d"))) {
+            date = date.addDays(1);
+            t.remove(0, 3);
+        }
+        const QDateTime at(date, QTime::fromString(t, QStringLiteral("HH:mm:ss")));
+        QVERIFY2(at.isValid(), qPrintable(t));
+        if (ahead) {
+            runner.ringAhead(at);
+            return;
+        }
+        uptime += paused && previous.isValid() ? previous.msecsTo(at) : 1000;
+        runner.tick(at.addMSecs(5), {});
+        previous = at;
+    };
+    for (const QString& t : ticks.split(u' ')) {
+        const qsizetype range = t.indexOf(QLatin1String(".."));
+        if (range < 0) {
+            step(t);
+            continue;
+        }
+        QTime from = QTime::fromString(t.left(range), QStringLiteral("HH:mm:ss"));
+        const QTime to = QTime::fromString(t.mid(range + 2), QStringLiteral("HH:mm:ss"));
+        for (; from <= to; from = from.addSecs(1))
+            step(from.toString(QStringLiteral("HH:mm:ss")));
+    }
+    QTEST(rung.join(u','), "rung");
+    QTEST(missed.join(u','), "missed");
 }
 
 QTEST_GUILESS_MAIN(TestTickRunner)

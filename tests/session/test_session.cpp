@@ -81,6 +81,8 @@ private Q_SLOTS:
     void holidayLoggedOnceAndEmptySpecialDayWarned();
     void refusedShutdownIsTold_data();
     void refusedShutdownIsTold();
+    void restartKeepsTodaysBells_data();
+    void restartKeepsTodaysBells();
 };
 
 void TestSession::tickRingsAndWritesTheTexts()
@@ -299,6 +301,65 @@ void TestSession::holidayLoggedOnceAndEmptySpecialDayWarned()
     QCOMPARE(h.session->warnings()->text(WarningList::SpecialDay),
         QStringLiteral("Bugün özel gün (Sınav Günü): çizelgesi boş, zil çalmayacak"));
     QVERIFY(log.readDay(Wednesday.addDays(1)).isEmpty()); // a special day is no holiday
+}
+
+void TestSession::restartKeepsTodaysBells_data()
+{
+    QTest::addColumn<QTime>("restartAt");
+    QTest::addColumn<int>("lines"); // the day's lines after the restart's tick
+    QTest::newRow("within the teacher bell's second") << QTime(8, 35, 0, 500) << 2;
+    QTest::newRow("after the exit bell") << QTime(9, 16) << 3;
+}
+
+// The program is started after the day's first bell, rings the next one, and is started again: the bell
+// before the first start is named once as not rung, and what rang is not rung or named again.
+void TestSession::restartKeepsTodaysBells()
+{
+    QFETCH(QTime, restartAt);
+    Headless h;
+    QVERIFY(writeMelody(h.data.path(QStringLiteral("Ogrenci/zil.wav"))));
+    QVERIFY(writeMelody(h.data.path(QStringLiteral("Ogretmen/zil.wav"))));
+    QVERIFY(writeMelody(h.data.path(QStringLiteral("Cikis/zil.wav"))));
+    h.clock.set(QDateTime(Wednesday, QTime(8, 32)));
+    h.open(
+        { QStringLiteral("UPDATE GENEL SET OGRENCI_ZIL = 'zil.wav', OGRETMEN_ZIL = 'zil.wav', CIKIS_ZIL = 'zil.wav'"),
+            QStringLiteral("UPDATE CARSAMBA SET AKTIF = 1, OGRENCI = '08:30', OGRETMEN = '08:35', CIKIS = '09:15' "
+                           "WHERE ID = 1") });
+    BellLog log(h.data.folder());
+    h.tick();
+    QList<QStringList> lines = log.readDay(Wednesday);
+    QCOMPARE(lines.size(), 1);
+    QCOMPARE(lines.first().value(0), QStringLiteral("08:30:00"));
+    QCOMPARE(lines.first().value(6), QStringLiteral("çalmadı"));
+    QCOMPARE(lines.first().value(7), QStringLiteral("program çalışmıyordu / bilgisayar uykudaydı"));
+    QCOMPARE(h.session->warnings()->text(WarningList::BellFailed),
+        QStringLiteral("08:30 Öğrenci zili çalmadı: program çalışmıyordu / bilgisayar uykudaydı"));
+    QVERIFY(h.player.addresses.isEmpty());
+
+    h.clock.set(QDateTime(Wednesday, QTime(8, 34, 59)));
+    h.tick();
+    h.clock.set(QDateTime(Wednesday, QTime(8, 35)));
+    h.tick();
+    QCOMPARE(h.player.addresses.size(), 1);
+    h.player.finish();
+    QCOMPARE(log.readDay(Wednesday).size(), 2);
+    // The next bell rang: the warning of the one before goes.
+    QVERIFY2(!h.session->warnings()->has(WarningList::BellFailed),
+        qPrintable(h.session->warnings()->text(WarningList::BellFailed)));
+
+    h.session.reset();
+    h.player.addresses.clear();
+    h.clock.set(QDateTime(Wednesday, restartAt));
+    h.open();
+    h.tick();
+    QVERIFY2(h.player.addresses.isEmpty(), qPrintable(h.player.addresses.join(u','))); // rung already
+    lines = log.readDay(Wednesday);
+    QTEST(int(lines.size()), "lines");
+    if (lines.size() == 3) {
+        // The exit bell came while the program was not running.
+        QCOMPARE(lines.last().value(0), QStringLiteral("09:15:00"));
+        QCOMPARE(lines.last().value(6), QStringLiteral("çalmadı"));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestSession)
