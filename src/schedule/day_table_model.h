@@ -2,6 +2,7 @@
 
 #include "store/store_error.h"
 
+#include <QColor>
 #include <QSqlTableModel>
 
 namespace vd {
@@ -40,6 +41,11 @@ public:
     static bool acceptsText(int column, const QString& text);
     // Writes a cell as the program (a paste): stored like an edit, but not reported by cellEdited().
     bool setCellText(int row, int column, const QString& text);
+
+    // "Aktif" ticked: an inactive row is drawn in these colours.
+    bool isRowActive(int row) const;
+    static inline const QColor InactiveText = QColor(0x80, 0x80, 0x80);
+    static inline const QColor InactiveBackground = QColor(0xE4, 0xE4, 0xE4);
 
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;

@@ -12,6 +12,7 @@
 #include "schedule/scheduler.h"
 #include "schedule/tick_runner.h"
 #include "schedule/today_schedule.h"
+#include "schedule/week_watch.h"
 #include "session/session_ui.h"
 #include "sound/amplifier_automation.h"
 #include "sound/amplifier_relay.h"
@@ -134,6 +135,7 @@ Session::Session(const SessionOptions& options, QObject* parent)
     m_bellPlayer->setSoundLog(m_soundLog);
     m_dayLoader = new DayLoader(m_ctx.folder.database(), m_today.get(), m_ctx.clock, m_calendar.get(), this);
     m_bellWatch = new BellWatch(m_ctx.folder, m_settings, m_today.get(), m_ctx.clock, m_warnings, this);
+    m_weekWatch = new WeekWatch(*m_db, *m_calendar, m_today.get(), m_settings, m_ctx.clock, m_warnings, this);
     InstallationSettings* installation = m_installation.get();
     m_serialLine = new QtSerialLine(this);
     m_relay = std::make_unique<AmplifierRelay>(
@@ -186,6 +188,20 @@ void Session::backupIfNewDay()
 void Session::wireWarnings()
 {
     m_bellWatch->setSchedulerRunning([this] { return m_scheduler->isRunning(); });
+    m_weekWatch->setSchedulerRunning([this] { return m_scheduler->isRunning(); });
+    connect(m_scheduler, &Scheduler::runningChanged, m_weekWatch, &WeekWatch::follow);
+    connect(m_scheduler, &Scheduler::tick, m_weekWatch, &WeekWatch::follow);
+    connect(m_dayLoader, &DayLoader::loaded, m_weekWatch, &WeekWatch::refreshSoon);
+    // Every stored edit: another day's timetable too is part of the coming week.
+    connect(m_settings, &SettingsModel::changed, this, [this] { m_settingsEdited = true; });
+    connect(m_storeHealth, &StoreHealth::kept, this, [this](StoreHealth::Target target) {
+        if (target == StoreHealth::Target::Timetable)
+            m_weekWatch->refreshSoon();
+        else if (!m_settingsEdited)
+            return; // a store with nothing changed (a box left without an edit)
+        m_settingsEdited = false;
+        Q_EMIT editStored(m_ctx.clock->now());
+    });
     connect(m_scheduler, &Scheduler::runningChanged, m_bellWatch, &BellWatch::checkSoon);
     connect(m_dayLoader, &DayLoader::loaded, m_bellWatch, &BellWatch::checkSoon);
     connect(m_dayLoader, &DayLoader::loaded, this, &Session::noteCalendar);
@@ -244,6 +260,8 @@ Session::~Session()
 void Session::loadSettings()
 {
     m_settings->load(*m_db);
+    m_settingsEdited = false;
+    m_weekWatch->refreshSoon();
     if (m_ceremony)
         return;
     m_ceremony = new Ceremony(
@@ -274,6 +292,7 @@ void Session::calendarChanged()
     m_calendar->load(*m_db);
     Yukle();
     noteCalendar();
+    m_weekWatch->refreshSoon();
 }
 
 void Session::noteCalendar()

@@ -25,6 +25,7 @@ class DayLoader;
 class SoundLog;
 class SoundOutputProbe;
 class WarningList;
+class WeekWatch;
 class Ceremony;
 class Clock;
 class Database;
@@ -108,6 +109,8 @@ public:
     BellLog& bellLog() const { return *m_bellLog; }
     SoundLog* soundLog() const { return m_soundLog; }
     DayLoader* dayLoader() const { return m_dayLoader; }
+    // The coming week: the band's next-bell line ("Sonraki zil: ...") and the warnings ahead.
+    WeekWatch* weekWatch() const { return m_weekWatch; }
     BellWatch* bellWatch() const { return m_bellWatch; }
     // The relay was switched, or its port went away while open.
     void relaySwitched();
@@ -151,6 +154,8 @@ Q_SIGNALS:
     void tickApplied(); // after each tick has written its texts (tests and benches wait on it)
     void shutdownRefused(const QString& reason); // the shutdown command failed; the user is told
     void relayStateChanged(); // the relay's port opened, closed or went away
+    // An edit of the settings or of a timetable cell has just been stored ("Kaydedildi 10:42:05").
+    void editStored(const QDateTime& at);
 
 private:
     void wireScheduler();
@@ -186,6 +191,8 @@ private:
     SoundLog* m_soundLog = nullptr;
     DayLoader* m_dayLoader = nullptr;
     BellWatch* m_bellWatch = nullptr;
+    WeekWatch* m_weekWatch = nullptr;
+    bool m_settingsEdited = false; // a field changed since the record was last stored
     SoundOutputProbe* m_soundProbe = nullptr;
     ClockSync* m_clockSync = nullptr;
     SessionUi* m_ui = nullptr;

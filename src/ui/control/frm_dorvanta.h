@@ -34,6 +34,7 @@ class TimetablePage;
 class FrmDorvanta_Takvim;
 class BellHistoryWindow;
 class WarningBand;
+class WeekLine;
 class UpdateDialogs;
 
 // How the window behaves apart from the session it shows.
@@ -85,6 +86,7 @@ public:
     StatusPage* statusPage() const { return m_statusPage; }
     QWidget* statusBand() const { return m_statusBand; } // Picture1
     WarningBand* warningBand() const { return m_warningBand; } // the status band's warnings
+    WeekLine* weekLine() const { return m_weekLine; } // the status band's next bell over the coming days
     // "Zil Geçmişi" (ButtonZilGecmisi in the status band): what rang, day by day.
     void openBellHistory();
     BellHistoryWindow* bellHistory() const { return m_bellHistory; }
@@ -139,6 +141,7 @@ private:
     QAbstractButton* m_stopButton = nullptr; // ButtonOffice18
     QAbstractButton* m_historyButton = nullptr; // "Zil Geçmişi"
     WarningBand* m_warningBand = nullptr;
+    WeekLine* m_weekLine = nullptr;
     BellHistoryWindow* m_bellHistory = nullptr;
     QLabel* m_playerStatus = nullptr; // Label27
     QLabel* m_storeWarning = nullptr; // in the status band while edits are not kept

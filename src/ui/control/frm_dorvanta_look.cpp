@@ -4,6 +4,7 @@
 #include "ui/control/control_names.h"
 #include "ui/control/frm_dorvanta.h"
 #include "ui/control/warning_band.h"
+#include "ui/control/week_line.h"
 
 #include "core/status_texts.h"
 #include "core/twips.h"
@@ -273,6 +274,9 @@ void FrmDorvanta::buildWindow()
     m_historyButton = history;
     connect(history, &QAbstractButton::clicked, this, &FrmDorvanta::openBellHistory);
     m_warningBand = new WarningBand(m_session.warnings(), m_statusBand, 4900);
+    m_weekLine = new WeekLine(m_session, m_statusBand);
+    m_warningBand->setRightLimit([this] { return m_weekLine->left(); });
+    connect(m_weekLine, &WeekLine::placed, m_warningBand, &WarningBand::update);
 
     // The player status line lies on the right end of the player strip.
     m_playerStatus = new QLabel(m_status->text(StatusTexts::PlayerStatus), this);

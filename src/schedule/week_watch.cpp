@@ -1,0 +1,83 @@
+#include "schedule/week_watch.h"
+
+#include "core/clock.h"
+#include "core/warning_list.h"
+#include "schedule/today_schedule.h"
+#include "sound/bell_player.h"
+#include "store/settings_model.h"
+
+namespace vd {
+
+WeekWatch::WeekWatch(Database& db, const Calendar& calendar, const TodaySchedule* today, SettingsModel* settings,
+    const Clock* clock, WarningList* warnings, QObject* parent)
+    : QObject(parent)
+    , m_db(db)
+    , m_calendar(calendar)
+    , m_today(today)
+    , m_settings(settings)
+    , m_clock(clock)
+    , m_warnings(warnings)
+{
+    m_soon.setSingleShot(true);
+    m_soon.setInterval(SoonMs);
+    connect(&m_soon, &QTimer::timeout, this, &WeekWatch::refreshNow);
+    m_period.setInterval(PeriodMs);
+    connect(&m_period, &QTimer::timeout, this, &WeekWatch::refreshNow);
+    m_period.start();
+    connect(m_settings, &SettingsModel::changed, this, [this](const QString& field) {
+        for (BellKind kind : { BellKind::Student, BellKind::Teacher, BellKind::Exit })
+            if (field == BellPlayer::bell(kind).volumeField)
+                refreshSoon();
+    });
+}
+
+void WeekWatch::refreshSoon()
+{
+    if (!m_soon.isActive())
+        m_soon.start();
+}
+
+void WeekWatch::refreshNow()
+{
+    m_soon.stop();
+    const QDateTime now = m_clock->now();
+    QList<WeekDay> days;
+    week_ahead::readWeek(m_db, m_calendar, now.date(), week_ahead::ReadDays, days);
+    // Today rings what was loaded for it: the same slots the tick walks, also while the file is busy.
+    if (m_today && m_today->loadedFor() == now.date() && !days.isEmpty()) {
+        days.first().plan = m_today->plan();
+        days.first().slots = m_today->slots();
+    }
+    m_days = days;
+    m_later.reset();
+    if (!week_ahead::nextBell(m_days, now))
+        m_later = m_calendar.nextBellAfter(m_db, now.date().addDays(week_ahead::ReadDays).startOfDay());
+
+    week_ahead::CheckInput in;
+    in.now = now;
+    in.days = m_days;
+    for (BellKind kind : { BellKind::Student, BellKind::Teacher, BellKind::Exit })
+        in.volumeText[int(kind)] = m_settings->text(BellPlayer::bell(kind).volumeField);
+    const QHash<QString, QString> found = week_ahead::check(in);
+    for (auto it = found.begin(); it != found.end(); ++it)
+        m_warnings->set(it.key(), it.value());
+    follow();
+}
+
+void WeekWatch::follow()
+{
+    const QDateTime now = m_clock->now();
+    // Past the days read (midnight came before the next read): read them again.
+    if (!m_days.isEmpty() && now.date() != m_days.first().date && !m_soon.isActive())
+        refreshSoon();
+    m_next = week_ahead::nextBell(m_days, now);
+    if (!m_next && m_later && m_later->at > now)
+        m_next = m_later;
+    const QString line = week_ahead::nextBellLine(m_next, now, m_running ? m_running() : true);
+    if (line == m_line)
+        return;
+    m_line = line;
+    Q_EMIT lineChanged(m_line);
+}
+
+} // namespace vd

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class QLineEdit;
+
+namespace vd {
+
+// A volume box takes what the player can use and nothing else: a whole number 0..100 in digits. A key or a
+// paste that would make anything else is refused at the box, with a short tip beside it, and the box keeps
+// its text; an emptied box is not stored and shows the stored value again when it is left.
+class VolumeRule : public QObject {
+    Q_OBJECT
+public:
+    static VolumeRule* install(QLineEdit* edit);
+    static bool accepts(const QString& text); // "0" .. "100", digits only
+
+    static inline const QString RefusedTip = QStringLiteral("Ses 0 ile 100 arasında bir sayı olmalı");
+
+Q_SIGNALS:
+    void refused(const QString& typed);
+
+private:
+    explicit VolumeRule(QLineEdit* edit);
+    void showTip();
+
+    QLineEdit* m_edit;
+};
+
+} // namespace vd
