@@ -1,8 +1,8 @@
 #include "ui/common/volume_box.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
-#include <QToolTip>
 #include <QValidator>
 
 namespace vd {
@@ -10,28 +10,13 @@ namespace vd {
 namespace {
 class VolumeValidator : public QValidator {
 public:
-    VolumeValidator(QLineEdit* edit, VolumeRule* rule)
-        : QValidator(edit)
-        , m_edit(edit)
-        , m_rule(rule)
-    {
-    }
+    using QValidator::QValidator;
     State validate(QString& input, int&) const override
     {
         if (input.isEmpty())
             return Intermediate; // on the way to a number; never stored
-        if (VolumeRule::accepts(input))
-            return Acceptable;
-        // Only an attempted change is refused aloud; checking what the box already holds (an older file's
-        // "abc") is not.
-        if (input != m_edit->text())
-            QMetaObject::invokeMethod(m_rule, "refused", Qt::QueuedConnection, Q_ARG(QString, input));
-        return Invalid;
+        return VolumeRule::accepts(input) ? Acceptable : Invalid;
     }
-
-private:
-    QLineEdit* m_edit;
-    VolumeRule* m_rule;
 };
 } // namespace
 
@@ -40,8 +25,21 @@ VolumeRule::VolumeRule(QLineEdit* edit)
     , m_edit(edit)
 {
     setObjectName(QStringLiteral("VolumeRule"));
-    edit->setValidator(new VolumeValidator(edit, this));
+    edit->setValidator(new VolumeValidator(edit));
+    // A key or a paste the rule refused (what the box already holds, an older file's "abc", is not refused).
+    connect(edit, &QLineEdit::inputRejected, this, &VolumeRule::refused);
     connect(this, &VolumeRule::refused, this, &VolumeRule::showTip);
+    m_tipTimer.setSingleShot(true);
+    m_tipTimer.setInterval(TipShownMs);
+    connect(&m_tipTimer, &QTimer::timeout, this, [this] {
+        if (m_tip)
+            m_tip->hide();
+    });
+}
+
+VolumeRule::~VolumeRule()
+{
+    delete m_tip;
 }
 
 VolumeRule* VolumeRule::install(QLineEdit* edit)
@@ -57,7 +55,18 @@ bool VolumeRule::accepts(const QString& text)
 
 void VolumeRule::showTip()
 {
-    QToolTip::showText(m_edit->mapToGlobal(QPoint(0, m_edit->height())), RefusedTip, m_edit);
+    // A tip of its own: the system's tool tip goes at the release of the very key that was refused.
+    if (!m_tip) {
+        m_tip = new QLabel(RefusedTip, m_edit, Qt::ToolTip | Qt::FramelessWindowHint);
+        m_tip->setObjectName(QStringLiteral("VolumeTip"));
+        m_tip->setStyleSheet(QStringLiteral("QLabel { background: #FFFFE1; color: black; border: 1px solid #767676; "
+                                            "padding: 2px 4px; }"));
+        m_tip->setAttribute(Qt::WA_ShowWithoutActivating);
+    }
+    m_tip->adjustSize();
+    m_tip->move(m_edit->mapToGlobal(QPoint(0, m_edit->height() + 2)));
+    m_tip->show();
+    m_tipTimer.start();
 }
 
 } // namespace vd

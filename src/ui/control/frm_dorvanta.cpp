@@ -1,4 +1,5 @@
 #include "ui/control/frm_dorvanta.h"
+#include "ui/control/tray_icon.h"
 
 #include "core/clock.h"
 #include "core/twips.h"
@@ -70,6 +71,7 @@ FrmDorvanta::FrmDorvanta(Session& session, const FrmDorvantaOptions& options, QW
     m_timetablePage->setSpecialDayNames(m_session.calendar().specialDayNames());
     startUp();
     wireStoreHealth();
+    m_tray = new TrayIcon(*this, m_session);
     connect(m_updateButton, &QAbstractButton::clicked, &m_session, [this] { m_session.checkForUpdate(); });
     // The digital board and its list editor, opened from the general settings page.
     auto* boards = new BoardWindows(m_ctx, this);
@@ -313,6 +315,16 @@ void FrmDorvanta::selectPage(Page page)
     m_currentPage = page;
     if (page == Page::GenelAyarlar)
         GosterimAyar();
+}
+
+void FrmDorvanta::bringToFront()
+{
+    // A maximised window minimised comes back maximised.
+    if (isMinimized())
+        setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    show();
+    raise();
+    activateWindow();
 }
 
 void FrmDorvanta::endWithoutQuestion()

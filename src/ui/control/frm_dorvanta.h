@@ -35,6 +35,7 @@ class FrmDorvanta_Takvim;
 class BellHistoryWindow;
 class WarningBand;
 class WeekLine;
+class TrayIcon;
 class UpdateDialogs;
 
 // How the window behaves apart from the session it shows.
@@ -74,6 +75,8 @@ public:
 
     // Ends the program at once, without the exit question; the settings record is still stored.
     void endWithoutQuestion();
+    // A second start or the tray's "Göster": the window comes up in front, restored if minimised.
+    void bringToFront();
 
     // TEMA: applies the "Genel Tema" row to the menu buttons, the institution name and the status
     // page; without the row the design look stays.
@@ -87,6 +90,7 @@ public:
     QWidget* statusBand() const { return m_statusBand; } // Picture1
     WarningBand* warningBand() const { return m_warningBand; } // the status band's warnings
     WeekLine* weekLine() const { return m_weekLine; } // the status band's next bell over the coming days
+    TrayIcon* trayIcon() const { return m_tray; } // its icon is shown only where the desktop has a tray
     // "Zil Geçmişi" (ButtonZilGecmisi in the status band): what rang, day by day.
     void openBellHistory();
     BellHistoryWindow* bellHistory() const { return m_bellHistory; }
@@ -142,6 +146,7 @@ private:
     QAbstractButton* m_historyButton = nullptr; // "Zil Geçmişi"
     WarningBand* m_warningBand = nullptr;
     WeekLine* m_weekLine = nullptr;
+    TrayIcon* m_tray = nullptr;
     BellHistoryWindow* m_bellHistory = nullptr;
     QLabel* m_playerStatus = nullptr; // Label27
     QLabel* m_storeWarning = nullptr; // in the status band while edits are not kept
