@@ -185,6 +185,27 @@ void Session::backupIfNewDay()
     std::fprintf(stderr, "%s\n", m_backupError.toUtf8().constData());
 }
 
+bool Session::restoreBackup(const QString& backup, QString* keptAs, QString* error)
+{
+    // What the window holds goes into the file first, so the copy of the current file keeps it.
+    m_settings->store();
+    DailyBackup backups(m_ctx.folder);
+    if (!backups.restoreInto(*m_db, backup, m_ctx.clock->now(), keptAs)) {
+        if (error)
+            *error = backups.lastError();
+        return false;
+    }
+    m_settings->load(*m_db);
+    m_settingsEdited = false;
+    Calendar::ensureTables(*m_db);
+    m_calendar->load(*m_db);
+    Yukle();
+    noteCalendar();
+    m_weekWatch->refreshSoon();
+    Q_EMIT databaseRestored();
+    return true;
+}
+
 void Session::wireWarnings()
 {
     m_bellWatch->setSchedulerRunning([this] { return m_scheduler->isRunning(); });

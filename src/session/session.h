@@ -97,6 +97,11 @@ public:
     // edit and once a minute.
     void noteCalendar();
     QString lastBackupError() const { return m_backupError; }
+    // "Geri Yükle": the daily copy `backup` replaces the current settings and timetables in the open database
+    // (the current file kept beside it as Settings.mdb.eski-<date-time>, named in *keptAs); the settings record,
+    // the calendar and today's bells are read again at once, without a restart. False, with the Turkish reason
+    // in *error, when nothing was changed.
+    bool restoreBackup(const QString& backup, QString* keptAs, QString* error);
     // The bells' own channel beside the main player (null when the main player was given from outside).
     PrerollPlayer* prerollPlayer() const { return m_preroll; }
     // "Otomatik Anfi Aç/Kapa": kept as an installation value; the relay strip's port choice says which port.
@@ -156,6 +161,8 @@ Q_SIGNALS:
     void relayStateChanged(); // the relay's port opened, closed or went away
     // An edit of the settings or of a timetable cell has just been stored ("Kaydedildi 10:42:05").
     void editStored(const QDateTime& at);
+    // A backup has been restored: whatever shows the database reads it again.
+    void databaseRestored();
 
 private:
     void wireScheduler();

@@ -36,6 +36,7 @@ class BellHistoryWindow;
 class WarningBand;
 class WeekLine;
 class TrayIcon;
+class BackupRestoreWindow;
 class UpdateDialogs;
 
 // How the window behaves apart from the session it shows.
@@ -64,6 +65,9 @@ public:
     void registerSecondaryWindow(QWidget* window);
     // "Takvim" of the timetable page: the school's holidays and special days, a secondary window.
     void openCalendar();
+    // "Yedekten Geri Yükle..." of the general settings page: the daily copies, one of them restored.
+    void openBackupRestore();
+    BackupRestoreWindow* backupRestoreWindow() const;
     FrmDorvanta_Takvim* calendarWindow() const;
 
     // The pages in the order of their menu buttons (ButtonOffice1, 7, 8, 37, 38; FrameXp1, 2, 3, 22, 5).
@@ -147,6 +151,7 @@ private:
     WarningBand* m_warningBand = nullptr;
     WeekLine* m_weekLine = nullptr;
     TrayIcon* m_tray = nullptr;
+    QPointer<BackupRestoreWindow> m_backupRestore;
     BellHistoryWindow* m_bellHistory = nullptr;
     QLabel* m_playerStatus = nullptr; // Label27
     QLabel* m_storeWarning = nullptr; // in the status band while edits are not kept

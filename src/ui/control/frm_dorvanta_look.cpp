@@ -240,6 +240,7 @@ void FrmDorvanta::buildWindow()
     m_statusPage = new StatusPage(page(Page::Giris), m_status);
     m_generalPage = new GeneralSettingsPage(page(Page::GenelAyarlar), m_settings, m_ctx.folder);
     connect(m_generalPage, &GeneralSettingsPage::fontPicked, this, &FrmDorvanta::GosterimAyar);
+    connect(m_generalPage, &GeneralSettingsPage::restoreRequested, this, &FrmDorvanta::openBackupRestore);
 
     m_playerStrip = new PlayerStrip(m_ctx.player, this);
     m_playerStrip->setGeometry(toPx(QRect(2760, 8390, 11890, 690)));
