@@ -185,6 +185,14 @@ void Session::backupIfNewDay()
     std::fprintf(stderr, "%s\n", m_backupError.toUtf8().constData());
 }
 
+QHash<QString, QString> Session::settingsValues() const
+{
+    QHash<QString, QString> out;
+    for (const QString& f : m_settings->fields())
+        out.insert(f, m_settings->text(f));
+    return out;
+}
+
 bool Session::restoreBackup(const QString& backup, QString* keptAs, QString* error)
 {
     // What the window holds goes into the file first, so the copy of the current file keeps it.
@@ -196,7 +204,7 @@ bool Session::restoreBackup(const QString& backup, QString* keptAs, QString* err
         return false;
     }
     m_settings->load(*m_db);
-    m_settingsEdited = false;
+    m_storedValues = settingsValues();
     Calendar::ensureTables(*m_db);
     m_calendar->load(*m_db);
     Yukle();
@@ -214,13 +222,17 @@ void Session::wireWarnings()
     connect(m_scheduler, &Scheduler::tick, m_weekWatch, &WeekWatch::follow);
     connect(m_dayLoader, &DayLoader::loaded, m_weekWatch, &WeekWatch::refreshSoon);
     // Every stored edit: another day's timetable too is part of the coming week.
-    connect(m_settings, &SettingsModel::changed, this, [this] { m_settingsEdited = true; });
     connect(m_storeHealth, &StoreHealth::kept, this, [this](StoreHealth::Target target) {
-        if (target == StoreHealth::Target::Timetable)
+        if (target == StoreHealth::Target::Timetable) {
             m_weekWatch->refreshSoon();
-        else if (!m_settingsEdited)
-            return; // a store with nothing changed (a box left without an edit)
-        m_settingsEdited = false;
+        } else {
+            // The record is written whole at every store: only one that holds a changed value was an edit (not
+            // a box left without one, nor a chooser refilled and set back).
+            QHash<QString, QString> values = settingsValues();
+            if (values == m_storedValues)
+                return;
+            m_storedValues = std::move(values);
+        }
         Q_EMIT editStored(m_ctx.clock->now());
     });
     connect(m_scheduler, &Scheduler::runningChanged, m_bellWatch, &BellWatch::checkSoon);
@@ -281,7 +293,7 @@ Session::~Session()
 void Session::loadSettings()
 {
     m_settings->load(*m_db);
-    m_settingsEdited = false;
+    m_storedValues = settingsValues();
     m_weekWatch->refreshSoon();
     if (m_ceremony)
         return;

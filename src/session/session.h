@@ -4,6 +4,7 @@
 #include "core/bell_kind.h"
 
 #include <QDate>
+#include <QHash>
 #include <QObject>
 #include <functional>
 #include <memory>
@@ -170,6 +171,7 @@ private:
     void onTick();
     void onUpcomingBell(const std::optional<UpcomingBell>& next);
     void shutdownFailed(const QString& reason);
+    QHash<QString, QString> settingsValues() const;
 
     AppContext m_ctx;
     std::unique_ptr<Database> m_db;
@@ -199,7 +201,7 @@ private:
     DayLoader* m_dayLoader = nullptr;
     BellWatch* m_bellWatch = nullptr;
     WeekWatch* m_weekWatch = nullptr;
-    bool m_settingsEdited = false; // a field changed since the record was last stored
+    QHash<QString, QString> m_storedValues; // the settings record as last loaded or stored
     SoundOutputProbe* m_soundProbe = nullptr;
     ClockSync* m_clockSync = nullptr;
     SessionUi* m_ui = nullptr;

@@ -7,19 +7,25 @@
 
 #include <QAbstractButton>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QLabel>
 
 namespace vd {
 
 namespace {
+QFont bandFont()
+{
+    QFont f(QStringLiteral("Verdana"));
+    f.setPointSizeF(8);
+    f.setBold(true);
+    return f;
+}
+
 QLabel* bandLabel(QWidget* band, const QString& name, const QString& colour)
 {
     auto* label = new QLabel(band);
     label->setObjectName(name);
-    QFont f(QStringLiteral("Verdana"));
-    f.setPointSizeF(8);
-    f.setBold(true);
-    label->setFont(f);
+    label->setFont(bandFont());
     label->setStyleSheet(QStringLiteral("QLabel { color: %1; background: transparent; }").arg(colour));
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label->setTextFormat(Qt::PlainText);
@@ -93,7 +99,13 @@ void WeekLine::place()
     for (QAbstractButton* b : m_band->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly))
         if (b->isVisibleTo(m_band) && b->x() > m_band->width() / 2)
             right = qMin(right, b->x() - toPx(240));
-    const int width = qMin(qMax(m_next->sizeHint().width(), m_saved->sizeHint().width()), m_band->width() * 2 / 5);
+    // Measured in the band's own font: the labels' font may have been drawn smaller to fit an earlier width.
+    const QFontMetrics metrics(bandFont());
+    int wanted = 0;
+    for (QLabel* l : { m_next, m_saved })
+        if (l->isVisibleTo(m_band))
+            wanted = qMax(wanted, metrics.horizontalAdvance(l->text()) + toPx(120));
+    const int width = qMin(wanted, m_band->width() * 2 / 5);
     const int top = toPx(30);
     const int height = m_band->height() - toPx(60);
     if (m_saved->isVisibleTo(m_band)) {
