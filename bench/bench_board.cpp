@@ -3,7 +3,8 @@
 // control window's tick lateness, the CPU share of the program and of the web engine's helper processes, and
 // their resident memory (and its sum):
 //  pictures: picture mode, RESIM_HIZI 1, SLAYT_HIZI 900, a folder of large pictures;
-//  plain: HIZI 300, no web page, no pictures;  web: a local web page;  video: VD_BENCH_VIDEO, the left lists off.
+//  plain: HIZI 300, no web page, no pictures;  web: a local web page;  video: VD_BENCH_VIDEO, the left lists off,
+//  followed (under X) by the same clip in gst-launch-1.0's playbin with ximagesink, the figure to compare with.
 // VD_BENCH_SOAK_MINUTES adds a long run with the fastest timers (HIZI 1, SLAYT_HIZI 1, RESIM_HIZI 1), slides for
 // the first half and the web page for the second, and prints the memory every minute and its growth.
 // Run it with the test services; for real window sizes under Xvfb with a window manager (openbox), DISPLAY set
@@ -23,6 +24,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
@@ -30,6 +32,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QTime>
+#include <QUrl>
 #include <algorithm>
 #include <cstdio>
 #include <numeric>
@@ -326,6 +329,34 @@ int main(int argc, char* argv[])
             FrmDorvanta_Pano* board = open("board-video");
             measure("board open, HIZI 300, video");
             close(board);
+            // The same clip in GStreamer's own player on the same display, as the figure to compare with (the
+            // clip must last longer than the settling and the measured time).
+            if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+                QProcess gst;
+                gst.start(QStringLiteral("gst-launch-1.0"),
+                    { QStringLiteral("-q"), QStringLiteral("playbin"),
+                        QStringLiteral("uri=") + QUrl::fromLocalFile(QFileInfo(video).absoluteFilePath()).toString(),
+                        QStringLiteral("video-sink=ximagesink"), QStringLiteral("mute=true") });
+                if (gst.waitForStarted(5000)) {
+                    waitMs(settle * 1000);
+                    const pid_t pid = pid_t(gst.processId());
+                    const double cpu0 = cpuSeconds(pid);
+                    QElapsedTimer wall;
+                    wall.start();
+                    waitMs(seconds * 1000);
+                    const bool running = gst.state() == QProcess::Running;
+                    std::printf("reference: gst-launch-1.0 playbin (same clip) video-sink=ximagesink%s\n"
+                                "  CPU %.2f %% of a core; RSS %ld MB\n",
+                        running ? "" : " (ended before the measured time was over)",
+                        100.0 * (cpuSeconds(pid) - cpu0) / (wall.elapsed() / 1000.0), rssKb(pid) / 1024);
+                    gst.terminate();
+                    if (!gst.waitForFinished(3000))
+                        gst.kill();
+                    gst.waitForFinished(3000);
+                } else {
+                    std::printf("reference: gst-launch-1.0 could not be started\n");
+                }
+            }
             s.setFlag(QStringLiteral("VIDEO"), false);
             s.setFlag(QStringLiteral("MENU1"), true);
             s.setFlag(QStringLiteral("MENU2"), true);

@@ -90,9 +90,6 @@ QVariant DayTableModel::data(const QModelIndex& index, int role) const
         // General: text to the left, numbers to the right.
         return column == Key ? int(Qt::AlignRight | Qt::AlignVCenter) : int(Qt::AlignLeft | Qt::AlignVCenter);
     }
-    // A row that is not active never rings: drawn greyed, so it shows at a glance.
-    if ((role == Qt::ForegroundRole || role == Qt::BackgroundRole) && !isRowActive(index.row()))
-        return role == Qt::ForegroundRole ? InactiveText : InactiveBackground;
     if (isCheckColumn(column)) {
         if (role == Qt::CheckStateRole)
             return schema::yesNoValue(QSqlTableModel::data(index, Qt::EditRole)) ? Qt::Checked : Qt::Unchecked;
@@ -142,10 +139,9 @@ bool DayTableModel::writeField(const QModelIndex& index, const QVariant& value)
         return false;
     }
     Q_EMIT written();
-    // The whole row's look follows its "Aktif" box.
+    // The whole row's look follows its "Aktif" box (the grid draws an inactive row greyed).
     if (index.column() == Active)
-        Q_EMIT dataChanged(this->index(index.row(), 0), this->index(index.row(), columnCount() - 1),
-            { Qt::ForegroundRole, Qt::BackgroundRole });
+        Q_EMIT dataChanged(this->index(index.row(), 0), this->index(index.row(), columnCount() - 1));
     if (!m_programWrite)
         Q_EMIT cellEdited(index.row(), index.column());
     return true;

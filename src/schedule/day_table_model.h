@@ -2,7 +2,6 @@
 
 #include "store/store_error.h"
 
-#include <QColor>
 #include <QSqlTableModel>
 
 namespace vd {
@@ -42,10 +41,7 @@ public:
     // Writes a cell as the program (a paste): stored like an edit, but not reported by cellEdited().
     bool setCellText(int row, int column, const QString& text);
 
-    // "Aktif" ticked: an inactive row is drawn in these colours.
-    bool isRowActive(int row) const;
-    static inline const QColor InactiveText = QColor(0x80, 0x80, 0x80);
-    static inline const QColor InactiveBackground = QColor(0xE4, 0xE4, 0xE4);
+    bool isRowActive(int row) const; // its "Aktif" is ticked
 
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;

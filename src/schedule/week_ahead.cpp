@@ -3,7 +3,6 @@
 #include "core/numeric_value.h"
 #include "core/warning_list.h"
 #include "schedule/bell_check.h"
-#include "schedule/scheduler_tick.h"
 #include "schedule/today_schedule.h"
 
 #include <QLocale>
@@ -33,13 +32,16 @@ QString dayLabel(const WeekDay& day)
 
 bool hasTime(const ScheduleSlot& s)
 {
-    return s.student.isValid() || s.teacher.isValid() || s.exit.isValid();
+    for (const QTime& t : s.times)
+        if (t.isValid())
+            return true;
+    return false;
 }
 
 // Whether a row still has a time to come on its day (every time of a later day is to come).
 bool hasTimeAfter(const ScheduleSlot& s, const QTime& from)
 {
-    for (const QTime& t : { s.student, s.teacher, s.exit })
+    for (const QTime& t : s.times)
         if (t.isValid() && t > from)
             return true;
     return false;
@@ -53,7 +55,7 @@ QString weekdayName(const QDate& date)
 
 QString kindName(BellKind kind)
 {
-    return tick_text::kindText(kind);
+    return bellKindInfo(kind).name;
 }
 
 bool readWeek(Database& db, const Calendar& calendar, const QDate& from, int count, QList<WeekDay>& days)
@@ -81,11 +83,11 @@ std::optional<UpcomingBell> nextBell(const QList<WeekDay>& days, const QDateTime
             const ScheduleSlot& s = day.slots[i];
             if (!s.active)
                 continue;
-            const std::pair<QTime, BellKind> bells[]
-                = { { s.student, BellKind::Student }, { s.teacher, BellKind::Teacher }, { s.exit, BellKind::Exit } };
-            for (const auto& [t, kind] : bells)
+            for (BellKind kind : AllBellKinds) {
+                const QTime& t = s.time(kind);
                 if (t.isValid() && (!today || now.time() < t))
                     return UpcomingBell { QDateTime(day.date, t), kind };
+            }
         }
     }
     return std::nullopt;
@@ -110,7 +112,7 @@ QHash<QString, QString> check(const CheckInput& in)
         { WarningList::EmptyDay, QString() } };
     QStringList inactive;
     QStringList emptyDays;
-    bool rings[3] = { false, false, false };
+    bool rings[BellKindCount] = {};
     const QDate today = in.now.date();
     for (const WeekDay& day : in.days) {
         if (day.date < today || day.date >= today.addDays(WarnDays) || day.plan.table.isEmpty())
@@ -132,12 +134,9 @@ QHash<QString, QString> check(const CheckInput& in)
             anyActiveTime = anyActiveTime || hasTime(s);
             if (isToday && !hasTimeAfter(s, in.now.time()))
                 continue; // rung already: its volume matters from tomorrow on
-            if (s.student.isValid())
-                rings[int(BellKind::Student)] = true;
-            if (s.teacher.isValid())
-                rings[int(BellKind::Teacher)] = true;
-            if (s.exit.isValid())
-                rings[int(BellKind::Exit)] = true;
+            for (BellKind kind : AllBellKinds)
+                if (s.time(kind).isValid())
+                    rings[int(kind)] = true;
         }
         // A special day of today or tomorrow with nothing to ring has its own warning.
         const bool specialSoon = day.plan.kind == DayPlan::Kind::Special && day.date <= today.addDays(1);
@@ -150,13 +149,13 @@ QHash<QString, QString> check(const CheckInput& in)
         out[WarningList::EmptyDay] = withCount(emptyDays.first(), emptyDays.size() - 1);
 
     QStringList silent;
-    for (BellKind kind : { BellKind::Student, BellKind::Teacher, BellKind::Exit }) {
+    for (BellKind kind : AllBellKinds) {
         if (!rings[int(kind)])
             continue;
         const QString& text = in.volumeText[int(kind)];
         // Read as the bell reads it: no leading number, or one that rounds to 0 or below, is no sound.
         if (numericInt(text) <= 0)
-            silent << QStringLiteral("%1 sesi '%2': zil duyulmayacak").arg(bell_check_text::bellName(kind), text);
+            silent << QStringLiteral("%1 sesi '%2': zil duyulmayacak").arg(bellKindInfo(kind).logName, text);
     }
     if (!silent.isEmpty())
         out[WarningList::VolumeText] = withCount(silent.first(), silent.size() - 1);

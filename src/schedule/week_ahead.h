@@ -44,7 +44,7 @@ QString nextBellLine(const std::optional<UpcomingBell>& next, const QDateTime& n
 struct CheckInput {
     QDateTime now;
     QList<WeekDay> days; // from today on; only the first WarnDays are looked at
-    std::array<QString, 3> volumeText; // per BellKind, as stored ("80", "abc", "0")
+    std::array<QString, BellKindCount> volumeText; // per BellKind, as stored ("80", "abc", "0")
 };
 
 // Warning texts by WarningList key (InactiveRow, VolumeText, EmptyDay); a key with an empty text has none.

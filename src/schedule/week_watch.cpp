@@ -3,7 +3,6 @@
 #include "core/clock.h"
 #include "core/warning_list.h"
 #include "schedule/today_schedule.h"
-#include "sound/bell_player.h"
 #include "store/settings_model.h"
 
 namespace vd {
@@ -25,8 +24,8 @@ WeekWatch::WeekWatch(Database& db, const Calendar& calendar, const TodaySchedule
     connect(&m_period, &QTimer::timeout, this, &WeekWatch::refreshNow);
     m_period.start();
     connect(m_settings, &SettingsModel::changed, this, [this](const QString& field) {
-        for (BellKind kind : { BellKind::Student, BellKind::Teacher, BellKind::Exit })
-            if (field == BellPlayer::bell(kind).volumeField)
+        for (const BellKindInfo& kind : bellKinds())
+            if (field == kind.volumeField)
                 refreshSoon();
     });
 }
@@ -56,8 +55,8 @@ void WeekWatch::refreshNow()
     week_ahead::CheckInput in;
     in.now = now;
     in.days = m_days;
-    for (BellKind kind : { BellKind::Student, BellKind::Teacher, BellKind::Exit })
-        in.volumeText[int(kind)] = m_settings->text(BellPlayer::bell(kind).volumeField);
+    for (const BellKindInfo& kind : bellKinds())
+        in.volumeText[int(kind.kind)] = m_settings->text(kind.volumeField);
     const QHash<QString, QString> found = week_ahead::check(in);
     for (auto it = found.begin(); it != found.end(); ++it)
         m_warnings->set(it.key(), it.value());
@@ -71,6 +70,11 @@ void WeekWatch::follow()
     if (!m_days.isEmpty() && now.date() != m_days.first().date && !m_soon.isActive())
         refreshSoon();
     m_next = week_ahead::nextBell(m_days, now);
+    if (m_todayNext) {
+        const std::optional<UpcomingBell> tick = m_todayNext();
+        if (tick && tick->at.date() == now.date() && tick->at > now)
+            m_next = tick;
+    }
     if (!m_next && m_later && m_later->at > now)
         m_next = m_later;
     const QString line = week_ahead::nextBellLine(m_next, now, m_running ? m_running() : true);

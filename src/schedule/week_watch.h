@@ -25,6 +25,10 @@ public:
         const Clock* clock, WarningList* warnings, QObject* parent = nullptr);
 
     void setSchedulerRunning(std::function<bool()> running) { m_running = std::move(running); }
+    // Today's next bell as the last tick found it: where it is today and still ahead, the line names that one,
+    // so the band and the status page never disagree.
+    using TodayNext = std::function<std::optional<UpcomingBell>()>;
+    void setTodayNext(TodayNext next) { m_todayNext = std::move(next); }
 
     void refreshSoon(); // coalesces a burst of changes into one read
     void refreshNow();
@@ -49,6 +53,7 @@ private:
     const Clock* m_clock;
     WarningList* m_warnings;
     std::function<bool()> m_running;
+    TodayNext m_todayNext;
     QList<WeekDay> m_days;
     std::optional<UpcomingBell> m_later; // the first bell after the days read, for a long holiday
     std::optional<UpcomingBell> m_next;

@@ -76,7 +76,7 @@ void TestBackupRestoreWindow::olderCopyRestoredAndRung()
 
     w.clock.set(QDateTime(Wednesday, QTime(8, 29, 50)));
     w.open({ .realPlayer = true, .show = true });
-    QCOMPARE(w.session->today()->slots()[1].student, QTime(10, 0));
+    QCOMPARE(w.session->today()->slots()[1].time(BellKind::Student), QTime(10, 0));
 
     w.window->selectPage(FrmDorvanta::Page::GenelAyarlar);
     auto* open = w.find<QPushButton>(control_names::RestoreBackup);
@@ -117,7 +117,7 @@ void TestBackupRestoreWindow::olderCopyRestoredAndRung()
     QCOMPARE(storedSlot1(kept), QStringLiteral("10:00"));
     QCOMPARE(storedSlot1(w.data.folder().database()), QStringLiteral("08:30"));
     // Read again without a restart: today's bells, the settings and the grid.
-    QCOMPARE(w.session->today()->slots()[1].student, QTime(8, 30));
+    QCOMPARE(w.session->today()->slots()[1].time(BellKind::Student), QTime(8, 30));
     QCOMPARE(w.find<QLineEdit>(control_names::Text7)->text(), QStringLiteral("Eski Okul"));
     auto* grid = w.find<QTableView>(control_names::VSFlexGrid1);
     QCOMPARE(grid->model()->index(0, DayTableModel::Student).data().toString(), QStringLiteral("08:30"));
@@ -158,7 +158,7 @@ void TestBackupRestoreWindow::answeredNoChangesNothing()
         QCOMPARE(answers.seen.size(), 1);
     }
     QCOMPARE(storedSlot1(w.data.folder().database()), QStringLiteral("10:00"));
-    QCOMPARE(w.session->today()->slots()[1].student, QTime(10, 0));
+    QCOMPARE(w.session->today()->slots()[1].time(BellKind::Student), QTime(10, 0));
     QVERIFY(QDir(w.data.root()).entryList({ QStringLiteral("Settings.mdb.eski-*") }).isEmpty());
 }
 

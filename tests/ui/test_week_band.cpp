@@ -22,6 +22,7 @@
 #include "ui/control/tray_icon.h"
 #include "ui/control/warning_band.h"
 #include "ui/control/week_line.h"
+#include "ui/timetable/row_shade_delegate.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -91,12 +92,20 @@ void TestWeekBand::inactiveRowNamedTheFridayBefore()
     QVERIFY(grid);
     const QModelIndex student = grid->model()->index(0, DayTableModel::Student);
     QCOMPARE(student.data().toString(), QStringLiteral("08:30"));
-    QCOMPARE(student.data(Qt::ForegroundRole).value<QColor>(), DayTableModel::InactiveText);
+    // What the grid draws: the row's ground is grey while "Aktif" is unticked.
+    auto ground = [&] {
+        const QRect r = grid->visualRect(grid->model()->index(0, DayTableModel::StudentMessage));
+        return QColor(grid->viewport()->grab().toImage().pixel(r.left() + 3, r.top() + 3));
+    };
+    QCOMPARE(ground(), RowShadeDelegate::InactiveBackground);
     const QModelIndex active = grid->model()->index(0, DayTableModel::Active);
     const QRect cell = grid->visualRect(active);
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
     QCOMPARE(w.data.query(QStringLiteral("SELECT AKTIF FROM PAZARTESI WHERE ID = 1")).toInt(), 1);
-    QVERIFY(!student.data(Qt::ForegroundRole).isValid());
+    QVERIFY(ground() != RowShadeDelegate::InactiveBackground);
+    QCOMPARE(QColor(grid->viewport()->grab().toImage().pixel(
+                 grid->visualRect(grid->model()->index(1, DayTableModel::StudentMessage)).topLeft() + QPoint(3, 3))),
+        RowShadeDelegate::InactiveBackground); // the next row is still inactive
     QVERIFY2(waitFor([&] { return !bandText(w).contains(named); }, 3000), qPrintable(bandText(w)));
     QVERIFY2(waitFor([&] { return weekLine(w) == QStringLiteral("Sonraki zil: Pazartesi 11 Ocak 08:30 Öğrenci Zili"); },
                  3000),

@@ -24,10 +24,11 @@ class QWebEnginePage;
 namespace vd {
 
 struct AppContext;
-class Database;
+class BoardStore;
+class SchoolDayView;
 class GradientBand;
 class MediaPlayer;
-class QtMediaPlayer;
+class VideoPlayer;
 class PictureView;
 class VideoView;
 struct ThemeRow;
@@ -38,13 +39,15 @@ struct ThemeRow;
 class FrmDorvanta_Pano : public QWidget {
     Q_OBJECT
 public:
-    // `player` is the board's own video player; without one the board makes a QtMediaPlayer showing on its
-    // video widget.
+    // `player` is the board's own video player; without one the board makes a VideoPlayer that hands its
+    // pictures, ready at the shown size, to the board's video view.
     explicit FrmDorvanta_Pano(AppContext& ctx, MediaPlayer* player = nullptr, QWidget* parent = nullptr);
     ~FrmDorvanta_Pano() override;
 
     // The click of "Lcd Pano Göster" on a board that exists: show it and apply the opening steps.
     void open();
+    // Where the bell box reads the next bell and its time left; without it the box stays empty.
+    void setSchoolDay(const SchoolDayView* day) { m_day = day; }
 
     int slideIndex() const { return m_slides.index(); }
     int slideEffect() const { return m_slides.effect(); }
@@ -109,9 +112,10 @@ private:
     void finishEffect();
 
     AppContext& m_ctx;
-    std::unique_ptr<Database> m_db; // the board's own connection, for its lists and theme rows
+    const SchoolDayView* m_day = nullptr;
+    std::unique_ptr<BoardStore> m_store; // the board's own connection, for its lists and theme rows
     MediaPlayer* m_player = nullptr;
-    QtMediaPlayer* m_ownPlayer = nullptr;
+    VideoPlayer* m_ownPlayer = nullptr;
 
     GradientBand* m_titleBand = nullptr; // dxBackground1
     QLabel* m_title = nullptr; // Label1
