@@ -63,6 +63,11 @@ import -window root "$out/week-band.png"
 
 # The general settings page, then its "Yedekten Geri Yükle..." list.
 # Positions in the window at its design size (1000 x 683 pixels).
+xdotool mousemove --window "$win" 90 265 click 1 # "Saat Ayarları"
+sleep 0.6
+xdotool mousemove --window "$win" 364 95 click 1 # "Salı": its third row is greyed
+sleep 0.8
+import -window root "$out/timetable-greyed-row.png"
 xdotool mousemove --window "$win" 90 345 click 1 # "Genel Ayarlar" in the left column
 sleep 0.8
 import -window root "$out/general-settings.png"
@@ -77,4 +82,4 @@ sleep 0.5
 xdotool mousemove 1353 754 click 3
 sleep 1
 import -window root "$out/tray-menu.png"
-echo "$out/week-band.png $out/general-settings.png $out/backup-list.png $out/tray-menu.png"
+echo "$out/week-band.png $out/timetable-greyed-row.png $out/general-settings.png $out/backup-list.png $out/tray-menu.png"
