@@ -61,16 +61,15 @@ QString kindName(BellKind kind)
 bool readWeek(Database& db, const Calendar& calendar, const QDate& from, int count, QList<WeekDay>& days)
 {
     days.clear();
-    bool allRead = true;
     for (int d = 0; d < count; ++d) {
         WeekDay day;
         day.date = from.addDays(d);
         day.plan = calendar.planFor(day.date);
         if (!day.plan.table.isEmpty() && !TodaySchedule::readSlots(db, day.plan.table, day.slots))
-            allRead = false;
+            return false; // one busy read is enough to know: the rest would wait as long again
         days << day;
     }
-    return allRead;
+    return true;
 }
 
 std::optional<UpcomingBell> nextBell(const QList<WeekDay>& days, const QDateTime& now)

@@ -30,8 +30,8 @@ namespace week_ahead {
 constexpr int WarnDays = 7; // today and the six days after it
 constexpr int ReadDays = 8; // the same weekday a week on is still the coming week's next bell
 
-// The days from `from` on, `count` of them, through the calendar. A table that cannot be read leaves that
-// day without slots and makes the result false.
+// The days from `from` on, `count` of them, through the calendar. False at the first table that cannot be read
+// (busy, damaged); `days` then holds the days before it.
 bool readWeek(Database& db, const Calendar& calendar, const QDate& from, int count, QList<WeekDay>& days);
 
 // The first bell after `now` in the days, in the tick's order (the first active row with a bell ahead).

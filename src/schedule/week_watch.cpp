@@ -2,15 +2,19 @@
 
 #include "core/clock.h"
 #include "core/warning_list.h"
+#include "schedule/day_loader.h"
 #include "schedule/today_schedule.h"
+#include "store/database.h"
 #include "store/settings_model.h"
+
+#include <QSqlQuery>
 
 namespace vd {
 
-WeekWatch::WeekWatch(Database& db, const Calendar& calendar, const TodaySchedule* today, SettingsModel* settings,
-    const Clock* clock, WarningList* warnings, QObject* parent)
+WeekWatch::WeekWatch(const QString& databaseFile, const Calendar& calendar, const TodaySchedule* today,
+    SettingsModel* settings, const Clock* clock, WarningList* warnings, QObject* parent)
     : QObject(parent)
-    , m_db(db)
+    , m_file(databaseFile)
     , m_calendar(calendar)
     , m_today(today)
     , m_settings(settings)
@@ -30,6 +34,22 @@ WeekWatch::WeekWatch(Database& db, const Calendar& calendar, const TodaySchedule
     });
 }
 
+WeekWatch::~WeekWatch() = default;
+
+bool WeekWatch::ensureOpen()
+{
+    if (m_db && m_db->isOpen())
+        return true;
+    m_db = std::make_unique<Database>();
+    if (!m_db->open(m_file)) {
+        m_db.reset();
+        return false;
+    }
+    // A busy file is waited on as briefly as the day loader waits: this runs between the window's events.
+    QSqlQuery(m_db->connection()).exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(DayLoader::BusyWaitMs));
+    return true;
+}
+
 void WeekWatch::refreshSoon()
 {
     if (!m_soon.isActive())
@@ -41,7 +61,13 @@ void WeekWatch::refreshNow()
     m_soon.stop();
     const QDateTime now = m_clock->now();
     QList<WeekDay> days;
-    week_ahead::readWeek(m_db, m_calendar, now.date(), week_ahead::ReadDays, days);
+    const bool read = ensureOpen() && week_ahead::readWeek(*m_db, m_calendar, now.date(), week_ahead::ReadDays, days);
+    if (!read && !m_days.isEmpty()) {
+        // The file is busy (a backup, another program): the days read before stand until the next read, rather
+        // than a week without bells, which would clear the warnings and say no bell comes.
+        follow();
+        return;
+    }
     // Today rings what was loaded for it: the same slots the tick walks, also while the file is busy.
     if (m_today && m_today->loadedFor() == now.date() && !days.isEmpty()) {
         days.first().plan = m_today->plan();
@@ -49,8 +75,8 @@ void WeekWatch::refreshNow()
     }
     m_days = days;
     m_later.reset();
-    if (!week_ahead::nextBell(m_days, now))
-        m_later = m_calendar.nextBellAfter(m_db, now.date().addDays(week_ahead::ReadDays).startOfDay());
+    if (!week_ahead::nextBell(m_days, now) && m_db)
+        m_later = m_calendar.nextBellAfter(*m_db, now.date().addDays(week_ahead::ReadDays).startOfDay());
 
     week_ahead::CheckInput in;
     in.now = now;

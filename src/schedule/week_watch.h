@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QTimer>
 #include <functional>
+#include <memory>
 
 namespace vd {
 
@@ -21,8 +22,10 @@ class WarningList;
 class WeekWatch : public QObject {
     Q_OBJECT
 public:
-    WeekWatch(Database& db, const Calendar& calendar, const TodaySchedule* today, SettingsModel* settings,
-        const Clock* clock, WarningList* warnings, QObject* parent = nullptr);
+    // Reads `databaseFile` on a connection of its own that waits only briefly on a busy file.
+    WeekWatch(const QString& databaseFile, const Calendar& calendar, const TodaySchedule* today,
+        SettingsModel* settings, const Clock* clock, WarningList* warnings, QObject* parent = nullptr);
+    ~WeekWatch() override;
 
     void setSchedulerRunning(std::function<bool()> running) { m_running = std::move(running); }
     // Today's next bell as the last tick found it: where it is today and still ahead, the line names that one,
@@ -46,7 +49,10 @@ Q_SIGNALS:
     void lineChanged(const QString& line);
 
 private:
-    Database& m_db;
+    bool ensureOpen();
+
+    QString m_file;
+    std::unique_ptr<Database> m_db;
     const Calendar& m_calendar;
     const TodaySchedule* m_today;
     SettingsModel* m_settings;

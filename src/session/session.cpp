@@ -137,7 +137,8 @@ Session::Session(const SessionOptions& options, QObject* parent)
     m_bellPlayer->setSoundLog(m_soundLog);
     m_dayLoader = new DayLoader(m_ctx.folder.database(), m_today.get(), m_ctx.clock, m_calendar.get(), this);
     m_bellWatch = new BellWatch(m_ctx.folder, m_settings, m_today.get(), m_ctx.clock, m_warnings, this);
-    m_weekWatch = new WeekWatch(*m_db, *m_calendar, m_today.get(), m_settings, m_ctx.clock, m_warnings, this);
+    m_weekWatch
+        = new WeekWatch(m_ctx.folder.database(), *m_calendar, m_today.get(), m_settings, m_ctx.clock, m_warnings, this);
     m_bellWatch->setMelodyCheck([](const QString& path) {
         return MelodyCheck::text(path.isEmpty() ? MelodyCheck::Problem::NotChosen : MelodyCheck::check(path));
     });
@@ -230,10 +231,8 @@ void Session::wireWarnings()
     m_weekWatch->setTodayNext([this]() -> std::optional<UpcomingBell> {
         if (!m_schoolDay || !m_schoolDay->nextBell())
             return std::nullopt;
-        const std::optional<NextBell>& next = m_schoolDay->nextBell();
-        if (!next)
-            return std::nullopt;
-        return UpcomingBell { next->at, next->kind };
+        const NextBell& next = *m_schoolDay->nextBell();
+        return UpcomingBell { next.at, next.kind };
     });
     connect(m_scheduler, &Scheduler::runningChanged, m_weekWatch, &WeekWatch::follow);
     connect(m_scheduler, &Scheduler::tick, m_weekWatch, &WeekWatch::follow);

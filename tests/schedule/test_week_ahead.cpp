@@ -10,7 +10,9 @@
 #include "store/settings_model.h"
 #include "test_data.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
+#include <QSqlQuery>
 #include <QTest>
 
 using namespace vd;
@@ -74,7 +76,7 @@ struct Week {
                 return false;
             }
         settings.load(*db);
-        watch = std::make_unique<WeekWatch>(*db, calendar, nullptr, &settings, &clock, &warnings);
+        watch = std::make_unique<WeekWatch>(data.folder().database(), calendar, nullptr, &settings, &clock, &warnings);
         watch->setSchedulerRunning([this] { return running; });
         return true;
     }
@@ -87,6 +89,7 @@ private Q_SLOTS:
     void nextBellLine_data();
     void nextBellLine();
     void lineFollowsTheClock();
+    void busyFileKeepsTheDaysRead();
     void warningsAhead_data();
     void warningsAhead();
     void warningGoesWhenRowIsTicked();
@@ -158,6 +161,36 @@ void TestWeekAhead::lineFollowsTheClock()
     w.running = true;
     w.watch->follow();
     QCOMPARE(w.watch->line(), QStringLiteral("Sonraki zil: Cuma 12 Mart 08:30 Öğrenci Zili"));
+    // Past midnight, before the days are read again: yesterday's bells are not the next ones.
+    w.clock.set(QDateTime(Friday, QTime(0, 0, 1)));
+    w.watch->follow();
+    QCOMPARE(w.watch->line(), QStringLiteral("Sonraki zil: bugün 08:30 Öğrenci Zili"));
+}
+
+void TestWeekAhead::busyFileKeepsTheDaysRead()
+{
+    Week w;
+    QVERIFY(w.open({ "PAZARTESI|1|0|08:30||", "CUMA|1|1|08:30||" }));
+    w.clock.set(QDateTime(Thursday, QTime(16, 0)));
+    w.watch->refreshNow();
+    QCOMPARE(w.watch->line(), QStringLiteral("Sonraki zil: Cuma 12 Mart 08:30 Öğrenci Zili"));
+    const QString inactive = w.warnings.text(WarningList::InactiveRow);
+    QVERIFY(!inactive.isEmpty());
+    // Another program holds the file locked past the store's wait: the read fails.
+    Database other(w.data.folder().database());
+    QSqlQuery lock(other.connection());
+    QVERIFY(lock.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+    QElapsedTimer waited;
+    waited.start();
+    w.watch->refreshNow();
+    // Waited briefly, as the day loader does, not the store's seconds: this runs between the window's events.
+    QVERIFY2(waited.elapsed() < 1000, qPrintable(QString::number(waited.elapsed())));
+    QCOMPARE(w.watch->line(), QStringLiteral("Sonraki zil: Cuma 12 Mart 08:30 Öğrenci Zili"));
+    QCOMPARE(w.warnings.text(WarningList::InactiveRow), inactive);
+    QVERIFY(lock.exec(QStringLiteral("ROLLBACK")));
+    QVERIFY(w.data.exec(QStringLiteral("UPDATE CUMA SET OGRENCI = '09:10' WHERE ID = 1")));
+    w.watch->refreshNow();
+    QCOMPARE(w.watch->line(), QStringLiteral("Sonraki zil: Cuma 12 Mart 09:10 Öğrenci Zili"));
 }
 
 void TestWeekAhead::warningsAhead_data()
@@ -187,6 +220,9 @@ void TestWeekAhead::warningsAhead_data()
     QTest::newRow("today's row already past") << QStringList { "CUMA|1|0|08:30|08:35|09:15" } << none << loud << ""
                                               << ""
                                               << "";
+    QTest::newRow("today's row at this very second") << QStringList { "CUMA|4|0|15:00||" } << none << loud << ""
+                                                     << ""
+                                                     << "";
     QTest::newRow("today's row still ahead") << QStringList { "CUMA|4|0|16:00||" } << none << loud
                                              << "Cuma 4. satır: saat girilmiş ama Aktif değil, çalmayacak"
                                              << ""
