@@ -29,6 +29,7 @@ struct XDisplay {
     QProcess xvfb;
     QProcess wm;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QString why; // what went wrong in start()
 
     bool start()
     {
@@ -36,8 +37,11 @@ struct XDisplay {
         xvfb.start(QStringLiteral("Xvfb"),
             { QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
                 QStringLiteral("1366x768x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp") });
-        if (!xvfb.waitForStarted(5000) || !test::waitFor([this] { return xvfb.canReadLine(); }, 10000))
+        // A loaded machine (tests run side by side) may take a while to bring a server up.
+        if (!xvfb.waitForStarted(5000) || !test::waitFor([this] { return xvfb.canReadLine(); }, 30000)) {
+            why = QStringLiteral("Xvfb: ") + QString::fromLocal8Bit(xvfb.readAllStandardError());
             return false;
+        }
         const QString number = QString::fromLatin1(xvfb.readLine()).trimmed();
         if (number.isEmpty())
             return false;
@@ -49,13 +53,19 @@ struct XDisplay {
         if (!wm.waitForStarted(5000))
             return false;
         // The window manager is up once it has announced itself on the root window.
-        return test::waitFor(
+        const bool up = test::waitFor(
             [this] {
                 return run(QStringLiteral("xprop"),
                     { QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK") }, env)
                     .contains(QStringLiteral("window id"));
             },
-            10000);
+            30000);
+        if (!up)
+            why = QStringLiteral("openbox on :%1 (%2): %3")
+                      .arg(number,
+                          wm.state() == QProcess::Running ? QStringLiteral("running") : QStringLiteral("ended"),
+                          QString::fromLocal8Bit(wm.readAllStandardError()));
+        return up;
     }
     ~XDisplay()
     {
@@ -98,7 +108,7 @@ void TestSecondStart::secondStartBringsTheMinimisedWindowBack()
         if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
             QSKIP(qPrintable(QStringLiteral("%1 is not installed").arg(QString::fromLatin1(tool))));
     XDisplay display;
-    QVERIFY(display.start());
+    QVERIFY2(display.start(), qPrintable(display.why));
     test::TestDataFolder data;
     QVERIFY(data.isValid());
 
