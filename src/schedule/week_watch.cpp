@@ -27,6 +27,8 @@ WeekWatch::WeekWatch(const QString& databaseFile, const Calendar& calendar, cons
     m_period.setInterval(PeriodMs);
     connect(&m_period, &QTimer::timeout, this, &WeekWatch::refreshNow);
     m_period.start();
+    // Opened with the session, as its own connection is: a file held open is the one the program started on.
+    ensureOpen();
     connect(m_settings, &SettingsModel::changed, this, [this](const QString& field) {
         for (const BellKindInfo& kind : bellKinds())
             if (field == kind.volumeField)
