@@ -134,7 +134,7 @@ void TestWeekBand::volumeBoxes_data()
 {
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("field"); // of the settings record
-    QTest::addColumn<QString>("column"); // in the file; empty for the music row, whose volume is not kept
+    QTest::addColumn<QString>("column"); // in the file (the music row's box is a second view of ANONS_SES)
     QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("byKeys"); // typed key by key into the emptied box, else pasted over its text
     QTest::addColumn<QString>("shown"); // what the box and the record hold afterwards
@@ -144,7 +144,8 @@ void TestWeekBand::volumeBoxes_data()
         const char* column;
     };
     const Box boxes[] = { { "Text1", QStringLiteral("OGRENCI_SES"), "OGRENCI_SES" },
-        { "Text12", QStringLiteral("MARS_SES"), "MARS_SES" }, { "Text8", SettingsModel::MusicVolumeView, "" } };
+        { "Text12", QStringLiteral("MARS_SES"), "MARS_SES" },
+        { "Text8", SettingsModel::MusicVolumeView, "ANONS_SES" } };
     for (const Box& b : boxes) {
         const QString box = QString::fromLatin1(b.name);
         const QString column = QString::fromLatin1(b.column);
@@ -201,10 +202,7 @@ void TestWeekBand::volumeBoxes()
     QApplication::sendEvent(edit, &out);
     QCOMPARE(edit->text(), shown);
     QCOMPARE(w.settings().text(field), shown);
-    if (!column.isEmpty())
-        QCOMPARE(w.data.query(QStringLiteral("SELECT %1 FROM GENEL").arg(column)).toString(), shown);
-    else
-        QCOMPARE(w.data.query(QStringLiteral("SELECT ANONS_SES FROM GENEL")).toString(), QStringLiteral("50"));
+    QCOMPARE(w.data.query(QStringLiteral("SELECT %1 FROM GENEL").arg(column)).toString(), shown);
 }
 
 void TestWeekBand::olderFileVolumeWarnedAndLoggedSilent()
