@@ -5,6 +5,7 @@
 #include "app/start_trace.h"
 #include "app/turkish_translator.h"
 #include "core/data_folder.h"
+#include "os/instance_channel.h"
 #include "os/termination_signals.h"
 #include "session/session.h"
 #include "ui/board/web_engine_setup.h"
@@ -176,6 +177,11 @@ int main(int argc, char* argv[])
         vd::start_trace::mark("window built");
         window->show();
         vd::start_trace::markWhenMapped(window);
+        // A second start on this data folder brings this window up (and then says "Zaten Çalışıyor").
+        vd::InstanceChannel channel(folder.root());
+        QObject::connect(&channel, &vd::InstanceChannel::showRequested, window, &vd::FrmDorvanta::bringToFront);
+        if (!channel.listen())
+            std::fprintf(stderr, "İkinci başlatma bu pencereyi öne getiremeyecek: yerel soket açılamadı\n");
         if (!checks.startWarning().isEmpty()) {
             // Told once the bells run, without holding them up.
             std::fprintf(stderr, "%s\n", checks.startWarning().toUtf8().constData());

@@ -1,5 +1,6 @@
 #include "app/start_checks.h"
 
+#include "os/instance_channel.h"
 #include "store/daily_backup.h"
 #include "store/database.h"
 
@@ -44,6 +45,8 @@ bool StartChecks::run(const QDate& today)
     case SingleInstance::Result::Acquired:
         break;
     case SingleInstance::Result::AlreadyRunning:
+        // The running program's window comes up, then this start says so and ends.
+        InstanceChannel::askToShow(m_folder.root());
         m_ui.inform(SingleInstance::AlreadyRunningMessage);
         m_exitCode = 4;
         return false;

@@ -12,7 +12,7 @@ WarningList::WarningList(QObject* parent)
 int WarningList::rank(const QString& key)
 {
     static const QStringList order { TimetableLoad, SoundOutput, BellFailed, SchedulerStopped, Melody, Volume, RowTime,
-        SpecialDay, Relay, ClockSync };
+        VolumeText, InactiveRow, EmptyDay, SpecialDay, Relay, ClockSync };
     const int i = order.indexOf(key);
     return i < 0 ? int(order.size()) : i;
 }

@@ -24,6 +24,10 @@ public:
     static inline const QString BellLogWrite = QStringLiteral("bell-log");
     static inline const QString ClockSync = QStringLiteral("clock-sync");
     static inline const QString SpecialDay = QStringLiteral("special-day");
+    // The coming week: rows with times but not active, a bell volume that gives no sound, a day with nothing to ring.
+    static inline const QString InactiveRow = QStringLiteral("inactive-row");
+    static inline const QString VolumeText = QStringLiteral("volume-text");
+    static inline const QString EmptyDay = QStringLiteral("empty-day");
 
     explicit WarningList(QObject* parent = nullptr);
 

@@ -137,9 +137,17 @@ bool DayTableModel::writeField(const QModelIndex& index, const QVariant& value)
         return false;
     }
     Q_EMIT written();
+    // The whole row's look follows its "Aktif" box (the grid draws an inactive row greyed).
+    if (index.column() == Active)
+        Q_EMIT dataChanged(this->index(index.row(), 0), this->index(index.row(), columnCount() - 1));
     if (!m_programWrite)
         Q_EMIT cellEdited(index.row(), index.column());
     return true;
+}
+
+bool DayTableModel::isRowActive(int row) const
+{
+    return schema::yesNoValue(QSqlTableModel::data(index(row, Active), Qt::EditRole));
 }
 
 Qt::ItemFlags DayTableModel::flags(const QModelIndex& index) const

@@ -41,6 +41,8 @@ public:
     // Writes a cell as the program (a paste): stored like an edit, but not reported by cellEdited().
     bool setCellText(int row, int column, const QString& text);
 
+    bool isRowActive(int row) const; // its "Aktif" is ticked
+
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;

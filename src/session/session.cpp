@@ -14,6 +14,7 @@
 #include "schedule/scheduler.h"
 #include "schedule/tick_runner.h"
 #include "schedule/today_schedule.h"
+#include "schedule/week_watch.h"
 #include "session/school_day_view.h"
 #include "session/session_ui.h"
 #include "sound/amplifier_automation.h"
@@ -143,6 +144,8 @@ Session::Session(const SessionOptions& options, QObject* parent)
     m_bellPlayer->setClock(m_ctx.clock);
     m_dayLoader = new DayLoader(m_ctx.folder.database(), m_today.get(), m_ctx.clock, m_calendar.get(), this);
     m_bellWatch = new BellWatch(m_ctx.folder, m_settings, m_today.get(), m_ctx.clock, m_warnings, this);
+    m_weekWatch
+        = new WeekWatch(m_ctx.folder.database(), *m_calendar, m_today.get(), m_settings, m_ctx.clock, m_warnings, this);
     m_bellWatch->setMelodyCheck([folder = m_ctx.folder](const QString& path) {
         if (path.isEmpty())
             return MelodyCheck::text(MelodyCheck::Problem::NotChosen);
@@ -216,9 +219,62 @@ void Session::backupIfNewDay()
     qCWarning(lcStore).noquote() << m_backupError;
 }
 
+QHash<QString, QString> Session::settingsValues() const
+{
+    QHash<QString, QString> out;
+    for (const QString& f : m_settings->fields())
+        out.insert(f, m_settings->text(f));
+    return out;
+}
+
+bool Session::restoreBackup(const QString& backup, QString* keptAs, QString* error)
+{
+    // What the window holds goes into the file first, so the copy of the current file keeps it.
+    m_settings->store();
+    DailyBackup backups(m_ctx.folder);
+    if (!backups.restoreInto(*m_db, backup, m_ctx.clock->now(), keptAs)) {
+        if (error)
+            *error = backups.lastError();
+        return false;
+    }
+    m_settings->load(*m_db);
+    m_storedValues = settingsValues();
+    Calendar::ensureTables(*m_db);
+    m_calendar->load(*m_db);
+    Yukle();
+    noteCalendar();
+    m_weekWatch->refreshSoon();
+    Q_EMIT databaseRestored();
+    return true;
+}
+
 void Session::wireWarnings()
 {
     m_bellWatch->setSchedulerRunning([this] { return m_scheduler->isRunning(); });
+    m_weekWatch->setSchedulerRunning([this] { return m_scheduler->isRunning(); });
+    m_weekWatch->setTodayNext([this]() -> std::optional<UpcomingBell> {
+        if (!m_schoolDay || !m_schoolDay->nextBell())
+            return std::nullopt;
+        const NextBell& next = *m_schoolDay->nextBell();
+        return UpcomingBell { next.at, next.kind };
+    });
+    connect(m_scheduler, &Scheduler::runningChanged, m_weekWatch, &WeekWatch::follow);
+    connect(m_scheduler, &Scheduler::tick, m_weekWatch, &WeekWatch::follow);
+    connect(m_dayLoader, &DayLoader::loaded, m_weekWatch, &WeekWatch::refreshSoon);
+    // Every stored edit: another day's timetable too is part of the coming week.
+    connect(m_storeHealth, &StoreHealth::kept, this, [this](StoreHealth::Target target) {
+        if (target == StoreHealth::Target::Timetable) {
+            m_weekWatch->refreshSoon();
+        } else {
+            // The record is written whole at every store: only one that holds a changed value was an edit (not
+            // a box left without one, nor a chooser refilled and set back).
+            QHash<QString, QString> values = settingsValues();
+            if (values == m_storedValues)
+                return;
+            m_storedValues = std::move(values);
+        }
+        Q_EMIT editStored(m_ctx.clock->now());
+    });
     connect(m_scheduler, &Scheduler::runningChanged, m_bellWatch, &BellWatch::checkSoon);
     connect(m_dayLoader, &DayLoader::loaded, m_bellWatch, &BellWatch::checkSoon);
     connect(m_dayLoader, &DayLoader::loaded, this, &Session::noteCalendar);
@@ -289,6 +345,8 @@ Session::~Session()
 void Session::loadSettings()
 {
     m_settings->load(*m_db);
+    m_storedValues = settingsValues();
+    m_weekWatch->refreshSoon();
     if (m_ceremony)
         return;
     m_ceremony = new Ceremony(
@@ -333,6 +391,7 @@ void Session::calendarChanged()
     m_calendar->load(*m_db);
     Yukle();
     noteCalendar();
+    m_weekWatch->refreshSoon();
 }
 
 void Session::noteCalendar()

@@ -4,6 +4,7 @@
 #include "core/bell_kind.h"
 
 #include <QDate>
+#include <QHash>
 #include <QObject>
 #include <functional>
 #include <memory>
@@ -26,6 +27,7 @@ class DayLoader;
 class SoundLog;
 class SoundOutputProbe;
 class WarningList;
+class WeekWatch;
 class Ceremony;
 class Clock;
 class Database;
@@ -103,6 +105,11 @@ public:
     // edit and once a minute.
     void noteCalendar();
     QString lastBackupError() const { return m_backupError; }
+    // "Geri Yükle": the daily copy `backup` replaces the current settings and timetables in the open database
+    // (the current file kept beside it as Settings.mdb.eski-<date-time>, named in *keptAs); the settings record,
+    // the calendar and today's bells are read again at once, without a restart. False, with the Turkish reason
+    // in *error, when nothing was changed.
+    bool restoreBackup(const QString& backup, QString* keptAs, QString* error);
     // The bells' own channel beside the main player (null when the main player was given from outside).
     PrerollPlayer* prerollPlayer() const { return m_preroll; }
     // "Otomatik Anfi Aç/Kapa": kept as an installation value; the relay strip's port choice says which port.
@@ -122,6 +129,8 @@ public:
     BellLog& bellLog() const { return *m_bellLog; }
     SoundLog* soundLog() const { return m_soundLog; }
     DayLoader* dayLoader() const { return m_dayLoader; }
+    // The coming week: the band's next-bell line ("Sonraki zil: ...") and the warnings ahead.
+    WeekWatch* weekWatch() const { return m_weekWatch; }
     BellWatch* bellWatch() const { return m_bellWatch; }
     // The relay was switched, or its port went away while open.
     void relaySwitched();
@@ -168,6 +177,10 @@ Q_SIGNALS:
     void tickApplied(); // after each tick has written its texts (tests and benches wait on it)
     void shutdownRefused(const QString& reason); // the shutdown command failed; the user is told
     void relayStateChanged(); // the relay's port opened, closed or went away
+    // An edit of the settings or of a timetable cell has just been stored ("Kaydedildi 10:42:05").
+    void editStored(const QDateTime& at);
+    // A backup has been restored: whatever shows the database reads it again.
+    void databaseRestored();
     void updateRunningChanged(bool running); // an update check began or ended ("İptal" while it runs)
     void updateProgress(qint64 received); // bytes of the running download so far
 
@@ -180,6 +193,7 @@ private:
     void shutdownFailed(const QString& reason);
     QString relayChoice() const;
     void noteAmplifierPort(); // the band's line on the automation's port
+    QHash<QString, QString> settingsValues() const;
 
     AppContext m_ctx;
     std::unique_ptr<Database> m_db;
@@ -210,6 +224,8 @@ private:
     SoundLog* m_soundLog = nullptr;
     DayLoader* m_dayLoader = nullptr;
     BellWatch* m_bellWatch = nullptr;
+    WeekWatch* m_weekWatch = nullptr;
+    QHash<QString, QString> m_storedValues; // the settings record as last loaded or stored
     SoundOutputProbe* m_soundProbe = nullptr;
     ClockSync* m_clockSync = nullptr;
     SessionUi* m_ui = nullptr;

@@ -157,6 +157,13 @@ void SoundLog::writeCurrent()
     BellLog::Entry entry = *m_current;
     if (m_failed)
         entry.outcome = BellLog::Outcome::Failed;
+    // A bell played at volume 0 was not heard: it did not ring, whatever the player says.
+    const bool bell = entry.kind == BellLog::Kind::StudentBell || entry.kind == BellLog::Kind::TeacherBell
+        || entry.kind == BellLog::Kind::ExitBell;
+    if (bell && entry.volume <= 0 && entry.outcome != BellLog::Outcome::Failed) {
+        entry.outcome = BellLog::Outcome::Failed;
+        entry.reason = entry.reason.isEmpty() ? SilentReason : entry.reason + QStringLiteral("; ") + SilentReason;
+    }
     if (entry.outcome != BellLog::Outcome::Failed && m_outputAvailable && !m_outputAvailable()) {
         entry.outcome = BellLog::Outcome::Failed;
         entry.reason = entry.reason.isEmpty() ? NoOutputReason : entry.reason + QStringLiteral("; ") + NoOutputReason;

@@ -51,6 +51,7 @@ public:
     // end; such a sound is logged as not rung ("Ses çıkışı yok").
     void setOutputCheck(std::function<bool()> available) { m_outputAvailable = std::move(available); }
     static inline const QString NoOutputReason = QStringLiteral("Ses çıkışı yok");
+    static inline const QString SilentReason = QStringLiteral("ses 0");
 
 Q_SIGNALS:
     void written(const vd::BellLog::Entry& entry, bool stored);

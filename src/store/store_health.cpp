@@ -34,6 +34,7 @@ void StoreHealth::failed(Target target, const StoreError& error, bool alreadyTol
 
 void StoreHealth::succeeded(Target target)
 {
+    Q_EMIT kept(target);
     const int i = int(target);
     if (!m_failing[i])
         return;

@@ -34,6 +34,8 @@ public:
 
 Q_SIGNALS:
     void alert(const QString& message);
+    // A store of the target went through (also one that changed nothing).
+    void kept(vd::StoreHealth::Target target);
     void warningChanged(const QString& warning);
 
 private:

@@ -149,9 +149,9 @@ void TestBellsPage::pageControlsAreBound()
 
     combo1->setCurrentIndex(1);
     QCOMPARE(w.ctx().settings->text(QStringLiteral("OGRENCI_ZIL")), QStringLiteral("b.wav"));
-    auto* volume = w.find<QLineEdit>(control_names::Text1);
-    volume->clear();
-    QTest::keyClicks(volume, QStringLiteral("85.5"));
+    // A volume as an older file may hold it (the box itself takes whole numbers only): halves to even.
+    w.ctx().settings->setText(QStringLiteral("OGRENCI_SES"), QStringLiteral("85.5"));
+    QCOMPARE(w.find<QLineEdit>(control_names::Text1)->text(), QStringLiteral("85.5"));
     w.find<QAbstractButton>(control_names::ButtonOffice29)->click();
     QCOMPARE(w.player.calls,
         (QStringList {

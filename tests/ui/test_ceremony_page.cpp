@@ -141,7 +141,8 @@ void TestCeremonyPage::controlsAreBound()
     QVERIFY(edit);
     edit->selectAll();
     QTest::keyClicks(edit, QStringLiteral("Aksam 45"));
-    QCOMPARE(w.settings().text(field), QStringLiteral("Aksam 45"));
+    // A volume box takes the digits only; the letters and the blank are refused at the box.
+    QCOMPARE(w.settings().text(field), edit->validator() ? QStringLiteral("45") : QStringLiteral("Aksam 45"));
     w.settings().setText(field, QStringLiteral("61"));
     QCOMPARE(edit->text(), QStringLiteral("61"));
 }

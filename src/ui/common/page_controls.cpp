@@ -1,4 +1,5 @@
 #include "ui/common/page_controls.h"
+#include "ui/common/volume_box.h"
 
 #include <QIcon>
 #include <QLineEdit>
@@ -25,6 +26,13 @@ QLineEdit* numberBox(QWidget* parent, const QString& objectName, const QString& 
     e->setObjectName(objectName);
     e->setAccessibleName(accessible);
     e->setGeometry(rect);
+    return e;
+}
+
+QLineEdit* volumeBox(QWidget* parent, const QString& objectName, const QString& accessible, const QRect& rect)
+{
+    QLineEdit* e = numberBox(parent, objectName, accessible, rect);
+    VolumeRule::install(e);
     return e;
 }
 

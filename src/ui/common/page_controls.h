@@ -16,5 +16,7 @@ QToolButton* pictureButton(QWidget* parent, const QString& objectName, const QIc
     const QRect& rect = QRect());
 // A box for a number (a volume): its design name and accessible name, placed at `rect`.
 QLineEdit* numberBox(QWidget* parent, const QString& objectName, const QString& accessible, const QRect& rect);
+// A number box for a volume: it takes 0..100 in digits only (VolumeRule).
+QLineEdit* volumeBox(QWidget* parent, const QString& objectName, const QString& accessible, const QRect& rect);
 
 } // namespace vd::page_controls

@@ -27,6 +27,28 @@ void fitBound(QLineEdit* edit, int bound, const QString& text)
 {
     edit->setMaxLength(qMax(bound, int(qMin<qsizetype>(text.size(), std::numeric_limits<int>::max()))));
 }
+class RestoreOnFocusOut : public QObject {
+public:
+    RestoreOnFocusOut(SettingsModel* model, QLineEdit* edit, const QString& field)
+        : QObject(edit)
+        , m_model(model)
+        , m_edit(edit)
+        , m_field(field)
+    {
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusOut && m_edit->validator() && !m_edit->hasAcceptableInput()
+            && m_edit->text() != m_model->text(m_field))
+            m_edit->setText(m_model->text(m_field));
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    SettingsModel* m_model;
+    QLineEdit* m_edit;
+    QString m_field;
+};
 } // namespace
 
 void bind(SettingsModel* model, QLineEdit* edit, const QString& field)
@@ -48,9 +70,13 @@ void bind(SettingsModel* model, QLineEdit* edit, const QString& field)
         if (f == field && edit->text() != model->text(field))
             show(model->text(field));
     });
-    QObject::connect(edit, &QLineEdit::textChanged, model, [model, field, showing](const QString& t) {
-        if (!*showing)
-            model->setText(field, t);
+    QObject::connect(edit, &QLineEdit::textChanged, model, [model, edit, field, showing](const QString& t) {
+        if (*showing)
+            return;
+        // A box with an input rule passes on only what the rule accepts (not an emptied volume box).
+        if (edit->validator() && !edit->hasAcceptableInput())
+            return;
+        model->setText(field, t);
     });
     QObject::connect(edit, &QLineEdit::textEdited, edit, [edit, bound](const QString& t) {
         if (t.size() >= bound)
@@ -64,6 +90,8 @@ void bind(SettingsModel* model, QLineEdit* edit, const QString& field)
             tellBound(edit, edit->maxLength());
     });
     QObject::connect(edit, &QLineEdit::editingFinished, model, [model] { model->store(); });
+    // Left half-typed (emptied), such a box shows the stored value again.
+    edit->installEventFilter(new RestoreOnFocusOut(model, edit, field));
 }
 
 void bind(SettingsModel* model, QAbstractButton* checkBox, const QString& field)

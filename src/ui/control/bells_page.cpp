@@ -110,7 +110,7 @@ void BellsPage::buildRow(int index)
     auto* volumeCaption = new QLabel(QStringLiteral("Ses %"), m_frame);
     volumeCaption->setGeometry(toPx(6420, top + 405, 600, 330));
     binding::bind(m_settings,
-        page_controls::numberBox(
+        page_controls::volumeBox(
             m_frame, d.volume, caption + QStringLiteral(" Zili Ses %"), toPx(7020, top + 405, 660, 330)),
         info.volumeField);
     auto* durationCaption = new QLabel(QStringLiteral("Süre (Sn)"), m_frame);

@@ -182,7 +182,7 @@ void CeremonyPage::buildRow(int index)
 
     label(m_frame, QStringLiteral("Ses %"), toPx(780, top + 915, 540, 300));
     binding::bind(m_settings,
-        page_controls::numberBox(
+        page_controls::volumeBox(
             m_frame, d.volume, caption + QStringLiteral(" Ses %"), toPx(1380, top + 900, 600, 330)),
         d.volumeField);
     // Each row's boxes carry the row's name: "Marş: Bitince Başlat".
@@ -220,7 +220,7 @@ void CeremonyPage::buildMusicBox()
     label(m_frame, QStringLiteral("Ses %"), toPx(2520, 4815, 540, 300));
     // A second view of the announcement volume ANONS_SES: one setting, shown and edited in both rows.
     binding::bind(m_settings,
-        page_controls::numberBox(
+        page_controls::volumeBox(
             m_frame, control_names::Text8, QStringLiteral("Müzik Ses %"), toPx(3120, 4800, 600, 330)),
         SettingsModel::MusicVolumeView);
     auto* load = page_controls::pictureButton(m_frame, control_names::ButtonOffice19,

@@ -199,6 +199,11 @@ inline const QString dxBackground7 = QStringLiteral("dxBackground7");
 
 // Beside the design: the status band's warnings and bell history button, the relay's state, the history window.
 inline const QString WarningBand = QStringLiteral("WarningBand");
+// The status band's next bell over the coming days, and the note that an edit was stored.
+inline const QString WeekLine = QStringLiteral("WeekLine");
+inline const QString SavedNotice = QStringLiteral("SavedNotice");
+// "Yedekten Geri Yükle..." on the general settings page.
+inline const QString RestoreBackup = QStringLiteral("RestoreBackup");
 inline const QString ButtonZilGecmisi = QStringLiteral("ButtonZilGecmisi");
 inline const QString RelayState = QStringLiteral("RelayState");
 inline const QString BellHistoryWindow = QStringLiteral("BellHistoryWindow");

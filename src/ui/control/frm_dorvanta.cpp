@@ -1,7 +1,10 @@
 #include "ui/control/frm_dorvanta.h"
+#include "ui/control/backup_restore_window.h"
+#include "ui/control/tray_icon.h"
 
 #include "core/clock.h"
 #include "core/twips.h"
+#include "schedule/day_table_model.h"
 #include "schedule/scheduler.h"
 #include "schedule/today_schedule.h"
 #include "session/session.h"
@@ -70,6 +73,14 @@ FrmDorvanta::FrmDorvanta(Session& session, const FrmDorvantaOptions& options, QW
     m_timetablePage->setSpecialDayNames(m_session.calendar().specialDayNames());
     startUp();
     wireStoreHealth();
+    m_tray = new TrayIcon(*this, m_session);
+    // A restored backup: the grids and the look read the database again (the settings record, the calendar
+    // and today's bells the session has read already).
+    connect(&m_session, &Session::databaseRestored, this, [this] {
+        m_timetablePage->model()->select();
+        m_timetablePage->setSpecialDayNames(m_session.calendar().specialDayNames());
+        TEMA();
+    });
     connect(m_updateButton, &QAbstractButton::clicked, &m_session, [this] { m_session.checkForUpdate(); });
     // While a check runs the same button cancels it; it keeps the normal pointer under the hourglass.
     connect(&m_session, &Session::updateRunningChanged, m_updateButton, [this](bool running) {
@@ -266,6 +277,24 @@ void FrmDorvanta::openBellHistory()
     m_bellHistory->activateWindow();
 }
 
+void FrmDorvanta::openBackupRestore()
+{
+    if (!m_backupRestore) {
+        m_backupRestore = new BackupRestoreWindow(m_session, this);
+        registerSecondaryWindow(m_backupRestore);
+    } else {
+        m_backupRestore->reload();
+    }
+    m_backupRestore->show();
+    m_backupRestore->raise();
+    m_backupRestore->activateWindow();
+}
+
+BackupRestoreWindow* FrmDorvanta::backupRestoreWindow() const
+{
+    return m_backupRestore;
+}
+
 void FrmDorvanta::openCalendar()
 {
     if (!m_calendarWindow) {
@@ -317,6 +346,16 @@ void FrmDorvanta::selectPage(Page page)
     m_currentPage = page;
     if (page == Page::GenelAyarlar)
         GosterimAyar();
+}
+
+void FrmDorvanta::bringToFront()
+{
+    // A maximised window minimised comes back maximised.
+    if (isMinimized())
+        setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    show();
+    raise();
+    activateWindow();
 }
 
 void FrmDorvanta::endWithoutQuestion()

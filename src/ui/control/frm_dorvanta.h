@@ -34,6 +34,9 @@ class TimetablePage;
 class FrmDorvanta_Takvim;
 class BellHistoryWindow;
 class WarningBand;
+class WeekLine;
+class TrayIcon;
+class BackupRestoreWindow;
 class UpdateDialogs;
 
 // How the window behaves apart from the session it shows.
@@ -62,6 +65,9 @@ public:
     void registerSecondaryWindow(QWidget* window);
     // "Takvim" of the timetable page: the school's holidays and special days, a secondary window.
     void openCalendar();
+    // "Yedekten Geri Yükle..." of the general settings page: the daily copies, one of them restored.
+    void openBackupRestore();
+    BackupRestoreWindow* backupRestoreWindow() const;
     FrmDorvanta_Takvim* calendarWindow() const;
 
     // The pages in the order of their menu buttons (ButtonOffice1, 7, 8, 37, 38; FrameXp1, 2, 3, 22, 5).
@@ -73,6 +79,8 @@ public:
 
     // Ends the program at once, without the exit question; the settings record is still stored.
     void endWithoutQuestion();
+    // A second start or the tray's "Göster": the window comes up in front, restored if minimised.
+    void bringToFront();
 
     // TEMA: applies the "Genel Tema" row to the menu buttons, the institution name and the status
     // page; without the row the design look stays.
@@ -85,6 +93,8 @@ public:
     StatusPage* statusPage() const { return m_statusPage; }
     QWidget* statusBand() const { return m_statusBand; } // Picture1
     WarningBand* warningBand() const { return m_warningBand; } // the status band's warnings
+    WeekLine* weekLine() const { return m_weekLine; } // the status band's next bell over the coming days
+    TrayIcon* trayIcon() const { return m_tray; } // its icon is shown only where the desktop has a tray
     // "Zil Geçmişi" (ButtonZilGecmisi in the status band): what rang, day by day.
     void openBellHistory();
     BellHistoryWindow* bellHistory() const { return m_bellHistory; }
@@ -139,6 +149,9 @@ private:
     QAbstractButton* m_stopButton = nullptr; // ButtonOffice18
     QAbstractButton* m_historyButton = nullptr; // "Zil Geçmişi"
     WarningBand* m_warningBand = nullptr;
+    WeekLine* m_weekLine = nullptr;
+    TrayIcon* m_tray = nullptr;
+    QPointer<BackupRestoreWindow> m_backupRestore;
     BellHistoryWindow* m_bellHistory = nullptr;
     QLabel* m_playerStatus = nullptr; // Label27
     QLabel* m_storeWarning = nullptr; // in the status band while edits are not kept

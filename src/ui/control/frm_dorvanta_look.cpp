@@ -4,6 +4,7 @@
 #include "ui/control/control_names.h"
 #include "ui/control/frm_dorvanta.h"
 #include "ui/control/warning_band.h"
+#include "ui/control/week_line.h"
 
 #include "core/status_texts.h"
 #include "core/twips.h"
@@ -239,6 +240,7 @@ void FrmDorvanta::buildWindow()
     m_statusPage = new StatusPage(page(Page::Giris), m_session.schoolDay());
     m_generalPage = new GeneralSettingsPage(page(Page::GenelAyarlar), m_settings, m_ctx.folder);
     connect(m_generalPage, &GeneralSettingsPage::fontPicked, this, &FrmDorvanta::GosterimAyar);
+    connect(m_generalPage, &GeneralSettingsPage::restoreRequested, this, &FrmDorvanta::openBackupRestore);
 
     m_playerStrip = new PlayerStrip(m_ctx.player, this);
     m_playerStrip->setGeometry(toPx(QRect(2760, 8390, 11890, 690)));
@@ -273,6 +275,9 @@ void FrmDorvanta::buildWindow()
     m_historyButton = history;
     connect(history, &QAbstractButton::clicked, this, &FrmDorvanta::openBellHistory);
     m_warningBand = new WarningBand(m_session.warnings(), m_statusBand, 4900);
+    m_weekLine = new WeekLine(m_session, m_statusBand);
+    m_warningBand->setRightLimit([this] { return m_weekLine->left(); });
+    connect(m_weekLine, &WeekLine::placed, m_warningBand, &WarningBand::update);
 
     // The player status line lies on the right end of the player strip.
     m_playerStatus = new QLabel(m_status->text(StatusTexts::PlayerStatus), this);

@@ -221,6 +221,12 @@ GeneralSettingsPage::GeneralSettingsPage(PageFrame* frame, SettingsModel* settin
     checkBox(control_names::Check23, QStringLiteral("Video yu Sessize Al"), QRect(5900, 6600, 4000, 330),
         field::VIDEO_SESSIZ);
 
+    // The daily copies of the database, listed and restored from the window.
+    m_restoreButton = new QPushButton(QStringLiteral("Yedekten Geri Yükle..."), frame);
+    m_restoreButton->setObjectName(control_names::RestoreBackup);
+    m_restoreButton->setGeometry(toPx(QRect(8300, 6960, 3280, 380)));
+    connect(m_restoreButton, &QPushButton::clicked, this, &GeneralSettingsPage::restoreRequested);
+
     // Slides and video exclude each other; unticking one leaves the other alone.
     connect(slides, &QAbstractButton::clicked, video, [video](bool on) {
         if (on)

@@ -55,10 +55,13 @@ public:
     QFrame* boardBox() const { return m_boardBox; } // Shape5
     QLabel* boardHeader() const { return m_boardHeader; } // Label40
     QFrame* boardRule() const { return m_line2; } // Line2
+    QPushButton* restoreButton() const { return m_restoreButton; } // "Yedekten Geri Yükle..."
 
 Q_SIGNALS:
     // The font picker has written a font; the window runs GosterimAyar.
     void fontPicked();
+    // "Yedekten Geri Yükle...": the window lists the daily copies.
+    void restoreRequested();
     // "Anlık Bilgi " was ticked or unticked.
     void instantInfoChanged(bool on);
 
@@ -87,6 +90,7 @@ private:
     QFrame* m_boardBox = nullptr;
     QLabel* m_boardHeader = nullptr;
     QFrame* m_line2 = nullptr;
+    QPushButton* m_restoreButton = nullptr;
 };
 
 } // namespace vd

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <functional>
 
 class QLabel;
 class QWidget;
@@ -20,6 +21,8 @@ public:
     void update();
     // Another line of the band that comes first while it is shown (the store's warning).
     void setLeftNeighbour(QWidget* neighbour);
+    // Where the band's right part begins (the week line); the lines stop short of it.
+    void setRightLimit(std::function<int()> limit);
 
     static constexpr int MaxLines = 2; // what the band's height holds
 
@@ -34,6 +37,7 @@ private:
     QLabel* m_label;
     int m_left;
     QWidget* m_neighbour = nullptr;
+    std::function<int()> m_rightLimit;
 };
 
 } // namespace vd

@@ -1,15 +1,15 @@
 #pragma once
 
-#include <QStyledItemDelegate>
+#include "ui/timetable/row_shade_delegate.h"
 
 namespace vd {
 
 // The timetable's check-box columns: the box drawn in the middle of the cell, toggled by a click
 // anywhere in the cell or by the space key; no text editor.
-class CheckCellDelegate : public QStyledItemDelegate {
+class CheckCellDelegate : public RowShadeDelegate {
     Q_OBJECT
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using RowShadeDelegate::RowShadeDelegate;
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QWidget* createEditor(QWidget*, const QStyleOptionViewItem&, const QModelIndex&) const override { return nullptr; }

@@ -1,15 +1,15 @@
 #pragma once
 
-#include <QStyledItemDelegate>
+#include "ui/timetable/row_shade_delegate.h"
 
 namespace vd {
 
 // Editor of the timetable's time columns: a line edit with the "##:##" mask. A typed text that is no
 // time of day is not written; refused() reports it and the cell keeps its stored value.
-class TimeCellDelegate : public QStyledItemDelegate {
+class TimeCellDelegate : public RowShadeDelegate {
     Q_OBJECT
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using RowShadeDelegate::RowShadeDelegate;
 
     static inline const QString Mask = QStringLiteral("00:00;_");
 

@@ -16,6 +16,7 @@
 #include "ui/common/tall_rows.h"
 #include "ui/control/control_names.h"
 #include "ui/timetable/check_cell_delegate.h"
+#include "ui/timetable/row_shade_delegate.h"
 #include "ui/timetable/time_cell_delegate.h"
 #include "ui/timetable/timetable_names.h"
 #include "ui/timetable/wrapping_header.h"
@@ -225,6 +226,7 @@ TimetablePage::TimetablePage(QWidget* frame, AppContext& ctx, Actions actions)
     if (auto* corner = m_grid->findChild<QAbstractButton*>())
         corner->installEventFilter(new CornerCaption(m_grid));
 
+    m_grid->setItemDelegate(new RowShadeDelegate(m_grid)); // the key and message columns
     auto* times = new TimeCellDelegate(m_grid);
     auto* checks = new CheckCellDelegate(m_grid);
     for (int c : { DayTableModel::Student, DayTableModel::Teacher, DayTableModel::Exit })
