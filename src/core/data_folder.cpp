@@ -36,7 +36,7 @@ QString DataFolder::resolve(const QString& commandLineDir)
 QStringList DataFolder::subFolders()
 {
     return { QStringLiteral("Ogrenci"), QStringLiteral("Ogretmen"), QStringLiteral("Cikis"), QStringLiteral("Toren"),
-        QStringLiteral("Anonslar"), QStringLiteral("Muzik"), QStringLiteral("Sabitler") };
+        QStringLiteral("Anonslar"), QStringLiteral("Muzik"), QStringLiteral("Sabitler"), QStringLiteral("Alarm") };
 }
 
 } // namespace vd

@@ -1,5 +1,6 @@
 #include "sound/bell_log.h"
 
+#include "sound/alarm_signal.h"
 #include "sound/generated_tone.h"
 
 #include <QDir>
@@ -50,6 +51,8 @@ QString BellLog::kindText(Kind kind)
         return QStringLiteral("Anons");
     case Kind::Holiday:
         return QStringLiteral("Tatil");
+    case Kind::Alarm:
+        return QStringLiteral("Alarm");
     case Kind::BellAnnouncement:
         break;
     }
@@ -67,6 +70,10 @@ QString BellLog::outcomeText(Outcome outcome)
         return QStringLiteral("üretilen ton çaldı");
     case Outcome::Holiday:
         return QStringLiteral("tatil, zil yok");
+    case Outcome::AlarmStarted:
+        return QStringLiteral("başladı");
+    case Outcome::AlarmEnded:
+        return QStringLiteral("bitti");
     case Outcome::Failed:
         break;
     }
@@ -77,7 +84,9 @@ QStringList BellLog::fields(const Entry& e)
 {
     const QString scheduled
         = e.scheduled.isValid() ? e.scheduled.toString(QStringLiteral("HH:mm:ss")) : QStringLiteral("elle");
-    const QString file = GeneratedTone::isAddress(e.file) ? GeneratedToneName : e.file;
+    const QString file = GeneratedTone::isAddress(e.file) ? GeneratedToneName
+        : AlarmSignal::isAddress(e.file)                  ? AlarmSignalName
+                                                          : e.file;
     return { scheduled, e.started.toString(QStringLiteral("HH:mm:ss.zzz")), kindText(e.kind),
         e.lesson > 0 ? QString::number(e.lesson) : QString(), file, QString::number(e.volume), outcomeText(e.outcome),
         e.reason };

@@ -15,13 +15,25 @@ namespace vd {
 // killed at any moment loses at most the line it was writing.
 class BellLog {
 public:
-    enum class Kind { StudentBell, TeacherBell, ExitBell, Anthem, Silence, Announcement, BellAnnouncement, Holiday };
+    enum class Kind {
+        StudentBell,
+        TeacherBell,
+        ExitBell,
+        Anthem,
+        Silence,
+        Announcement,
+        BellAnnouncement,
+        Holiday,
+        Alarm
+    };
     enum class Outcome {
         Rang, // the chosen sound played
         FallbackDefault, // the chosen melody could not play; the installed default tone of its kind did
         GeneratedTone, // neither could play; the tone the program makes itself did
         Failed, // nothing could be played
         Holiday, // the calendar kept the day without bells (one line a day, the reason its name)
+        AlarmStarted, // an alarm began to sound (the reason names it and who started it)
+        AlarmEnded, // it ended (the reason names who ended it, or that its time was up)
     };
 
     struct Entry {
@@ -59,6 +71,7 @@ public:
     static QString csvLine(const QStringList& fields);
     static QList<QStringList> parseCsv(const QByteArray& text);
     static inline const QString GeneratedToneName = QStringLiteral("(üretilen ton)");
+    static inline const QString AlarmSignalName = QStringLiteral("(alarm sinyali)");
 
 private:
     QString m_folder;

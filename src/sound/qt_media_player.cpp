@@ -1,5 +1,6 @@
 #include "sound/qt_media_player.h"
 
+#include "sound/alarm_signal.h"
 #include "sound/generated_tone.h"
 
 #include <QAudioOutput>
@@ -57,15 +58,15 @@ void QtMediaPlayer::setAddress(const QString& path)
         setStatus(Stopped);
         return;
     }
-    if (GeneratedTone::isAddress(path)) {
-        // The tone the program makes itself, played from memory: no file is needed.
-        if (!m_toneBuffer) {
+    const std::optional<AlarmKind> alarm = AlarmSignal::kindOf(path);
+    if (GeneratedTone::isAddress(path) || alarm) {
+        // The tone or the alarm signal the program makes itself, played from memory: no file is needed.
+        if (!m_toneBuffer)
             m_toneBuffer = new QBuffer(this);
-            m_toneBuffer->setData(GeneratedTone::wav());
-        }
         m_toneBuffer->close();
+        m_toneBuffer->setData(alarm ? AlarmSignal::wav(*alarm) : GeneratedTone::wav());
         m_toneBuffer->open(QIODevice::ReadOnly);
-        m_player->setSourceDevice(m_toneBuffer, QUrl(QStringLiteral("zil-tonu.wav")));
+        m_player->setSourceDevice(m_toneBuffer, QUrl(path.mid(3) + QStringLiteral(".wav")));
         ++m_generation;
         setStatus(Loading);
         m_player->play();
