@@ -38,17 +38,32 @@ void Alarm::setPlayer(MediaPlayer* player)
         connect(m_player, &MediaPlayer::statusChanged, this, &Alarm::onPlayerStatus);
 }
 
+namespace {
+// Only a bare name of a file in the Alarm folder is taken; a name leading to another place plays the signal.
+bool isBareName(const QString& name)
+{
+    return !name.contains(u'/') && !name.contains(u'\\') && name != QLatin1String("..") && name != QLatin1String(".");
+}
+} // namespace
+
+QString Alarm::chosenProblem(AlarmKind kind) const
+{
+    const QString melody = m_melody ? m_melody(kind).trimmed() : QString();
+    if (melody.isEmpty())
+        return QString();
+    if (!isBareName(melody))
+        return QStringLiteral("%1: Alarm klasöründe değil").arg(melody);
+    const MelodyCheck::Problem problem = MelodyCheck::check(m_folder.alarmFolder() + melody);
+    return problem == MelodyCheck::Problem::None ? QString()
+                                                 : QStringLiteral("%1: %2").arg(melody, MelodyCheck::text(problem));
+}
+
 QString Alarm::addressFor(AlarmKind kind) const
 {
     const QString melody = m_melody ? m_melody(kind).trimmed() : QString();
-    // Only a bare name of a file in the Alarm folder is taken; anything naming another place plays the signal.
-    if (melody.isEmpty() || melody.contains(u'/') || melody.contains(u'\\') || melody == QLatin1String("..")
-        || melody == QLatin1String("."))
+    if (melody.isEmpty() || !chosenProblem(kind).isEmpty())
         return AlarmSignal::address(kind);
-    const QString path = m_folder.alarmFolder() + melody;
-    if (MelodyCheck::check(path) != MelodyCheck::Problem::None)
-        return AlarmSignal::address(kind);
-    return path;
+    return m_folder.alarmFolder() + melody;
 }
 
 bool Alarm::playsGeneratedSignal() const
@@ -66,12 +81,8 @@ bool Alarm::start(AlarmKind kind, const QString& who)
     m_kind = kind;
     m_startedAt = m_clock->now();
     m_startedBy = who;
-    m_melodyProblem.clear();
-    const QString chosen = m_melody ? m_melody(kind).trimmed() : QString();
+    m_melodyProblem = chosenProblem(kind);
     const QString address = addressFor(kind);
-    if (!chosen.isEmpty() && AlarmSignal::isAddress(address))
-        m_melodyProblem = QStringLiteral("%1: %2").arg(
-            chosen, MelodyCheck::text(MelodyCheck::check(m_folder.alarmFolder() + chosen)));
     m_outputMissing = m_outputAvailable && !m_outputAvailable();
     m_maxTimer.start(int(qMin<qint64>(m_maxMs, 24LL * 3600 * 1000)));
     play(address);
@@ -131,7 +142,9 @@ void Alarm::onPlayerStatus()
     } else if (status == MediaPlayer::Failed) {
         if (!AlarmSignal::isAddress(m_address)) {
             // The chosen melody cannot play: the alarm's own signal takes its place at once.
-            m_melodyProblem = QStringLiteral("%1: %2").arg(QFileInfo(m_address).fileName(), m_player->errorText());
+            const QString error = m_player->errorText();
+            m_melodyProblem = QStringLiteral("%1: %2").arg(
+                QFileInfo(m_address).fileName(), error.isEmpty() ? QStringLiteral("oynatılamadı") : error);
             const QString signal = AlarmSignal::address(m_kind);
             QMetaObject::invokeMethod(
                 this,

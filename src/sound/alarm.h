@@ -61,6 +61,8 @@ public:
 
     // The melody of `kind` as it would play now: its file in the Alarm folder, else the generated signal.
     QString addressFor(AlarmKind kind) const;
+    // Why the melody chosen for `kind` will not play ("siren.wav: melodi bulunamadı"); empty when it will or none is.
+    QString chosenProblem(AlarmKind kind) const;
 
     static inline const QString ThisComputer = QStringLiteral("bu bilgisayar");
     static inline const QString OutputMissingText = QStringLiteral("Ses çıkışı yok: alarm duyulmuyor");
