@@ -15,8 +15,8 @@ namespace vd {
 //   Yangın         a continuous two-tone: 1000 Hz and 750 Hz, 250 ms each, without a gap
 //   Tahliye        a rising sweep: 400 Hz up to 1400 Hz in 3 s, again and again
 //   Tatbikat Sonu  one long steady tone of 520 Hz
-// The alarm's player plays it when given address(kind), which names no file; each is a few seconds long and is
-// repeated for as long as the alarm sounds.
+// The alarm's player plays it when given address(kind), which names no file. Each lasts 10 to 20 s and is
+// repeated for as long as the alarm sounds; a repeat starts some 300 ms after the end (the player's restart).
 class AlarmSignal {
 public:
     static QString address(AlarmKind kind) { return QStringLiteral("vd:alarm-") + alarm_kind::key(kind).toLower(); }
@@ -29,20 +29,20 @@ public:
     static constexpr double EarthquakeHz = 1250.0;
     static constexpr int EarthquakeOnMs = 120;
     static constexpr int EarthquakeOffMs = 80;
-    static constexpr int EarthquakeBeeps = 20;
+    static constexpr int EarthquakeBeeps = 50;
 
     static constexpr double FireHighHz = 1000.0;
     static constexpr double FireLowHz = 750.0;
     static constexpr int FireToneMs = 250;
-    static constexpr int FireTones = 24;
+    static constexpr int FireTones = 40;
 
     static constexpr double SweepFromHz = 400.0;
     static constexpr double SweepToHz = 1400.0;
     static constexpr int SweepMs = 3000;
-    static constexpr int Sweeps = 3;
+    static constexpr int Sweeps = 4;
 
     static constexpr double AllClearHz = 520.0;
-    static constexpr int AllClearMs = 10000;
+    static constexpr int AllClearMs = 20000;
 
     static constexpr int SilenceAfterMs = 100; // GStreamer cuts the last few ms of a sound
 
