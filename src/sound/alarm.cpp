@@ -17,6 +17,7 @@ Alarm::Alarm(const DataFolder& folder, BellLog* log, const Clock* clock, QObject
     , m_clock(clock)
 {
     m_maxTimer.setSingleShot(true);
+    m_maxTimer.setTimerType(Qt::PreciseTimer); // a coarse timer may end a 10-minute alarm half a minute early
     connect(&m_maxTimer, &QTimer::timeout, this, [this] {
         const double minutes = m_maxMs / 60000.0;
         finish(QStringLiteral("süre doldu (%1 dk)").arg(QLocale(QLocale::Turkish).toString(minutes, 'g', 3)));
