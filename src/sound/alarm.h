@@ -2,6 +2,7 @@
 
 #include "core/alarm_kind.h"
 #include "core/data_folder.h"
+#include "sound/media_player.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -13,7 +14,6 @@ namespace vd {
 
 class BellLog;
 class Clock;
-class MediaPlayer;
 
 // An emergency or drill alarm: while it sounds, its melody from the Alarm folder (or, when none is chosen or it
 // cannot play, its own generated signal) plays on a player of its own at the alarm's volume, again and again,

@@ -19,6 +19,7 @@
 #include "ui/common/page_frame.h"
 #include "ui/common/rule_line.h"
 #include "ui/common/window_colours.h"
+#include "ui/control/alarm_controls.h"
 #include "ui/control/ceremony_page.h"
 #include "ui/control/control_layout.h"
 #include "ui/control/control_theme.h"
@@ -272,7 +273,9 @@ void FrmDorvanta::buildWindow()
     history->setGeometry(toPx(QRect(3280, 60, 1500, 480)));
     m_historyButton = history;
     connect(history, &QAbstractButton::clicked, this, &FrmDorvanta::openBellHistory);
-    m_warningBand = new WarningBand(m_session.warnings(), m_statusBand, 4900);
+    // The red "Acil Durum" after it; the warnings after that.
+    m_alarmControls = new AlarmControls(m_session, this, m_statusBand, 4860);
+    m_warningBand = new WarningBand(m_session.warnings(), m_statusBand, 6440);
 
     // The player status line lies on the right end of the player strip.
     m_playerStatus = new QLabel(m_status->text(StatusTexts::PlayerStatus), this);

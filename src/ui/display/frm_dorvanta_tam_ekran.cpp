@@ -5,6 +5,7 @@
 #include "store/fields.h"
 #include "store/settings_model.h"
 #include "theme/colour_number.h"
+#include "ui/common/alarm_banner.h"
 #include "ui/display/display_names.h"
 
 #include <QEvent>
@@ -74,6 +75,8 @@ FrmDorvanta_TamEkran::FrmDorvanta_TamEkran(StatusTexts* status, QWidget* parent)
         showText(f, status->text(f));
     connect(status, &StatusTexts::changed, this, [this](StatusTexts::Field f, const QString& t) { showText(f, t); });
     relayout();
+    // An alarm covers the whole screen, in the small window and full screen alike.
+    new AlarmBanner(status, this, [](const QSize& s) { return QRect(QPoint(0, 0), s); });
 }
 
 namespace {
