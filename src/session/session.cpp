@@ -14,6 +14,7 @@
 #include "schedule/today_schedule.h"
 #include "session/session_ui.h"
 #include "sound/alarm.h"
+#include "sound/alarm_signal.h"
 #include "sound/amplifier_automation.h"
 #include "sound/amplifier_relay.h"
 #include "sound/bell_channel.h"
@@ -169,6 +170,13 @@ Session::Session(const SessionOptions& options, QObject* parent)
     wireWarnings();
     // The alarms' player is made at start when the program plays real sound, so an alarm is heard at once.
     wireAlarm(options.alarmPlayer ? options.alarmPlayer : options.player ? nullptr : new QtMediaPlayer(this));
+    // The signals' files are made once the window is up, not when an alarm is pressed.
+    if (!options.player)
+        QTimer::singleShot(1000, this, [this] {
+            for (const AlarmKind kind : alarm_kind::All)
+                AlarmSignal::file(kind);
+            m_alarm->warmUp();
+        });
 }
 
 void Session::wireAlarm(MediaPlayer* alarmPlayer)

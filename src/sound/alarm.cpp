@@ -72,10 +72,34 @@ bool Alarm::playsGeneratedSignal() const
     return AlarmSignal::isAddress(m_address);
 }
 
+void Alarm::warmUp()
+{
+    if (!m_player || m_active || m_warming)
+        return;
+    m_warming = true;
+    m_player->setMuted(true);
+    m_player->setAddress(AlarmSignal::address(AlarmKind::AllClear));
+    m_player->play();
+    // Should it never report that it plays, it is ended all the same.
+    QTimer::singleShot(3000, this, [this] {
+        if (m_warming)
+            endWarmUp();
+    });
+}
+
+void Alarm::endWarmUp()
+{
+    m_warming = false;
+    m_player->stop();
+    m_player->setMuted(false);
+}
+
 bool Alarm::start(AlarmKind kind, const QString& who)
 {
     if (!m_player)
         return false;
+    if (m_warming)
+        endWarmUp();
     if (m_active)
         finish(QStringLiteral("yerine %1 alarmı başlatıldı (%2)").arg(alarm_kind::name(kind), who));
     m_active = true;
@@ -128,6 +152,19 @@ void Alarm::play(const QString& address)
 
 void Alarm::onPlayerStatus()
 {
+    if (m_warming) {
+        const QString status = m_player->statusText();
+        if (status != MediaPlayer::Stopped && status != QStringLiteral("Yükleniyor")
+            && status != QStringLiteral("Hazır"))
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (m_warming)
+                        endWarmUp();
+                },
+                Qt::QueuedConnection);
+        return;
+    }
     if (!m_active || m_player->address() != m_address)
         return;
     const QString status = m_player->statusText();

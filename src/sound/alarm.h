@@ -42,6 +42,10 @@ public:
     // Starts `kind`, started by `who` ("bu bilgisayar" or a web account). An alarm already sounding is ended first
     // (an earthquake drill followed by the evacuation). False when no player is there.
     bool start(AlarmKind kind, const QString& who);
+    // Plays a signal once, muted, and stops it as soon as it plays: the first alarm then starts as fast as any
+    // later one (a fresh player takes some 30 ms longer). Nothing while an alarm sounds.
+    void warmUp();
+
     // "Alarmı Bitir": ends the alarm that sounds; nothing when none does.
     void end(const QString& who);
 
@@ -99,7 +103,9 @@ private:
     QString m_address;
     QString m_melodyProblem; // why the chosen melody did not play, for the end's line
     QTimer m_maxTimer;
-    QTimer m_retry; // a signal that could not play is tried again a moment later, never in a tight loop
+    QTimer m_retry;
+    bool m_warming = false;
+    void endWarmUp(); // a signal that could not play is tried again a moment later, never in a tight loop
 };
 
 } // namespace vd

@@ -1,5 +1,9 @@
 #include "sound/alarm_signal.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTemporaryDir>
 #include <QtEndian>
 #include <cmath>
 #include <functional>
@@ -142,6 +146,23 @@ const QByteArray& AlarmSignal::wav(AlarmKind kind)
     if (it == made.end())
         it = made.emplace(kind, makeWav(kind)).first;
     return it->second;
+}
+
+QString AlarmSignal::file(AlarmKind kind)
+{
+    static QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/venrokdorvanta-alarm-XXXXXX"));
+    static std::map<AlarmKind, QString> written;
+    if (!folder.isValid())
+        return QString();
+    auto it = written.find(kind);
+    if (it != written.end() && QFileInfo::exists(it->second))
+        return it->second;
+    const QString path = folder.filePath(alarm_kind::key(kind) + QStringLiteral(".wav"));
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(wav(kind)) != wav(kind).size() || !out.commit())
+        return QString();
+    written[kind] = path;
+    return path;
 }
 
 int AlarmSignal::durationMs(AlarmKind kind)

@@ -59,7 +59,8 @@ void QtMediaPlayer::setAddress(const QString& path)
         return;
     }
     const std::optional<AlarmKind> alarm = AlarmSignal::kindOf(path);
-    if (GeneratedTone::isAddress(path) || alarm) {
+    const QString alarmFile = alarm ? AlarmSignal::file(*alarm) : QString();
+    if (GeneratedTone::isAddress(path) || (alarm && alarmFile.isEmpty())) {
         // The tone or the alarm signal the program makes itself, played from memory: no file is needed.
         if (!m_toneBuffer)
             m_toneBuffer = new QBuffer(this);
@@ -67,6 +68,16 @@ void QtMediaPlayer::setAddress(const QString& path)
         m_toneBuffer->setData(alarm ? AlarmSignal::wav(*alarm) : GeneratedTone::wav());
         m_toneBuffer->open(QIODevice::ReadOnly);
         m_player->setSourceDevice(m_toneBuffer, QUrl(path.mid(3) + QStringLiteral(".wav")));
+        ++m_generation;
+        setStatus(Loading);
+        m_player->play();
+        m_watchdog.start(30000);
+        return;
+    }
+    if (!alarmFile.isEmpty()) {
+        // An alarm's own signal, from the file made of it.
+        m_remote = false;
+        m_player->setSource(QUrl::fromLocalFile(alarmFile));
         ++m_generation;
         setStatus(Loading);
         m_player->play();
