@@ -160,7 +160,8 @@ void TestAlarmWindow::shownInRedEverywhereAndEnded()
     for (QWidget* window : { static_cast<QWidget*>(display), static_cast<QWidget*>(board) }) {
         AlarmBanner* b = bannerOf(window);
         QVERIFY(b->isVisible());
-        QCOMPARE(b->text(), banner);
+        QCOMPARE(b->alarmText(), banner);
+        QCOMPARE(b->text().replace(u'\n', u' '), banner); // on two lines where the place is narrow
         QCOMPARE(b->width(), window->width());
         QCOMPARE(b->palette().color(QPalette::Window), QColor(AlarmBanner::Red));
         // Above everything else of the window.

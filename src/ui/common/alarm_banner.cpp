@@ -47,25 +47,42 @@ void AlarmBanner::refresh()
     }
     if (parentWidget())
         setGeometry(m_place(parentWidget()->size()));
-    const QString text = m_note.isEmpty() ? m_alarm : m_alarm + u'\n' + m_note;
-    setText(text);
-    setAccessibleName(text);
-    // As large as the place allows: the name's line takes most of the height, the note a smaller one below it.
+    // As large as the place allows: on one line, or, where the place is narrow (the display screen), the name
+    // above its start time, whichever gives the larger letters. A note comes on a line of its own.
     QFont f = font();
     f.setFamily(QStringLiteral("Verdana"));
     f.setBold(true);
-    const int lines = m_note.isEmpty() ? 1 : 2;
-    qreal points = 200;
-    for (; points > 5; points *= 0.92) {
-        f.setPointSizeF(points);
-        const QFontMetricsF m(f);
-        qreal widest = 0;
-        for (const QString& line : text.split(u'\n'))
-            widest = qMax(widest, m.horizontalAdvance(line));
-        const QRect room = contentsRect();
-        if (widest <= room.width() * 0.94 && m.height() * lines <= room.height() * 0.9)
-            break;
+    const QRect room = contentsRect();
+    auto largest = [&](const QString& text) {
+        const QStringList lines = text.split(u'\n');
+        qreal points = 200;
+        for (; points > 5; points *= 0.92) {
+            QFont tried = f;
+            tried.setPointSizeF(points);
+            const QFontMetricsF m(tried);
+            qreal widest = 0;
+            for (const QString& line : lines)
+                widest = qMax(widest, m.horizontalAdvance(line));
+            if (widest <= room.width() * 0.94 && m.height() * lines.size() <= room.height() * 0.9)
+                break;
+        }
+        return points;
+    };
+    const QString note = m_note.isEmpty() ? QString() : u'\n' + m_note;
+    QString text = m_alarm + note;
+    qreal points = largest(text);
+    const qsizetype split = m_alarm.lastIndexOf(u' ');
+    if (split > 0) {
+        const QString twoLines = m_alarm.left(split) + u'\n' + m_alarm.mid(split + 1) + note;
+        const qreal twoPoints = largest(twoLines);
+        if (twoPoints > points * 1.3) {
+            text = twoLines;
+            points = twoPoints;
+        }
     }
+    setText(text);
+    setAccessibleName(m_alarm + note);
+    f.setPointSizeF(points);
     setFont(f);
     show();
     raise();

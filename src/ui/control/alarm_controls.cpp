@@ -67,14 +67,14 @@ void AlarmControls::showState()
 
 void AlarmControls::placeEnd()
 {
-    // At the band's right end, clear of the alarm's name.
+    // At the band's left end, where "Başlat" was: the display screen in its corner covers the right end.
     const int h = m_banner->height() - toPx(120);
     const int w = qMax(m_end->sizeHint().width(), toPx(1500));
     const int margin = toPx(120);
-    m_end->setGeometry(m_banner->width() - w - margin, toPx(60), w, qMax(h, 10));
+    m_end->setGeometry(margin, toPx(60), w, qMax(h, 10));
     m_end->raise();
     // The name is centred in what is left.
-    m_banner->setContentsMargins(0, 0, w + 2 * margin, 0);
+    m_banner->setContentsMargins(w + 2 * margin, 0, 0, 0);
 }
 
 AlarmWindow* AlarmControls::window() const
@@ -87,6 +87,12 @@ void AlarmControls::openWindow()
     if (!m_window) {
         m_window = new AlarmWindow(m_session, m_parent);
         m_window->adjustSize();
+        // Over the middle of the control window, its buttons clear of the band.
+        const QRect over = m_parent->frameGeometry();
+        QRect r(QPoint(0, 0), m_window->sizeHint());
+        r.moveCenter(over.center());
+        r.moveTop(qMax(over.top(), over.top() + (over.height() - r.height()) / 3));
+        m_window->move(r.topLeft());
     }
     m_window->show();
     m_window->raise();

@@ -16,7 +16,7 @@ class MenuButton;
 class Session;
 
 // The alarms on the control window: the red "Acil Durum" button of the status band and Ctrl+Shift+A open the
-// alarm window; while an alarm sounds, the band shows it full width in red with "Alarmı Bitir" beside it.
+// alarm window; while an alarm sounds, the band shows it full width in red, "Alarmı Bitir" at its left end.
 class AlarmControls : public QObject {
     Q_OBJECT
 public:
