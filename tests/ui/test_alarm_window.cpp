@@ -151,7 +151,8 @@ void TestAlarmWindow::shownInRedEverywhereAndEnded()
     QCOMPARE(controls->banner()->text(), banner);
     QCOMPARE(w->bannerLabel()->text(), banner);
     QVERIFY(w->bannerLabel()->isVisible());
-    QVERIFY(!w->outputLabel()->isVisible());
+    QCOMPARE(w->outputLabel()->text(), QString());
+    const QRect endPlace = w->endButton()->geometry();
     // Full width: across the band, the display screen and the board.
     QCOMPARE(controls->banner()->width(), c.window->statusBand()->width());
     QVERIFY(controls->bandEndButton()->isVisible());
@@ -179,7 +180,8 @@ void TestAlarmWindow::shownInRedEverywhereAndEnded()
     QVERIFY(!controls->banner()->isVisible());
     QVERIFY(!bannerOf(display)->isVisible());
     QVERIFY(!bannerOf(board)->isVisible());
-    QVERIFY(!w->bannerLabel()->isVisible());
+    QCOMPARE(w->bannerLabel()->text(), QString());
+    QCOMPARE(w->endButton()->geometry(), endPlace); // nothing moved under the pointer
     QVERIFY(w->isVisible()); // Escape ended the alarm; the window stays for the next one
     const QList<QStringList> lines = c.session->bellLog().readDay(Now.date());
     QCOMPARE(lines.size(), 2);
@@ -207,7 +209,6 @@ void TestAlarmWindow::missingOutputIsSaidAtOnce()
         w->alarmButton(AlarmKind::Fire)->click();
     }
     QVERIFY(c.session->alarm()->outputMissing());
-    QVERIFY(w->outputLabel()->isVisible());
     QCOMPARE(w->outputLabel()->text(), QStringLiteral("Ses çıkışı yok: alarm duyulmuyor"));
     QCOMPARE(controls->banner()->text(), QStringLiteral("YANGIN ALARMI 10:42:05\nSes çıkışı yok: alarm duyulmuyor"));
     QVERIFY(c.session->bellLog()

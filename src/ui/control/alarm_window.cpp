@@ -8,6 +8,7 @@
 #include "update/installation_settings.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -71,14 +72,14 @@ AlarmWindow::AlarmWindow(Session& session, QWidget* parent)
     m_banner->setObjectName(QStringLiteral("AlarmWindowBanner"));
     m_banner->setAlignment(Qt::AlignCenter);
     m_banner->setFont(QFont(QStringLiteral("Verdana"), 18, QFont::Bold));
-    m_banner->setStyleSheet(
-        QStringLiteral("QLabel { background: %1; color: white; padding: 6px; }").arg(AlarmBanner::Red));
+    m_banner->setMinimumHeight(QFontMetrics(m_banner->font()).height() + 12);
     layout->addWidget(m_banner);
-    m_output = new QLabel(Alarm::OutputMissingText, this);
+    m_output = new QLabel(this);
     m_output->setObjectName(QStringLiteral("AlarmWindowOutput"));
     m_output->setAlignment(Qt::AlignCenter);
     m_output->setFont(QFont(QStringLiteral("Verdana"), 12, QFont::Bold));
     m_output->setStyleSheet(QStringLiteral("QLabel { color: #a30d23; }"));
+    m_output->setMinimumHeight(QFontMetrics(m_output->font()).height());
     layout->addWidget(m_output);
     m_end = new QPushButton(EndCaption, this);
     m_end->setObjectName(QStringLiteral("AlarmEnd"));
@@ -147,14 +148,20 @@ void AlarmWindow::ask(AlarmKind kind)
 
 void AlarmWindow::showState()
 {
+    // The rows keep their places whether an alarm sounds or not, so no button moves under the pointer.
     Alarm* alarm = m_session.alarm();
     const bool active = alarm->isActive();
+    const bool endHadFocus = m_end->hasFocus();
     m_banner->setText(alarm->bannerText());
-    m_banner->setVisible(active);
-    m_output->setVisible(alarm->outputMissing());
+    m_banner->setStyleSheet(active
+            ? QStringLiteral("QLabel { background: %1; color: white; padding: 6px; }").arg(AlarmBanner::Red)
+            : QStringLiteral("QLabel { padding: 6px; }"));
+    m_output->setText(alarm->outputMissing() ? Alarm::OutputMissingText : QString());
     m_end->setEnabled(active);
     if (active)
         m_end->setFocus(); // Enter or Space ends it as well
+    else if (endHadFocus)
+        m_buttons.value(AlarmKind::Earthquake)->setFocus();
 }
 
 void AlarmWindow::keyPressEvent(QKeyEvent* event)
