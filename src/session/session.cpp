@@ -352,7 +352,7 @@ Session::~Session()
         disconnect(m_ctx.player, nullptr, m_endOfSound, nullptr);
     // An alarm still sounding ends with the program, and the log says so.
     if (m_alarm)
-        m_alarm->end(QStringLiteral("proğramın kapanması"));
+        m_alarm->endWithTheProgram();
     // The port closes with the session.
     m_relay.reset();
 }

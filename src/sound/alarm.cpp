@@ -128,6 +128,12 @@ void Alarm::end(const QString& who)
         finish(QStringLiteral("bitiren: %1").arg(who));
 }
 
+void Alarm::endWithTheProgram()
+{
+    if (m_active)
+        finish(QStringLiteral("program kapandı"));
+}
+
 void Alarm::finish(const QString& reason)
 {
     m_active = false;

@@ -48,6 +48,8 @@ public:
 
     // "Alarmı Bitir": ends the alarm that sounds; nothing when none does.
     void end(const QString& who);
+    // The program ends while an alarm sounds: it ends with it, and the log says so.
+    void endWithTheProgram();
 
     bool isActive() const { return m_active; }
     AlarmKind kind() const { return m_kind; }

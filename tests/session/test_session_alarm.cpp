@@ -77,6 +77,7 @@ private Q_SLOTS:
     void bellsDueDuringItAreNotRung();
     void musicStopsAndCeremonyWaits();
     void longestTimeAndVolumeFromTheIni();
+    void endsWithTheProgram();
     void relayOnThePseudoTerminal_data();
     void relayOnThePseudoTerminal();
 };
@@ -180,6 +181,19 @@ void TestSessionAlarm::longestTimeAndVolumeFromTheIni()
     QVERIFY(!h.session->alarmActive());
     QCOMPARE(h.alarmPlayer.calls.last(), QStringLiteral("stop"));
     QCOMPARE(h.log().value(1).mid(6), (QStringList { "bitti", "Tahliye alarmı, süre doldu (0,01 dk)" }));
+}
+
+void TestSessionAlarm::endsWithTheProgram()
+{
+    Headless h;
+    h.open();
+    QVERIFY(h.session->startAlarm(AlarmKind::AllClear, Alarm::ThisComputer));
+    const BellLog log(h.data.folder());
+    h.session.reset();
+    const QList<QStringList> lines = log.readDay(Wednesday);
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines[1].mid(6), (QStringList { "bitti", "Tatbikat Sonu alarmı, program kapandı" }));
+    QCOMPARE(h.alarmPlayer.calls.last(), QStringLiteral("stop"));
 }
 
 void TestSessionAlarm::relayOnThePseudoTerminal_data()

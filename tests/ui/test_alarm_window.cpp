@@ -125,12 +125,13 @@ void TestAlarmWindow::shownInRedEverywhereAndEnded_data()
 void TestAlarmWindow::shownInRedEverywhereAndEnded()
 {
     QFETCH(QString, how);
+    FakePlayer video; // the board's, outliving the board that closes with the control window
     ControlWindow c;
     c.clock.set(Now);
     c.open({ .show = true });
     FrmDorvanta_TamEkran* display = c.window->displayScreen();
     display->show();
-    auto* board = new FrmDorvanta_Pano(c.ctx());
+    auto* board = new FrmDorvanta_Pano(c.ctx(), &video);
     c.window->registerSecondaryWindow(board);
     board->resize(1366, 768);
     board->show();
@@ -169,6 +170,8 @@ void TestAlarmWindow::shownInRedEverywhereAndEnded()
         QCOMPARE(window->childAt(b->geometry().center()), b);
     }
 
+    QVERIFY(video.isMuted()); // the board's video is silent while the alarm sounds
+
     if (how == QLatin1String("window"))
         w->endButton()->click();
     else if (how == QLatin1String("band"))
@@ -180,6 +183,7 @@ void TestAlarmWindow::shownInRedEverywhereAndEnded()
     QVERIFY(!controls->banner()->isVisible());
     QVERIFY(!bannerOf(display)->isVisible());
     QVERIFY(!bannerOf(board)->isVisible());
+    QVERIFY(!video.isMuted()); // "Video Sessiz" is not ticked
     QCOMPARE(w->bannerLabel()->text(), QString());
     QCOMPARE(w->endButton()->geometry(), endPlace); // nothing moved under the pointer
     QVERIFY(w->isVisible()); // Escape ended the alarm; the window stays for the next one

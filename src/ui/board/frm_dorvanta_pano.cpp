@@ -110,8 +110,8 @@ FrmDorvanta_Pano::FrmDorvanta_Pano(AppContext& ctx, MediaPlayer* player, QWidget
     new AlarmBanner(m_ctx.status, this,
         [](const QSize& s) { return QRect(0, s.height() * 35 / 100, s.width(), s.height() * 30 / 100); });
     connect(m_ctx.status, &StatusTexts::changed, this, [this](StatusTexts::Field f, const QString& t) {
-        if (f == StatusTexts::Alarm && m_ownPlayer)
-            m_ownPlayer->setMuted(!t.isEmpty() || m_ctx.settings->flag(field::VIDEO_SESSIZ));
+        if (f == StatusTexts::Alarm)
+            m_player->setMuted(!t.isEmpty() || m_ctx.settings->flag(field::VIDEO_SESSIZ));
     });
     m_creationCompleted = create();
 }
