@@ -14,6 +14,7 @@
 #include "ui/common/alarm_banner.h"
 #include "ui/control/alarm_controls.h"
 #include "ui/control/alarm_window.h"
+#include "ui/control/bell_history_window.h"
 #include "ui/control/warning_band.h"
 #include "ui/display/frm_dorvanta_tam_ekran.h"
 #include "update/installation_settings.h"
@@ -23,6 +24,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTableWidget>
 #include <QTest>
 
 using namespace vd;
@@ -190,6 +192,13 @@ void TestAlarmWindow::shownInRedEverywhereAndEnded()
     const QList<QStringList> lines = c.session->bellLog().readDay(Now.date());
     QCOMPARE(lines.size(), 2);
     QCOMPARE(lines[1].mid(6), (QStringList { "bitti", "Deprem alarmı, bitiren: bu bilgisayar" }));
+    // And in "Zil Geçmişi".
+    c.window->openBellHistory();
+    QTableWidget* table = c.window->bellHistory()->table();
+    QCOMPARE(table->rowCount(), 2);
+    QCOMPARE(table->item(0, 2)->text(), QStringLiteral("Alarm"));
+    QCOMPARE(table->item(0, 6)->text(), QStringLiteral("başladı"));
+    QCOMPARE(table->item(1, 7)->text(), QStringLiteral("Deprem alarmı, bitiren: bu bilgisayar"));
 }
 
 void TestAlarmWindow::missingOutputIsSaidAtOnce()
