@@ -12,6 +12,7 @@
 #include "sound/generated_tone.h"
 #include "update/installation_settings.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -56,6 +57,7 @@ private Q_SLOTS:
     void melodyOfTheAlarmFolder_data();
     void melodyOfTheAlarmFolder();
     void outputMissingIsTold();
+    void failedSignalTriedAgainASecondLater();
     void amplifierHeldOn_data();
     void amplifierHeldOn();
     void installationValues_data();
@@ -272,6 +274,27 @@ void TestAlarm::outputMissingIsTold()
     QVERIFY(!rig.alarm.outputMissing());
     rig.alarm.outputChanged(); // no change, no signal
     QCOMPARE(changed.size(), 1);
+}
+
+void TestAlarm::failedSignalTriedAgainASecondLater()
+{
+    // The signal itself cannot play (the sound server went away): tried again a second later, never in a tight
+    // loop, and once it plays it is left to play.
+    Rig rig;
+    QVERIFY(rig.alarm.start(AlarmKind::Fire, Alarm::ThisComputer));
+    const QString signal = AlarmSignal::address(AlarmKind::Fire);
+    QElapsedTimer since;
+    since.start();
+    rig.player.setStatus(MediaPlayer::Failed);
+    rig.player.setStatus(MediaPlayer::Stopped);
+    QTest::qWait(500);
+    QCOMPARE(rig.player.addresses.count(signal), 1);
+    QVERIFY(waitFor([&] { return rig.player.addresses.count(signal) == 2; }, 2000));
+    QVERIFY2(since.elapsed() >= 950, qPrintable(QString::number(since.elapsed())));
+    QCOMPARE(rig.player.statusText(), QStringLiteral("Çalıyor"));
+    QTest::qWait(2200);
+    QCOMPARE(rig.player.addresses.count(signal), 2);
+    QVERIFY(rig.alarm.isActive());
 }
 
 void TestAlarm::amplifierHeldOn_data()
