@@ -44,7 +44,7 @@ public:
     static constexpr double AllClearHz = 520.0;
     static constexpr int AllClearMs = 20000;
 
-    static constexpr int SilenceAfterMs = 100; // GStreamer cuts the last few ms of a sound
+    static constexpr int SilenceAfterMs = 40; // GStreamer cuts the last ~20 ms of a sound
 
     // A complete WAV file (16-bit stereo 44.1 kHz), made once per kind and kept.
     static const QByteArray& wav(AlarmKind kind);

@@ -88,14 +88,14 @@ void TestAlarmAudio::repeatsUntilItsTimeIsUp()
     rec.stop();
     const double onset = rec.firstSoundMs();
     QVERIFY2(onset >= 0, "nothing was heard");
-    const auto spans = rec.soundSpans(0.02, 300);
+    const auto spans = rec.soundSpans(0.02, 150); // the beeps' own gaps (80 ms) do not split a span
     qInfo("heard: %s", qPrintable(SinkRecorder::describe(spans)));
     // Beeps all along, and again after the end of the signal's file, with no more than the player's restart
     // between.
     const SignalFeatures second = analyseSignal(rec.raw(), onset + loopMs + 300, onset + loopMs + 1300);
     QVERIFY2(classifySignal(second) == SignalPattern::Intermittent, qPrintable(describeSignal(second)));
     QVERIFY2(spans.size() == 2, qPrintable(SinkRecorder::describe(spans)));
-    QVERIFY2(spans[1].first - spans[0].second < 450, qPrintable(SinkRecorder::describe(spans)));
+    QVERIFY2(spans[1].first - spans[0].second < 350, qPrintable(SinkRecorder::describe(spans)));
     // It stopped at its time (counted from its start, just after the recorder's; a stop is heard at once, a
     // beep's period either way).
     QVERIFY2(qAbs(spans[1].second - (loopMs + 1500)) < 400, qPrintable(SinkRecorder::describe(spans)));
