@@ -1,7 +1,7 @@
 // An alarm started from the alarm window, heard in the null sink: its signal comes within 300 ms of the
 // confirmation and is told apart from the bell tone by its pattern; the student bell due during it does not
 // start and is logged as not rung; after "Alarmı Bitir" the sink falls silent and the next bell rings on its
-// second.
+// second. Music that plays when the alarm starts stops at once and does not come back.
 #include "box_answers.h"
 #include "control_window.h"
 #include "signal_pattern.h"
@@ -11,7 +11,9 @@
 #include "session/session.h"
 #include "sound/alarm.h"
 #include "sound/bell_log.h"
+#include "sound/ceremony.h"
 #include "sound/media_player.h"
+#include "sound/qt_media_player.h"
 #include "ui/control/alarm_controls.h"
 #include "ui/control/alarm_window.h"
 
@@ -54,6 +56,7 @@ class TestAlarmWindowAudio : public QObject {
 private Q_SLOTS:
     void initTestCase();
     void heardOverTheBellsThenTheBellsGoOn();
+    void musicPlayingStopsAtOnce();
 };
 
 void TestAlarmWindowAudio::initTestCase()
@@ -144,6 +147,38 @@ void TestAlarmWindowAudio::heardOverTheBellsThenTheBellsGoOn()
     QCOMPARE(lines[3].value(0), QStringLiteral("08:31:00"));
     QCOMPARE(lines[3].value(2), QStringLiteral("Öğretmen zili"));
     QCOMPARE(lines[3].value(6), QStringLiteral("çaldı"));
+}
+
+void TestAlarmWindowAudio::musicPlayingStopsAtOnce()
+{
+    // Music plays (a steady 440 Hz); the alarm starts: from its first beep on, only the alarm is heard.
+    ControlWindow c;
+    QVERIFY(writeTone(c.data.path(QStringLiteral("Muzik/muzik.wav")), 8.0, 440));
+    c.open({ .realPlayer = true, .realClock = true });
+    QTest::qWait(1500);
+    SinkRecorder rec;
+    QVERIFY(rec.startEstimated(600, 1));
+    c.session->ceremony()->startMusic();
+    QVERIFY(waitFor([&] { return c.ctx().player->statusText() == QtMediaPlayer::Playing; }, 3000));
+    QTest::qWait(1000);
+    const qint64 alarmAt = epochNow();
+    QVERIFY(c.session->startAlarm(AlarmKind::Earthquake, Alarm::ThisComputer));
+    QCOMPARE(c.ctx().player->statusText(), MediaPlayer::Stopped);
+    QTest::qWait(2500);
+    c.session->endAlarm(Alarm::ThisComputer);
+    QTest::qWait(1500);
+    rec.stop();
+    const double start = rec.startedAtMsExact();
+    const SignalFeatures before = analyseSignal(rec.raw(), double(alarmAt) - start - 800, double(alarmAt) - start);
+    QVERIFY2(classifySignal(before) == SignalPattern::SteadyTone && qAbs(before.pitchLowHz - 440) < 10,
+        qPrintable(describeSignal(before))); // the music, heard
+    const SignalFeatures during
+        = analyseSignal(rec.raw(), double(alarmAt) - start + 400, double(alarmAt) - start + 2400);
+    QVERIFY2(classifySignal(during) == SignalPattern::Intermittent && during.pitchLowHz > 1200,
+        qPrintable(patternName(classifySignal(during)) + u' ' + describeSignal(during)));
+    // Nor does the music come back after the end.
+    const double after = rec.rmsBetween(double(alarmAt) - start + 2900, double(alarmAt) - start + 3900);
+    QVERIFY2(after < 0.005, qPrintable(QString::number(after)));
 }
 
 VD_SOUND_TEST_MAIN(TestAlarmWindowAudio, QApplication)
