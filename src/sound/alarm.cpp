@@ -100,8 +100,10 @@ bool Alarm::start(AlarmKind kind, const QString& who)
         return false;
     if (m_warming)
         endWarmUp();
+    // One alarm after another (Deprem, then Tahliye): the first one's end is logged, but what it holds (the
+    // amplifier, the bells) stays held for the next.
     if (m_active)
-        finish(QStringLiteral("yerine %1 alarmı başlatıldı (%2)").arg(alarm_kind::name(kind), who));
+        finish(QStringLiteral("yerine %1 alarmı başlatıldı (%2)").arg(alarm_kind::name(kind), who), true);
     m_active = true;
     m_kind = kind;
     m_startedAt = m_clock->now();
@@ -134,7 +136,7 @@ void Alarm::endWithTheProgram()
         finish(QStringLiteral("program kapandı"));
 }
 
-void Alarm::finish(const QString& reason)
+void Alarm::finish(const QString& reason, bool followed)
 {
     m_active = false;
     m_maxTimer.stop();
@@ -144,6 +146,8 @@ void Alarm::finish(const QString& reason)
     writeLog(false, QStringLiteral("%1 alarmı, %2").arg(alarm_kind::name(m_kind), reason));
     m_address.clear();
     m_outputMissing = false;
+    if (followed)
+        return;
     Q_EMIT ended(m_kind);
     Q_EMIT changed();
 }

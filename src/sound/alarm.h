@@ -77,6 +77,7 @@ public:
 
 Q_SIGNALS:
     void started(vd::AlarmKind kind);
+    // The alarm has ended and none followed it (one replaced by the next gives started() only).
     void ended(vd::AlarmKind kind);
     // Anything the band and the windows show changed: started, ended, the output came or went.
     void changed();
@@ -86,7 +87,7 @@ Q_SIGNALS:
 private:
     void play(const QString& address);
     void onPlayerStatus();
-    void finish(const QString& reason);
+    void finish(const QString& reason, bool followed = false); // followed: another alarm starts at once
     void writeLog(bool start, const QString& reason);
 
     DataFolder m_folder;

@@ -188,7 +188,8 @@ void TestAlarm::startAndEndLogged()
         QCOMPARE(rig.player.address(), AlarmSignal::address(AlarmKind::Evacuation));
         QVERIFY(rig.alarm.isActive());
     }
-    QCOMPARE(ended.size(), 1);
+    // A replaced alarm is not "ended": what it holds stays held for the next one.
+    QCOMPARE(ended.size(), how == QLatin1String("another") ? 0 : 1);
     const QList<QStringList> lines = rig.lines();
     QCOMPARE(lines.size(), reasons.size());
     for (int i = 0; i < lines.size(); ++i) {
