@@ -1,9 +1,10 @@
 #include "sound/alarm_signal.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QTemporaryDir>
+#include <QStandardPaths>
 #include <QtEndian>
 #include <cmath>
 #include <functional>
@@ -150,17 +151,22 @@ const QByteArray& AlarmSignal::wav(AlarmKind kind)
 
 QString AlarmSignal::file(AlarmKind kind)
 {
-    static QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/venrokdorvanta-alarm-XXXXXX"));
+    // In the user's own cache folder under fixed names, so every run uses the same files and none is left behind.
     static std::map<AlarmKind, QString> written;
-    if (!folder.isValid())
-        return QString();
     auto it = written.find(kind);
-    if (it != written.end() && QFileInfo::exists(it->second))
+    if (it != written.end() && QFileInfo(it->second).size() == wav(kind).size())
         return it->second;
-    const QString path = folder.filePath(alarm_kind::key(kind) + QStringLiteral(".wav"));
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(wav(kind)) != wav(kind).size() || !out.commit())
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    if (folder.isEmpty() || !QDir().mkpath(folder))
         return QString();
+    const QString path = folder + QStringLiteral("/alarm-") + alarm_kind::key(kind) + QStringLiteral(".wav");
+    QFile existing(path);
+    if (!(existing.open(QIODevice::ReadOnly) && existing.readAll() == wav(kind))) {
+        existing.close();
+        QSaveFile out(path);
+        if (!out.open(QIODevice::WriteOnly) || out.write(wav(kind)) != wav(kind).size() || !out.commit())
+            return QString();
+    }
     written[kind] = path;
     return path;
 }

@@ -48,9 +48,9 @@ public:
 
     // A complete WAV file (16-bit stereo 44.1 kHz), made once per kind and kept.
     static const QByteArray& wav(AlarmKind kind);
-    // The same as a file in a folder of this process's own (made for its user only, removed at its end), written
-    // at the first call: a fresh player starts a file some 150 ms sooner than the same sound from memory. Empty
-    // when it could not be written.
+    // The same as a file in the user's cache folder (alarm-Deprem.wav, ...), written when it is missing or differs:
+    // a fresh player starts a file some 150 ms sooner than the same sound from memory. Empty when it could not be
+    // written (the player then plays it from memory).
     static QString file(AlarmKind kind);
     static int durationMs(AlarmKind kind);
 };

@@ -49,6 +49,7 @@ class TestAlarm : public QObject {
 private Q_SLOTS:
     void signalsToldApart_data();
     void signalsToldApart();
+    void signalFilesKeptAndMended();
     void banner_data();
     void banner();
     void repeatsUntilEnded();
@@ -88,6 +89,21 @@ void TestAlarm::signalsToldApart()
         qPrintable(patternName(classifySignal(f)) + QStringLiteral(": ") + describeSignal(f)));
     if (kind)
         QCOMPARE(qint64(wav.size() - 44), qint64(AlarmSignal::durationMs(*kind)) * 44100 / 1000 * 4);
+}
+
+void TestAlarm::signalFilesKeptAndMended()
+{
+    // The files a fresh player starts faster: the same bytes as the signal, under fixed names, and a file that
+    // has been changed since is written anew.
+    const QString path = AlarmSignal::file(AlarmKind::Evacuation);
+    QVERIFY(!path.isEmpty());
+    QVERIFY(path.endsWith(QStringLiteral("alarm-Tahliye.wav")));
+    QCOMPARE(readFile(path), AlarmSignal::wav(AlarmKind::Evacuation));
+    QCOMPARE(AlarmSignal::file(AlarmKind::Evacuation), path);
+    QVERIFY(writeFile(path, "damaged"));
+    QCOMPARE(AlarmSignal::file(AlarmKind::Evacuation), path);
+    QCOMPARE(readFile(path), AlarmSignal::wav(AlarmKind::Evacuation));
+    QVERIFY(AlarmSignal::file(AlarmKind::Earthquake) != path);
 }
 
 void TestAlarm::banner_data()
