@@ -1,5 +1,7 @@
 #include "core/data_folder.h"
 
+#include "core/bell_kind.h"
+
 #include <QDir>
 #include <QStandardPaths>
 
@@ -35,8 +37,13 @@ QString DataFolder::resolve(const QString& commandLineDir)
 
 QStringList DataFolder::subFolders()
 {
-    return { QStringLiteral("Ogrenci"), QStringLiteral("Ogretmen"), QStringLiteral("Cikis"), QStringLiteral("Toren"),
-        QStringLiteral("Anonslar"), QStringLiteral("Muzik"), QStringLiteral("Sabitler"), QStringLiteral("Alarm") };
+    // Each bell kind's melody folder, then the ceremony's, the announcements', the music's, the fixed ones and the
+    // alarms' melodies.
+    QStringList folders;
+    for (const BellKindInfo& b : bellKinds())
+        folders << b.folder.chopped(1);
+    return folders << QStringList { QStringLiteral("Toren"), QStringLiteral("Anonslar"), QStringLiteral("Muzik"),
+        QStringLiteral("Sabitler"), QStringLiteral("Alarm") };
 }
 
 } // namespace vd

@@ -1,6 +1,7 @@
 #include "session/session.h"
 
 #include "core/clock.h"
+#include "core/logging.h"
 #include "core/status_texts.h"
 #include "core/warning_list.h"
 #include "os/clock_sync.h"
@@ -8,10 +9,12 @@
 #include "schedule/bell_check.h"
 #include "schedule/bell_watch.h"
 #include "schedule/calendar.h"
+#include "schedule/calendar_editor.h"
 #include "schedule/day_loader.h"
 #include "schedule/scheduler.h"
 #include "schedule/tick_runner.h"
 #include "schedule/today_schedule.h"
+#include "session/school_day_view.h"
 #include "session/session_ui.h"
 #include "sound/alarm.h"
 #include "sound/alarm_signal.h"
@@ -22,6 +25,7 @@
 #include "sound/bell_player.h"
 #include "sound/ceremony.h"
 #include "sound/end_of_sound.h"
+#include "sound/melody_check.h"
 #include "sound/preroll_player.h"
 #include "sound/qt_media_player.h"
 #include "sound/qt_serial_line.h"
@@ -40,7 +44,6 @@
 #include <QPointer>
 #include <QProcess>
 #include <QTimer>
-#include <cstdio>
 
 namespace vd {
 
@@ -111,6 +114,7 @@ Session::Session(const SessionOptions& options, QObject* parent)
     m_calendar = std::make_unique<Calendar>();
     Calendar::ensureTables(*m_db);
     m_calendar->load(*m_db);
+    m_calendarEditor = std::make_unique<CalendarEditor>(*m_db, *m_calendar);
     m_sound = std::make_unique<SoundState>();
     m_ctx.sound = m_sound.get();
     m_ctx.db = m_db.get();
@@ -123,8 +127,10 @@ Session::Session(const SessionOptions& options, QObject* parent)
     m_ctx.storeHealth = m_storeHealth;
     if (!options.storeProblem.isEmpty())
         m_storeHealth->setStartProblem(options.storeProblem);
-    connect(m_settings, &SettingsModel::storeFailed, m_storeHealth,
-        [this](const StoreError& e) { m_storeHealth->failed(StoreHealth::Target::Settings, e); });
+    connect(m_settings, &SettingsModel::storeFailed, m_storeHealth, [this](const StoreError& e) {
+        qCInfo(lcStore).noquote() << "settings not stored:" << e.file << e.reason();
+        m_storeHealth->failed(StoreHealth::Target::Settings, e);
+    });
     connect(m_settings, &SettingsModel::stored, m_storeHealth,
         [this] { m_storeHealth->succeeded(StoreHealth::Target::Settings); });
 
@@ -136,6 +142,9 @@ Session::Session(const SessionOptions& options, QObject* parent)
     m_bellPlayer->setSoundLog(m_soundLog);
     m_dayLoader = new DayLoader(m_ctx.folder.database(), m_today.get(), m_ctx.clock, m_calendar.get(), this);
     m_bellWatch = new BellWatch(m_ctx.folder, m_settings, m_today.get(), m_ctx.clock, m_warnings, this);
+    m_bellWatch->setMelodyCheck([](const QString& path) {
+        return MelodyCheck::text(path.isEmpty() ? MelodyCheck::Problem::NotChosen : MelodyCheck::check(path));
+    });
     InstallationSettings* installation = m_installation.get();
     m_serialLine = new QtSerialLine(this);
     m_relay = std::make_unique<AmplifierRelay>(
@@ -168,6 +177,10 @@ Session::Session(const SessionOptions& options, QObject* parent)
     connect(backupTimer, &QTimer::timeout, this, &Session::noteCalendar);
     backupTimer->start();
     wireWarnings();
+
+    m_schoolDay = new SchoolDayView({ m_status, m_today.get(), m_warnings, m_bellLog.get(), m_scheduler }, this);
+    connect(m_soundLog, &SoundLog::written, m_schoolDay, &SchoolDayView::refresh);
+    connect(m_dayLoader, &DayLoader::loaded, m_schoolDay, &SchoolDayView::refresh);
     // The alarms' player is made at start when the program plays real sound, so an alarm is heard at once.
     wireAlarm(options.alarmPlayer ? options.alarmPlayer : options.player ? nullptr : new QtMediaPlayer(this));
     // The signals' files are made once the window is up, not when an alarm is pressed.
@@ -242,21 +255,6 @@ void Session::endAlarm(const QString& who)
     m_alarm->end(who);
 }
 
-namespace {
-BellLog::Kind bellLogKind(BellKind kind)
-{
-    switch (kind) {
-    case BellKind::Student:
-        return BellLog::Kind::StudentBell;
-    case BellKind::Teacher:
-        return BellLog::Kind::TeacherBell;
-    case BellKind::Exit:
-        break;
-    }
-    return BellLog::Kind::ExitBell;
-}
-} // namespace
-
 bool Session::heldBackByAlarm(BellKind kind, const QDateTime& second, int lesson)
 {
     if (!m_alarm->isActive())
@@ -267,7 +265,7 @@ bool Session::heldBackByAlarm(BellKind kind, const QDateTime& second, int lesson
     BellLog::Entry e;
     e.scheduled = second;
     e.started = m_ctx.clock->now();
-    e.kind = bellLogKind(kind);
+    e.kind = BellLog::bellKind(kind);
     e.lesson = lesson;
     e.file = address;
     e.volume = m_settings->number(BellPlayer::bell(kind).volumeField);
@@ -275,6 +273,7 @@ bool Session::heldBackByAlarm(BellKind kind, const QDateTime& second, int lesson
     e.reason = Alarm::BellHeldBackReason;
     const bool stored = m_bellLog->write(e);
     m_warnings->set(WarningList::BellLogWrite, stored ? QString() : m_bellLog->lastError());
+    m_schoolDay->refresh(); // today's bells show it as not rung
     const QString when = (second.isValid() ? second : e.started).toString(QStringLiteral("HH:mm"));
     m_warnings->set(WarningList::BellFailed,
         QStringLiteral("%1 %2 çalmadı: %3").arg(when, BellLog::kindText(e.kind), Alarm::BellHeldBackReason));
@@ -293,7 +292,7 @@ void Session::backupIfNewDay()
         return;
     }
     m_backupError = backups.lastError();
-    std::fprintf(stderr, "%s\n", m_backupError.toUtf8().constData());
+    qCWarning(lcStore).noquote() << m_backupError;
 }
 
 void Session::wireWarnings()
@@ -308,9 +307,9 @@ void Session::wireWarnings()
     // A bell that rang nothing is named until the next bell rings.
     connect(m_soundLog, &SoundLog::written, this, [this](const BellLog::Entry& e, bool stored) {
         m_warnings->set(WarningList::BellLogWrite, stored ? QString() : m_bellLog->lastError());
-        const bool bell = e.kind == BellLog::Kind::StudentBell || e.kind == BellLog::Kind::TeacherBell
-            || e.kind == BellLog::Kind::ExitBell;
-        if (!bell)
+        qCInfo(lcSound).noquote() << BellLog::kindText(e.kind) << e.lesson << e.file << BellLog::outcomeText(e.outcome)
+                                  << e.reason;
+        if (!BellLog::bellOf(e.kind))
             return;
         if (e.outcome != BellLog::Outcome::Failed) {
             m_warnings->clear(WarningList::BellFailed);
@@ -333,6 +332,7 @@ void Session::wireWarnings()
     });
     m_clockSync->start();
     connect(m_serialLine, &QtSerialLine::lost, this, [this] {
+        qCInfo(lcSound).noquote() << "amplifier port lost:" << m_relay->device();
         m_warnings->set(WarningList::Relay, QStringLiteral("Anfi bağlantısı koptu: %1").arg(m_relay->device()));
         Q_EMIT relayStateChanged();
     });
@@ -479,7 +479,11 @@ void Session::onTick()
     settings.message = m_settings->text(field::MESAJ_METNI);
     settings.shutdownTime = m_settings->text(field::BILGISAYAR_KAPAT);
     const TickResult r = m_tickRunner->tick(m_ctx.clock->now(), settings);
+    m_schoolDay->applyTick(r);
 
+    for (const DueBell& bell : r.dueBells)
+        qCInfo(lcSession).noquote() << "due:" << bellKindInfo(bell.kind).name << "row" << bell.slot
+                                    << bell.second.toString(Qt::ISODate);
     if (r.breakMusic)
         m_sound->breakMusic = *r.breakMusic;
     m_status->setText(StatusTexts::Period, r.period);
@@ -537,6 +541,7 @@ void Session::setAmplifierAutomatic(bool on)
 
 void Session::shutdownFailed(const QString& reason)
 {
+    qCInfo(lcOs).noquote() << "shutdown refused:" << reason;
     Q_EMIT shutdownRefused(reason);
     // The box opens after the tick has finished, so no tick runs inside it.
     QTimer::singleShot(0, this, [this, reason] {
@@ -552,17 +557,31 @@ bool Session::ITCReady() const
 
 void Session::checkForUpdate()
 {
-    if (m_transfer)
-        return; // a check is running; its waits let this click through
+    if (m_transfer) {
+        cancelUpdate(); // a check is running; its waits let this click through
+        return;
+    }
+    qCInfo(lcUpdate) << "update check";
     // Read at each check, so an edited VenrokDorvanta.ini counts without a restart.
     m_transfer = std::make_unique<FtpTransfer>(FtpAccount::fromInstallation(*m_installation));
+    connect(m_transfer.get(), &Transfer::progress, this, &Session::updateProgress);
     DeferredEndUi ui(m_ui);
     UpdateCheck check(m_ctx.folder, *m_transfer, *m_ctx.shell, ui);
     check.configure(*m_installation);
+    m_updateCheck = &check;
+    Q_EMIT updateRunningChanged(true);
     check.run();
+    m_updateCheck = nullptr;
     m_transfer.reset();
+    Q_EMIT updateRunningChanged(false);
     if (ui.endRequested && m_ui)
         m_ui->endProgram();
+}
+
+void Session::cancelUpdate()
+{
+    if (m_updateCheck)
+        m_updateCheck->cancel();
 }
 
 QString Session::exitNote()

@@ -1,13 +1,14 @@
 #include "ui/common/alarm_banner.h"
 
 #include "core/status_texts.h"
+#include "session/school_day_view.h"
 
 #include <QEvent>
 #include <QFontMetricsF>
 
 namespace vd {
 
-AlarmBanner::AlarmBanner(StatusTexts* status, QWidget* parent, std::function<QRect(const QSize&)> place)
+AlarmBanner::AlarmBanner(QWidget* parent, std::function<QRect(const QSize&)> place)
     : QLabel(parent)
     , m_place(std::move(place))
 {
@@ -15,13 +16,28 @@ AlarmBanner::AlarmBanner(StatusTexts* status, QWidget* parent, std::function<QRe
     setAlignment(Qt::AlignCenter);
     setAutoFillBackground(true);
     setStyleSheet(QStringLiteral("QLabel { background: %1; color: white; }").arg(Red));
-    setAttribute(Qt::WA_TransparentForMouseEvents, false);
     hide();
     parent->installEventFilter(this);
+}
+
+AlarmBanner::AlarmBanner(StatusTexts* status, QWidget* parent, std::function<QRect(const QSize&)> place)
+    : AlarmBanner(parent, std::move(place))
+{
     showAlarm(status->text(StatusTexts::Alarm));
     connect(status, &StatusTexts::changed, this, [this](StatusTexts::Field f, const QString& t) {
         if (f == StatusTexts::Alarm)
             showAlarm(t);
+    });
+}
+
+AlarmBanner::AlarmBanner(const SchoolDayView* day, QWidget* parent, std::function<QRect(const QSize&)> place)
+    : AlarmBanner(parent, std::move(place))
+{
+    showAlarm(day->text(StatusTexts::Alarm));
+    connect(day, &SchoolDayView::changed, this, [this, day] {
+        const QString text = day->text(StatusTexts::Alarm);
+        if (text != m_alarm)
+            showAlarm(text);
     });
 }
 

@@ -5,6 +5,7 @@
 
 namespace vd {
 
+class SchoolDayView;
 class StatusTexts;
 
 // The alarm that sounds, in white on red across its window ("DEPREM ALARMI 10:42:05"), shown above everything
@@ -14,6 +15,8 @@ class AlarmBanner : public QLabel {
     Q_OBJECT
 public:
     AlarmBanner(StatusTexts* status, QWidget* parent, std::function<QRect(const QSize& parentSize)> place);
+    // The same, for a window that reads the school day's view (the display screen).
+    AlarmBanner(const SchoolDayView* day, QWidget* parent, std::function<QRect(const QSize& parentSize)> place);
 
     // A second, smaller line under the alarm's name (the band's "Ses çıkışı yok: alarm duyulmuyor").
     void setNote(const QString& note);
@@ -25,6 +28,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    AlarmBanner(QWidget* parent, std::function<QRect(const QSize&)> place);
     void showAlarm(const QString& text);
     void refresh();
 

@@ -71,8 +71,22 @@ FrmDorvanta::FrmDorvanta(Session& session, const FrmDorvantaOptions& options, QW
     startUp();
     wireStoreHealth();
     connect(m_updateButton, &QAbstractButton::clicked, &m_session, [this] { m_session.checkForUpdate(); });
+    // While a check runs the same button cancels it; it keeps the normal pointer under the hourglass.
+    connect(&m_session, &Session::updateRunningChanged, m_updateButton, [this](bool running) {
+        const QString caption = running ? QStringLiteral("İptal") : QStringLiteral("Yeni Sürüm varmı?");
+        m_updateButton->setText(caption);
+        m_updateButton->setAccessibleName(caption);
+        m_updateButton->setToolTip(QString());
+        if (running)
+            m_updateButton->setCursor(Qt::ArrowCursor);
+        else
+            m_updateButton->unsetCursor();
+    });
+    connect(&m_session, &Session::updateProgress, m_updateButton,
+        [this](qint64 received) { m_updateButton->setToolTip(QStringLiteral("Alınan: %1 KB").arg(received / 1024)); });
     // The digital board and its list editor, opened from the general settings page.
     auto* boards = new BoardWindows(m_ctx, this);
+    boards->setSchoolDay(m_session.schoolDay());
     connect(boards, &BoardWindows::windowCreated, this, &FrmDorvanta::registerSecondaryWindow);
     boards->connectButtons(m_boardButton, m_generalPage->listEditButtons());
     // Tab reads the window as it is laid out: header, left column, the page, the player strip, the status
@@ -141,9 +155,8 @@ void FrmDorvanta::startUp()
     for (PageFrame* p : m_pages)
         p->setVisible(p == page(Page::Giris));
     // 3. The melody choosers.
-    OgrenciYukle();
-    OgretmenYukle();
-    CikisYukle();
+    for (BellKind kind : AllBellKinds)
+        refillBell(kind);
     TorenYukle();
     AnonsYukle();
     // 5. Today's timetable.
@@ -190,15 +203,7 @@ void FrmDorvanta::buildBellsPage()
 namespace {
 MelodyLibrary bellLibrary(const DataFolder& folder, BellKind kind)
 {
-    switch (kind) {
-    case BellKind::Student:
-        return MelodyLibrary(folder.studentFolder());
-    case BellKind::Teacher:
-        return MelodyLibrary(folder.teacherFolder());
-    case BellKind::Exit:
-        break;
-    }
-    return MelodyLibrary(folder.exitFolder());
+    return MelodyLibrary(folder.path(bellKindInfo(kind).folder));
 }
 } // namespace
 
@@ -236,9 +241,8 @@ void FrmDorvanta::AnonsYukle()
 
 void FrmDorvanta::addBellMelody(BellKind kind)
 {
-    static const QString titles[] = { QStringLiteral("Öğrenci Zili için Melodi Seç"),
-        QStringLiteral("Öğretmen Zili için Melodi Seç"), QStringLiteral("Çıkış Zili için Melodi Seç") };
-    melody_chooser::add(this, bellLibrary(m_ctx.folder, kind), titles[int(kind)], [this, kind] { refillBell(kind); });
+    melody_chooser::add(this, bellLibrary(m_ctx.folder, kind),
+        bellKindInfo(kind).name + QStringLiteral(" için Melodi Seç"), [this, kind] { refillBell(kind); });
 }
 
 void FrmDorvanta::deleteBellMelody(BellKind kind)
@@ -265,7 +269,7 @@ void FrmDorvanta::openBellHistory()
 void FrmDorvanta::openCalendar()
 {
     if (!m_calendarWindow) {
-        m_calendarWindow = new FrmDorvanta_Takvim(m_session.database(), m_session.calendar(), this);
+        m_calendarWindow = new FrmDorvanta_Takvim(m_session.calendarEditor(), this);
         registerSecondaryWindow(m_calendarWindow);
         connect(m_calendarWindow, &FrmDorvanta_Takvim::changed, this, [this] {
             m_session.calendarChanged();
