@@ -70,6 +70,10 @@ bool StartChecks::run(const QDate& today)
         }
     }
 
+    // A folder installed before the alarms gets their melody folder; one that cannot be made leaves the alarms their
+    // generated signals.
+    QDir().mkpath(m_folder.alarmFolder());
+
     // The first start of a day makes that day's copy; a folder that cannot take it does not stop the bells.
     DailyBackup backups(m_folder);
     if (!backups.ensure(today))

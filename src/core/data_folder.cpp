@@ -37,12 +37,13 @@ QString DataFolder::resolve(const QString& commandLineDir)
 
 QStringList DataFolder::subFolders()
 {
-    // Each bell kind's melody folder, then the ceremony's, the announcements', the music's and the fixed ones.
+    // Each bell kind's melody folder, then the ceremony's, the announcements', the music's, the fixed ones and the
+    // alarms' melodies.
     QStringList folders;
     for (const BellKindInfo& b : bellKinds())
         folders << b.folder.chopped(1);
     return folders << QStringList { QStringLiteral("Toren"), QStringLiteral("Anonslar"), QStringLiteral("Muzik"),
-        QStringLiteral("Sabitler") };
+        QStringLiteral("Sabitler"), QStringLiteral("Alarm") };
 }
 
 } // namespace vd

@@ -29,6 +29,7 @@ public:
     QString announcementFolder() const { return path(QStringLiteral("Anonslar/")); }
     QString musicFolder() const { return path(QStringLiteral("Muzik/")); }
     QString fixedFolder() const { return path(QStringLiteral("Sabitler/")); }
+    QString alarmFolder() const { return path(QStringLiteral("Alarm/")); } // the alarms' own melodies
     QString copyFile() const { return path(QStringLiteral("CPY.VS")); }
     QString workbookFile() const { return path(QStringLiteral("Excel.XLS")); }
     QString autostartEntry() const { return path(QStringLiteral("VenrokDorvanta.desktop")); }

@@ -22,6 +22,7 @@ public:
         DisplayInfo, // Label3 of the display screen
         NowPlaying, // Label42, the now-playing line
         PlayerStatus, // Label27, the player status line
+        Alarm, // the alarm that sounds ("DEPREM ALARMI 10:42:05"); empty while none does
         FieldCount
     };
     Q_ENUM(Field)

@@ -17,6 +17,8 @@
 #include "schedule/week_watch.h"
 #include "session/school_day_view.h"
 #include "session/session_ui.h"
+#include "sound/alarm.h"
+#include "sound/alarm_signal.h"
 #include "sound/amplifier_automation.h"
 #include "sound/amplifier_relay.h"
 #include "sound/bell_channel.h"
@@ -202,6 +204,103 @@ Session::Session(const SessionOptions& options, QObject* parent)
     m_schoolDay = new SchoolDayView({ m_status, m_today.get(), m_warnings, m_bellLog.get(), m_scheduler }, this);
     connect(m_soundLog, &SoundLog::written, m_schoolDay, &SchoolDayView::refresh);
     connect(m_dayLoader, &DayLoader::loaded, m_schoolDay, &SchoolDayView::refresh);
+    // The alarms' player is made at start when the program plays real sound, so an alarm is heard at once.
+    wireAlarm(options.alarmPlayer ? options.alarmPlayer : options.player ? nullptr : new QtMediaPlayer(this));
+    // The signals' files are made once the window is up, not when an alarm is pressed.
+    if (!options.player)
+        QTimer::singleShot(1000, this, [this] {
+            for (const AlarmKind kind : alarm_kind::All)
+                AlarmSignal::file(kind);
+            m_alarm->warmUp();
+        });
+}
+
+void Session::wireAlarm(MediaPlayer* alarmPlayer)
+{
+    m_alarm = new Alarm(m_ctx.folder, m_bellLog.get(), m_ctx.clock, this);
+    m_alarm->setPlayer(alarmPlayer);
+    InstallationSettings* installation = m_installation.get();
+    m_alarm->setMelodyChoice([installation](AlarmKind kind) { return installation->alarmMelody(kind); });
+    m_alarm->setOutputCheck([this] { return m_soundProbe->isAvailable(); });
+    connect(m_soundProbe, &SoundOutputProbe::availabilityChanged, m_alarm, &Alarm::outputChanged);
+    connect(m_alarm, &Alarm::logFailed, this,
+        [this](const QString& reason) { m_warnings->set(WarningList::BellLogWrite, reason); });
+    connect(m_alarm, &Alarm::started, this, [this] {
+        // Whatever played (a bell, music, a ceremony sound) stops; the amplifier goes on and stays on.
+        m_ctx.player->stop();
+        m_status->setText(StatusTexts::NowPlaying, QString());
+        m_amplifier->holdOn();
+        if (!m_relay->lastError().isEmpty())
+            m_warnings->set(WarningList::Relay, m_relay->lastError());
+        Q_EMIT relayStateChanged();
+    });
+    connect(m_alarm, &Alarm::ended, this, [this] {
+        m_amplifier->release();
+        Q_EMIT relayStateChanged();
+    });
+    connect(m_alarm, &Alarm::changed, this, [this] { m_status->setText(StatusTexts::Alarm, m_alarm->bannerText()); });
+    // Anything else that still reaches the main player while an alarm sounds (the player strip's own buttons)
+    // is stopped before it is heard: the first sample comes some 200 ms after the start.
+    connect(m_ctx.player, &MediaPlayer::statusChanged, this, [this] {
+        if (!m_alarm->isActive())
+            return;
+        const QString status = m_ctx.player->statusText();
+        if (status != QtMediaPlayer::Loading && status != QtMediaPlayer::Playing)
+            return;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                const QString now = m_ctx.player->statusText();
+                if (m_alarm->isActive() && (now == QtMediaPlayer::Loading || now == QtMediaPlayer::Playing))
+                    m_ctx.player->stop();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+bool Session::alarmActive() const
+{
+    return m_alarm->isActive();
+}
+
+bool Session::startAlarm(AlarmKind kind, const QString& who)
+{
+    // Read at each start, so an edited VenrokDorvanta.ini counts without a restart.
+    if (!m_alarm->player())
+        m_alarm->setPlayer(new QtMediaPlayer(this));
+    m_alarm->setVolume(m_installation->alarmVolume());
+    m_alarm->setMaxDurationMs(m_installation->alarmMaxMs());
+    return m_alarm->start(kind, who);
+}
+
+void Session::endAlarm(const QString& who)
+{
+    m_alarm->end(who);
+}
+
+bool Session::heldBackByAlarm(BellKind kind, const QDateTime& second, int lesson)
+{
+    if (!m_alarm->isActive())
+        return false;
+    const QString address = m_bellPlayer->addressFor(kind);
+    if (address.isEmpty())
+        return true; // a bell without a melody rings nothing anyway
+    BellLog::Entry e;
+    e.scheduled = second;
+    e.started = m_ctx.clock->now();
+    e.kind = BellLog::bellKind(kind);
+    e.lesson = lesson;
+    e.file = address;
+    e.volume = m_settings->number(BellPlayer::bell(kind).volumeField);
+    e.outcome = BellLog::Outcome::Failed;
+    e.reason = Alarm::BellHeldBackReason;
+    const bool stored = m_bellLog->write(e);
+    m_warnings->set(WarningList::BellLogWrite, stored ? QString() : m_bellLog->lastError());
+    m_schoolDay->refresh(); // today's bells show it as not rung
+    const QString when = (second.isValid() ? second : e.started).toString(QStringLiteral("HH:mm"));
+    m_warnings->set(WarningList::BellFailed,
+        QStringLiteral("%1 %2 çalmadı: %3").arg(when, BellLog::kindText(e.kind), Alarm::BellHeldBackReason));
+    return true;
 }
 
 void Session::backupIfNewDay()
@@ -338,6 +437,9 @@ Session::~Session()
     // The player may report a last status while it goes; no rule runs on a half-gone session.
     if (m_ctx.player && m_endOfSound)
         disconnect(m_ctx.player, nullptr, m_endOfSound, nullptr);
+    // An alarm still sounding ends with the program, and the log says so.
+    if (m_alarm)
+        m_alarm->endWithTheProgram();
     // The port closes with the session.
     m_relay.reset();
 }
@@ -352,6 +454,7 @@ void Session::loadSettings()
     m_ceremony = new Ceremony(
         m_ctx.folder, m_settings, m_ctx.player, m_sound.get(), [this] { stopAction(); }, this);
     m_ceremony->setStatusTexts(m_status);
+    m_ceremony->setHeldBack([this] { return m_alarm->isActive(); });
     EndOfSound::Actions actions;
     actions.startScheduler = [this] { startAction(); };
     actions.ringStudentBell = [this] { ringBell(BellKind::Student); };
@@ -430,6 +533,8 @@ void Session::stopAction()
 
 void Session::ringBell(BellKind kind)
 {
+    if (heldBackByAlarm(kind, {}, 0))
+        return;
     m_bellPlayer->ring(kind);
 }
 
@@ -446,7 +551,10 @@ void Session::wireScheduler()
     // reads the database.
     hooks.loadDay = [this](const QDate& date) { m_dayLoader->adopt(date); };
     hooks.ring = [this](BellKind kind) { ringBell(kind); };
-    hooks.ringDue = [this](const DueBell& bell) { m_bellPlayer->ring(bell.kind, bell.second, bell.slot); };
+    hooks.ringDue = [this](const DueBell& bell) {
+        if (!heldBackByAlarm(bell.kind, bell.second, bell.slot))
+            m_bellPlayer->ring(bell.kind, bell.second, bell.slot);
+    };
     hooks.startLead = [this](BellKind kind) { return m_bellPlayer->startLeadMs(kind); };
     hooks.preroll = [this](const std::optional<UpcomingBell>& next) { onUpcomingBell(next); };
     // The coming day's bells as the day loader read them ahead: the tick never waits on the database.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/alarm_kind.h"
 #include "core/app_context.h"
 #include "core/bell_kind.h"
 
@@ -12,6 +13,7 @@
 
 namespace vd {
 
+class Alarm;
 class AmplifierAutomation;
 struct UpcomingBell;
 class AmplifierRelay;
@@ -54,6 +56,7 @@ struct SessionOptions {
     Clock* clock = nullptr;
     OsShell* shell = nullptr;
     MediaPlayer* player = nullptr; // WinMedPlay1
+    MediaPlayer* alarmPlayer = nullptr; // the alarms' own player
     // Found before the session: why changes will most likely not be kept (the lock file could not be made).
     QString storeProblem;
 };
@@ -135,6 +138,14 @@ public:
     // The relay was switched, or its port went away while open.
     void relaySwitched();
 
+    // The emergency and drill alarms. The control window's alarm window and the web view start and end one here,
+    // naming who did it (Alarm::ThisComputer, "bu bilgisayar", or the web account's name). While one sounds, no
+    // bell, music or ceremony sound starts (each bell due is logged as not rung), and the amplifier stays on.
+    Alarm* alarm() const { return m_alarm; }
+    bool startAlarm(AlarmKind kind, const QString& who);
+    void endAlarm(const QString& who);
+    bool alarmActive() const;
+
     // Message boxes, questions and the end of the program go through the window that sets itself here.
     void setUi(SessionUi* ui) { m_ui = ui; }
 
@@ -194,6 +205,9 @@ private:
     QString relayChoice() const;
     void noteAmplifierPort(); // the band's line on the automation's port
     QHash<QString, QString> settingsValues() const;
+    void wireAlarm(MediaPlayer* alarmPlayer);
+    // True when an alarm sounds: the bell is not rung and the log says why.
+    bool heldBackByAlarm(BellKind kind, const QDateTime& second, int lesson);
 
     AppContext m_ctx;
     std::unique_ptr<Database> m_db;
@@ -227,6 +241,7 @@ private:
     WeekWatch* m_weekWatch = nullptr;
     QHash<QString, QString> m_storedValues; // the settings record as last loaded or stored
     SoundOutputProbe* m_soundProbe = nullptr;
+    Alarm* m_alarm = nullptr;
     ClockSync* m_clockSync = nullptr;
     SessionUi* m_ui = nullptr;
     StoreHealth* m_storeHealth = nullptr;

@@ -97,9 +97,35 @@ void AmplifierAutomation::onPlayerStatus()
         m_offTimer.start(m_offDelayMs);
 }
 
+void AmplifierAutomation::holdOn()
+{
+    if (!m_held)
+        m_onByHandBeforeHold = m_relay.isOn() && !m_switchedOnHere;
+    m_held = true;
+    m_offTimer.stop();
+    if (!m_relay.isOn())
+        m_relay.switchOn();
+}
+
+void AmplifierAutomation::release()
+{
+    if (!m_held)
+        return;
+    m_held = false;
+    if (m_onByHandBeforeHold || !m_relay.isOn())
+        return;
+    if (!m_enabled) {
+        m_relay.switchOff();
+        return;
+    }
+    m_switchedOnHere = true;
+    if (!sounding())
+        m_offTimer.start(m_offDelayMs);
+}
+
 void AmplifierAutomation::offTimeReached()
 {
-    if (!m_enabled || !m_switchedOnHere || sounding())
+    if (m_held || !m_enabled || !m_switchedOnHere || sounding())
         return;
     // The next bell comes within the lead: it would switch on again at once; stay on for it.
     if (m_due.isValid()) {

@@ -38,6 +38,13 @@ public:
     // tick, so a change of the timetable moves or drops the switch-on.
     void soundDue(const QDateTime& moment);
 
+    // An alarm holds the amplifier on, whether the automatic switching is ticked or not, until release(). After
+    // it the amplifier goes off as after any sound (the off delay) when the switching is ticked, at once when it
+    // is not; unless the operator had switched it on before the alarm.
+    void holdOn();
+    void release();
+    bool isHeld() const { return m_held; }
+
     static constexpr int DefaultOnLeadMs = 3000;
     static constexpr int DefaultOffDelayMs = 10000;
 
@@ -53,6 +60,8 @@ private:
     const Clock* m_clock;
     bool m_enabled = false;
     bool m_switchedOnHere = false;
+    bool m_held = false;
+    bool m_onByHandBeforeHold = false;
     int m_onLeadMs = DefaultOnLeadMs;
     int m_offDelayMs = DefaultOffDelayMs;
     QDateTime m_due;

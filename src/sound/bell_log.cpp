@@ -1,5 +1,6 @@
 #include "sound/bell_log.h"
 
+#include "sound/alarm_signal.h"
 #include "sound/generated_tone.h"
 
 #include <QDir>
@@ -52,6 +53,8 @@ QString BellLog::kindText(Kind kind)
         return QStringLiteral("Tatil");
     case Kind::LateLines:
         return QStringLiteral("Kayıt");
+    case Kind::Alarm:
+        return QStringLiteral("Alarm");
     case Kind::BellAnnouncement:
         break;
     }
@@ -71,6 +74,10 @@ QString BellLog::outcomeText(Outcome outcome)
         return QStringLiteral("tatil, zil yok");
     case Outcome::WrittenLate:
         return QStringLiteral("geç yazıldı");
+    case Outcome::AlarmStarted:
+        return QStringLiteral("başladı");
+    case Outcome::AlarmEnded:
+        return QStringLiteral("bitti");
     case Outcome::Failed:
         break;
     }
@@ -81,7 +88,9 @@ QStringList BellLog::fields(const Entry& e)
 {
     const QString scheduled
         = e.scheduled.isValid() ? e.scheduled.toString(QStringLiteral("HH:mm:ss")) : QStringLiteral("elle");
-    const QString file = GeneratedTone::isAddress(e.file) ? GeneratedToneName : e.file;
+    const QString file = GeneratedTone::isAddress(e.file) ? GeneratedToneName
+        : AlarmSignal::isAddress(e.file)                  ? AlarmSignalName
+                                                          : e.file;
     return { scheduled, e.started.toString(QStringLiteral("HH:mm:ss.zzz")), kindText(e.kind),
         e.lesson > 0 ? QString::number(e.lesson) : QString(), file, QString::number(e.volume), outcomeText(e.outcome),
         e.reason };

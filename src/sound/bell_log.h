@@ -29,9 +29,10 @@ public:
         BellAnnouncement,
         Holiday,
         LateLines, // the log's own line: lines kept while they could not be written
+        Alarm
     };
     static Kind bellKind(BellKind kind) { return Kind(int(kind)); }
-    // The bell kind of a log kind; none for a ceremony sound, an announcement or a holiday.
+    // The bell kind of a log kind; none for a ceremony sound, an announcement, a holiday or an alarm.
     static std::optional<BellKind> bellOf(Kind kind)
     {
         return int(kind) < BellKindCount ? std::optional(BellKind(int(kind))) : std::nullopt;
@@ -43,6 +44,8 @@ public:
         Failed, // nothing could be played
         Holiday, // the calendar kept the day without bells (one line a day, the reason its name)
         WrittenLate, // the lines before this one were kept in memory and written when the file took them again
+        AlarmStarted, // an alarm began to sound (the reason names it and who started it)
+        AlarmEnded, // it ended (the reason names who ended it, or that its time was up)
     };
 
     struct Entry {
@@ -86,6 +89,7 @@ public:
     static QString csvLine(const QStringList& fields);
     static QList<QStringList> parseCsv(const QByteArray& text);
     static inline const QString GeneratedToneName = QStringLiteral("(üretilen ton)");
+    static inline const QString AlarmSignalName = QStringLiteral("(alarm sinyali)");
 
 private:
     bool append(const Entry& entry);

@@ -54,6 +54,8 @@ QString Ceremony::rowFolder(Row row) const
 
 void Ceremony::start(Row row)
 {
+    if (m_heldBack && m_heldBack())
+        return; // an alarm sounds: the ceremony waits, and the scheduler is not stopped
     const RowInfo info = rowInfo(row);
     const QString melody = m_settings->text(info.melodyField);
     if (melody.trimmed().isEmpty())
@@ -84,7 +86,7 @@ void Ceremony::start(Row row)
 
 void Ceremony::startMusic()
 {
-    if (!m_list)
+    if (!m_list || (m_heldBack && m_heldBack()))
         return;
     const int selected = m_list->selectedIndex();
     if (selected < 0 || m_list->entry(selected).trimmed().isEmpty()) {
@@ -129,7 +131,7 @@ double Ceremony::nextRandom()
 void Ceremony::playNextMusic()
 {
     // An empty list has no next file; the folder itself is not a sound.
-    if (!m_list || m_list->count() == 0)
+    if (!m_list || m_list->count() == 0 || (m_heldBack && m_heldBack()))
         return;
     const bool random = m_settings->flag(ShuffleField);
     const int index = nextMusicIndex(m_list->selectedIndex(), m_list->count(), random, random ? nextRandom() : 0.0);

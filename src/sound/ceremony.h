@@ -42,6 +42,8 @@ public:
     // Ceremony sounds are written to the bell log from here on.
     void setSoundLog(SoundLog* log) { m_log = log; }
     MusicList* musicList() const { return m_list; }
+    // While this says so (an alarm sounds) no ceremony sound or music starts.
+    void setHeldBack(std::function<bool()> heldBack) { m_heldBack = std::move(heldBack); }
 
     // Nothing when the row's chooser is blank; otherwise tag, file, volume, then the scheduler stops.
     void start(Row row);
@@ -80,6 +82,7 @@ private:
     MediaPlayer* m_player;
     SoundState* m_sound;
     std::function<void()> m_stopScheduler;
+    std::function<bool()> m_heldBack;
     MusicList* m_list = nullptr;
     StatusTexts* m_status = nullptr;
     SoundLog* m_log = nullptr;

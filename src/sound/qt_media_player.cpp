@@ -1,5 +1,6 @@
 #include "sound/qt_media_player.h"
 
+#include "sound/alarm_signal.h"
 #include "sound/generated_tone.h"
 #include "sound/sound_outputs.h"
 
@@ -62,15 +63,26 @@ void QtMediaPlayer::setAddress(const QString& path)
         setStatus(Stopped);
         return;
     }
-    if (GeneratedTone::isAddress(path)) {
-        // The tone the program makes itself, played from memory: no file is needed.
-        if (!m_toneBuffer) {
+    const std::optional<AlarmKind> alarm = AlarmSignal::kindOf(path);
+    const QString alarmFile = alarm ? AlarmSignal::file(*alarm) : QString();
+    if (GeneratedTone::isAddress(path) || (alarm && alarmFile.isEmpty())) {
+        // The tone or the alarm signal the program makes itself, played from memory: no file is needed.
+        if (!m_toneBuffer)
             m_toneBuffer = new QBuffer(this);
-            m_toneBuffer->setData(GeneratedTone::wav());
-        }
         m_toneBuffer->close();
+        m_toneBuffer->setData(alarm ? AlarmSignal::wav(*alarm) : GeneratedTone::wav());
         m_toneBuffer->open(QIODevice::ReadOnly);
-        m_player->setSourceDevice(m_toneBuffer, QUrl(QStringLiteral("zil-tonu.wav")));
+        m_player->setSourceDevice(m_toneBuffer, QUrl(path.mid(3) + QStringLiteral(".wav")));
+        ++m_generation;
+        setStatus(Loading);
+        m_player->play();
+        m_watchdog.start(30000);
+        return;
+    }
+    if (!alarmFile.isEmpty()) {
+        // An alarm's own signal, from the file made of it.
+        m_remote = false;
+        m_player->setSource(QUrl::fromLocalFile(alarmFile));
         ++m_generation;
         setStatus(Loading);
         m_player->play();

@@ -155,6 +155,31 @@ int InstallationSettings::amplifierOffDelayMs() const
     return secondsAsMs(value(QStringLiteral("Amplifier/OffDelaySeconds")), 10);
 }
 
+qint64 InstallationSettings::alarmMaxMs() const
+{
+    bool ok = false;
+    const double minutes = value(QStringLiteral("Alarm/MaxMinutes")).trimmed().toDouble(&ok);
+    // A value that is no number of minutes above 0 and up to a day keeps the default.
+    return qint64((ok && minutes > 0 && minutes <= 24 * 60 ? minutes : 10.0) * 60 * 1000);
+}
+
+int InstallationSettings::alarmVolume() const
+{
+    bool ok = false;
+    const double volume = value(QStringLiteral("Alarm/Volume")).trimmed().toDouble(&ok);
+    return ok ? qBound(0, qRound(volume), 100) : 100;
+}
+
+QString InstallationSettings::alarmMelody(AlarmKind kind) const
+{
+    return value(QStringLiteral("Alarm/") + alarm_kind::key(kind)).trimmed();
+}
+
+bool InstallationSettings::setAlarmMelody(AlarmKind kind, const QString& melody, QString* reason)
+{
+    return setValue(QStringLiteral("Alarm/") + alarm_kind::key(kind), melody.trimmed(), reason);
+}
+
 bool InstallationSettings::writeDefaults(const QString& iniFile, QString* reason)
 {
     if (QFileInfo::exists(iniFile))
@@ -168,6 +193,10 @@ bool InstallationSettings::writeDefaults(const QString& iniFile, QString* reason
     values.insert(QStringLiteral("Amplifier/Automatic"), QStringLiteral("0"));
     values.insert(QStringLiteral("Amplifier/OnLeadSeconds"), QStringLiteral("3"));
     values.insert(QStringLiteral("Amplifier/OffDelaySeconds"), QStringLiteral("10"));
+    values.insert(QStringLiteral("Alarm/MaxMinutes"), QStringLiteral("10"));
+    values.insert(QStringLiteral("Alarm/Volume"), QStringLiteral("100"));
+    for (const AlarmKind kind : alarm_kind::All)
+        values.insert(QStringLiteral("Alarm/") + alarm_kind::key(kind), QString());
     // The maker's update server; filled in by whoever installs the program.
     values.insert(QStringLiteral("Update/Host"), QString());
     values.insert(QStringLiteral("Update/Port"), QStringLiteral("21"));

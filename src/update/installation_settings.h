@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/alarm_kind.h"
+
 #include <QString>
 
 namespace vd {
@@ -27,6 +29,14 @@ public:
     void setAmplifierPort(const QString& choice);
     int amplifierOnLeadMs() const;
     int amplifierOffDelayMs() const;
+
+    // The alarms: how long one sounds at most ([Alarm] MaxMinutes, 10; fractions allowed), how loud ([Alarm]
+    // Volume, 0..100, 100), and the melody chosen for each from the Alarm folder ([Alarm] Deprem, Yangin,
+    // Tahliye, TatbikatSonu; empty for the generated signal).
+    qint64 alarmMaxMs() const;
+    int alarmVolume() const;
+    QString alarmMelody(AlarmKind kind) const;
+    bool setAlarmMelody(AlarmKind kind, const QString& melody, QString* reason = nullptr);
 
     QString file() const { return m_file; }
 

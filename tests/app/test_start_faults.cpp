@@ -78,6 +78,7 @@ private Q_SLOTS:
     void installDataOnADamagedOrIncompleteDatabase();
     void folderMadeReadOnlyWhileRunning();
     void backupAfterMidnight();
+    void olderFolderGetsTheAlarmFolder();
 };
 
 void TestStartFaults::readOnlyOrFullFolderStartsAndSaysWhy_data()
@@ -352,6 +353,22 @@ void TestStartFaults::backupAfterMidnight()
     session.backupIfNewDay();
     QCOMPARE(backups.backups(), QStringList { backups.fileFor(QDate(2026, 12, 31)) });
     QVERIFY(session.lastBackupError().isEmpty());
+}
+
+void TestStartFaults::olderFolderGetsTheAlarmFolder()
+{
+    // A folder installed before the alarms: the start makes their melody folder, and nothing else changes.
+    test::TestDataFolder data;
+    QVERIFY(QDir(data.folder().alarmFolder()).removeRecursively());
+    QVERIFY(!QFileInfo::exists(data.folder().alarmFolder()));
+    StartChecks::Ui ui;
+    QStringList told;
+    ui.inform = ui.warn = ui.fail = [&](const QString& t) { told << t; };
+    ui.ask = [](const QString&) { return false; };
+    StartChecks checks(data.folder(), ui);
+    QVERIFY(checks.run(QDate(2026, 12, 30)));
+    QVERIFY(QFileInfo(data.folder().alarmFolder()).isDir());
+    QVERIFY2(told.isEmpty(), qPrintable(told.join(u'\n')));
 }
 
 QTEST_MAIN(TestStartFaults)

@@ -20,6 +20,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -126,6 +127,10 @@ void TestStartup::installDataMakesARingingFolder()
         QVERIFY2(QFileInfo(folder.path(f)).size() > 10000, qPrintable(f));
     for (const QString& sub : DataFolder::subFolders())
         QVERIFY(QFileInfo(folder.path(sub)).isDir());
+    // The alarms' installation values, there to be seen and changed.
+    const QSettings ini(folder.iniFile(), QSettings::IniFormat);
+    QCOMPARE(ini.value(QStringLiteral("Alarm/MaxMinutes")).toString(), QStringLiteral("10"));
+    QCOMPARE(ini.value(QStringLiteral("Alarm/Volume")).toString(), QStringLiteral("100"));
     QVERIFY(QFileInfo(folder.iniFile()).permissions() & QFileDevice::ReadOwner);
     QVERIFY(!(QFileInfo(folder.iniFile()).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup)));
     {

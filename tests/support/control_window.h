@@ -36,6 +36,7 @@ public:
     FakeClock clock;
     FakeShell shell;
     FakePlayer player;
+    FakePlayer alarmPlayer; // the alarms' own player, unless the real ones play
     std::unique_ptr<Session> session;
     std::unique_ptr<FrmDorvanta> window;
 
@@ -57,6 +58,7 @@ public:
         o.clock = options.otherClock ? options.otherClock : options.realClock ? nullptr : &clock;
         o.shell = &shell;
         o.player = options.realPlayer ? nullptr : &player;
+        o.alarmPlayer = options.realPlayer ? nullptr : &alarmPlayer;
         session = std::make_unique<Session>(o);
         window = std::make_unique<FrmDorvanta>(*session, FrmDorvantaOptions { options.askBeforeExit });
         if (options.show) {

@@ -20,6 +20,7 @@
 #include "ui/board/board_names.h"
 #include "ui/board/picture_view.h"
 #include "ui/board/video_view.h"
+#include "ui/common/alarm_banner.h"
 #include "ui/common/cut_text_tip.h"
 #include "ui/common/gradient_band.h"
 #include "ui/common/system_colour.h"
@@ -121,6 +122,14 @@ FrmDorvanta_Pano::FrmDorvanta_Pano(AppContext& ctx, MediaPlayer* player, QWidget
     connect(&m_sizeHold, &QTimer::timeout, this, &FrmDorvanta_Pano::holdSize);
 
     buildWindow();
+    // An alarm across the middle of the board, above the lists, the pictures, the video and the web page; the
+    // video's sound is held silent while it sounds.
+    new AlarmBanner(m_ctx.status, this,
+        [](const QSize& s) { return QRect(0, s.height() * 35 / 100, s.width(), s.height() * 30 / 100); });
+    connect(m_ctx.status, &StatusTexts::changed, this, [this](StatusTexts::Field f, const QString& t) {
+        if (f == StatusTexts::Alarm)
+            m_player->setMuted(!t.isEmpty() || m_ctx.settings->flag(field::VIDEO_SESSIZ));
+    });
     m_creationCompleted = create();
 }
 

@@ -155,7 +155,7 @@ void FrmDorvanta::wireStoreHealth()
     show(health->warning());
     connect(health, &StoreHealth::warningChanged, this, show);
     // After the "Zil Geçmişi" button; the bell warnings follow it while it is shown.
-    m_storeWarning->move(toPx(4900), toPx(120));
+    m_storeWarning->move(toPx(6440), toPx(120));
     if (m_warningBand)
         m_warningBand->setLeftNeighbour(m_storeWarning);
 }

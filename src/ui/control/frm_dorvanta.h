@@ -17,6 +17,7 @@ class QAbstractButton;
 
 namespace vd {
 
+class AlarmControls;
 class BellsPage;
 class CeremonyPage;
 class FrmDorvanta_TamEkran;
@@ -100,6 +101,8 @@ public:
     BellHistoryWindow* bellHistory() const { return m_bellHistory; }
     QAbstractButton* themeButton() const; // ButtonOffice52, "Tema Ayarları"
     GeneralSettingsPage* generalSettingsPage() const { return m_generalPage; }
+    // "Acil Durum" and the alarm's band; the alarm window is reached through it.
+    AlarmControls* alarmControls() const { return m_alarmControls; }
 
     static inline const QString DisplayOpenCaption = QStringLiteral("Gösterim Ekranı Aç");
     static inline const QString DisplayCloseCaption = QStringLiteral("Gösterim Ekranı Kapat");
@@ -152,6 +155,7 @@ private:
     WeekLine* m_weekLine = nullptr;
     TrayIcon* m_tray = nullptr;
     QPointer<BackupRestoreWindow> m_backupRestore;
+    AlarmControls* m_alarmControls = nullptr;
     BellHistoryWindow* m_bellHistory = nullptr;
     QLabel* m_playerStatus = nullptr; // Label27
     QLabel* m_storeWarning = nullptr; // in the status band while edits are not kept

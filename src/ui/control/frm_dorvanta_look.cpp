@@ -20,6 +20,7 @@
 #include "ui/common/page_frame.h"
 #include "ui/common/rule_line.h"
 #include "ui/common/window_colours.h"
+#include "ui/control/alarm_controls.h"
 #include "ui/control/ceremony_page.h"
 #include "ui/control/control_layout.h"
 #include "ui/control/control_theme.h"
@@ -274,7 +275,9 @@ void FrmDorvanta::buildWindow()
     history->setGeometry(toPx(QRect(3280, 60, 1500, 480)));
     m_historyButton = history;
     connect(history, &QAbstractButton::clicked, this, &FrmDorvanta::openBellHistory);
-    m_warningBand = new WarningBand(m_session.warnings(), m_statusBand, 4900);
+    // The red "Acil Durum" after it; the warnings after that, up to the week line.
+    m_alarmControls = new AlarmControls(m_session, this, m_statusBand, 4860);
+    m_warningBand = new WarningBand(m_session.warnings(), m_statusBand, 6440);
     m_weekLine = new WeekLine(m_session, m_statusBand);
     m_warningBand->setRightLimit([this] { return m_weekLine->left(); });
     connect(m_weekLine, &WeekLine::placed, m_warningBand, &WarningBand::update);

@@ -6,6 +6,7 @@
 #include "store/fields.h"
 #include "store/settings_model.h"
 #include "theme/colour_number.h"
+#include "ui/common/alarm_banner.h"
 #include "ui/display/display_names.h"
 
 #include <QEvent>
@@ -87,6 +88,8 @@ FrmDorvanta_TamEkran::FrmDorvanta_TamEkran(const SchoolDayView* day, QWidget* pa
         }
     });
     relayout();
+    // An alarm covers the whole screen, in the small window and full screen alike.
+    new AlarmBanner(day, this, [](const QSize& s) { return QRect(QPoint(0, 0), s); });
 }
 
 namespace {
