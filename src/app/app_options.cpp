@@ -19,6 +19,8 @@ AppOptions AppOptions::parse(const QStringList& arguments)
             o.installData = true;
             if (i + 1 < arguments.size() && !arguments[i + 1].startsWith(QLatin1String("--")))
                 o.installDir = arguments[++i];
+        } else if (a == QLatin1String("--service")) {
+            o.service = true;
         } else if (a == QLatin1String("--version")) {
             o.showVersion = true;
         } else {

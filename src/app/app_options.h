@@ -10,6 +10,7 @@ struct AppOptions {
     bool installData = false; // --install-data [DIR]
     QString installDir;
     bool showVersion = false;
+    bool service = false; // --service: the bells without a window
     QString error; // a usage error, in Turkish
 
     static AppOptions parse(const QStringList& arguments);

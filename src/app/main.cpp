@@ -1,6 +1,7 @@
 #include "app/app_options.h"
 #include "app/first_start.h"
 #include "app/install_data.h"
+#include "app/service_run.h"
 #include "app/start_checks.h"
 #include "app/turkish_translator.h"
 #include "core/data_folder.h"
@@ -76,7 +77,7 @@ int main(int argc, char* argv[])
         arguments << QString::fromLocal8Bit(argv[i]);
     const vd::AppOptions options = vd::AppOptions::parse(arguments);
     if (!options.error.isEmpty()) {
-        std::fprintf(stderr, "%s\nKullanım: VenrokDorvanta [--data-dir KLASÖR] [--install-data [KLASÖR]]\n",
+        std::fprintf(stderr, "%s\nKullanım: VenrokDorvanta [--data-dir KLASÖR] [--install-data [KLASÖR]] [--service]\n",
             options.error.toUtf8().constData());
         return 64;
     }
@@ -98,6 +99,14 @@ int main(int argc, char* argv[])
         for (const QString& f : install.created())
             std::printf("  oluşturuldu: %s\n", qPrintable(f));
         return 0;
+    }
+
+    if (options.service) {
+        const int rc = vd::runService(argc, argv, options);
+        // As below: no static teardown after the orderly end.
+        std::fflush(stdout);
+        std::fflush(stderr);
+        std::_Exit(rc);
     }
 
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
