@@ -3,6 +3,7 @@
 #include "app/start_checks.h"
 #include "core/data_folder.h"
 #include "os/termination_signals.h"
+#include "remote/remote_access.h"
 #include "session/session.h"
 #include "session/session_ui.h"
 
@@ -87,8 +88,16 @@ int runService(int argc, char* argv[], const AppOptions& options)
         // As the control window starts it: the settings record, then today's table; the scheduler runs.
         session.loadSettings();
         session.Yukle();
+        // The web view, when it is switched on.
+        RemoteAccess remote(session);
+        QString why;
+        if (!remote.startIfEnabled(&why))
+            logLine(QStringLiteral("Uzaktan erişim başlatılamadı: %1").arg(why));
+        else if (remote.isRunning())
+            logLine(QStringLiteral("Uzaktan erişim açık: port %1").arg(remote.port()));
         logLine(QStringLiteral("VenrokDorvanta hizmet olarak çalışıyor: %1").arg(folder.root()));
         rc = app.exec();
+        remote.stop();
         session.storeOnExit();
         session.setUi(nullptr);
         logLine(QStringLiteral("VenrokDorvanta kapandı."));
