@@ -6,11 +6,13 @@
 #include "app/turkish_translator.h"
 #include "core/data_folder.h"
 #include "os/termination_signals.h"
+#include "remote/remote_access.h"
 #include "session/session.h"
 #include "ui/board/web_engine_setup.h"
 #include "ui/common/keyboard_access.h"
 #include "ui/common/message_box.h"
 #include "ui/control/frm_dorvanta.h"
+#include "ui/remote/remote_access_window.h"
 
 #include <QApplication>
 #include <QDir>
@@ -165,6 +167,12 @@ int main(int argc, char* argv[])
         sessionOptions.storeProblem = checks.startProblem();
         vd::Session session(sessionOptions);
         auto* window = new vd::FrmDorvanta(session);
+        // The web view, when it is switched on; its window is opened from the general settings page.
+        vd::RemoteAccess remote(session);
+        QString remoteProblem;
+        if (!remote.startIfEnabled(&remoteProblem))
+            std::fprintf(stderr, "Uzaktan erişim başlatılamadı: %s\n", remoteProblem.toUtf8().constData());
+        vd::RemoteAccessWindow::installButton(*window, remote);
         window->show();
         if (!checks.startWarning().isEmpty()) {
             // Told once the bells run, without holding them up.
@@ -174,6 +182,7 @@ int main(int argc, char* argv[])
         rc = app.exec();
         if (terminated && window->isVisible())
             window->endWithoutQuestion(); // stores the settings and closes the secondary windows
+        remote.stop();
         delete window; // before the session it shows, and before the application object, as the web view requires
     } // the session ends here (the port and the database close), then the lock is released
     // Everything is stored and released. The process ends without the static teardown, in which libpulse
