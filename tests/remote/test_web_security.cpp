@@ -135,7 +135,7 @@ void TestWebSecurity::rule()
     m_session->startAction();
     QVERIFY(m_session->scheduler()->isRunning());
     QProcess client;
-    client.start(QStringLiteral("python3"),
+    client.start(QStringLiteral("/usr/bin/python3"),
         { QStringLiteral(VD_TEST_SOURCE_DIR "/web_client.py"), QString::number(m_remote->port()), m_remote->certFile(),
             pythonCase });
     QVERIFY(client.waitForStarted(5000));
