@@ -46,4 +46,30 @@ bool RemoteLog::write(const QDateTime& when, const QString& account, const QStri
     return f.write(out) == out.size() && f.flush();
 }
 
+QList<QStringList> RemoteLog::readDay(const QDate& date) const
+{
+    QFile f(fileFor(date));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QString day = date.toString(QStringLiteral("yyyy-MM-dd"));
+    QList<QStringList> out;
+    const QList<QStringList> lines = BellLog::parseCsv(f.readAll());
+    for (int i = 1; i < lines.size(); ++i) {
+        const QStringList& l = lines[i];
+        if (!l.value(0).startsWith(day))
+            continue;
+        out << QStringList { l.value(0).mid(11), l.value(1), l.value(2), l.value(3), l.value(4) };
+    }
+    return out;
+}
+
+QList<QStringList> RemoteLog::bellLogRows(const QDate& date) const
+{
+    QList<QStringList> rows;
+    for (const QStringList& l : readDay(date))
+        rows << QStringList { QStringLiteral("uzaktan"), l.value(0), l.value(3), QString(),
+            QStringLiteral("%1 (%2)").arg(l.value(1), l.value(2)), QString(), l.value(4), QString() };
+    return rows;
+}
+
 } // namespace vd

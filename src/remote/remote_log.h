@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QDateTime>
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace vd {
 
@@ -15,6 +17,12 @@ public:
     QString fileFor(const QDate& date) const;
     bool write(const QDateTime& when, const QString& account, const QString& address, const QString& action,
         const QString& outcome);
+    // The lines of one day: time (HH:mm:ss), account, address, action, outcome; oldest first.
+    QList<QStringList> readDay(const QDate& date) const;
+    // The same as rows of the bell log's columns, so "Zil Geçmişi" shows them among the bells they caused:
+    // "uzaktan" as the bell time, the time as the start, the action as the kind, who and from where as the
+    // file, the outcome as the result.
+    QList<QStringList> bellLogRows(const QDate& date) const;
 
 private:
     QString m_folder;

@@ -3,8 +3,12 @@
 #include "control_window.h"
 
 #include "remote/remote_access.h"
+#include "remote/remote_log.h"
 #include "remote/remote_settings.h"
+#include "sound/bell_log.h"
 #include "ui/common/page_frame.h"
+#include "ui/control/bell_history_window.h"
+#include "ui/control/control_names.h"
 #include "ui/remote/remote_access_window.h"
 
 #include <QApplication>
@@ -18,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTableWidget>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -70,6 +75,7 @@ class TestRemoteAccessWindow : public QObject {
 private Q_SLOTS:
     void buttonHasItsOwnPlaceOnThePage();
     void firstTickAsksThePasswordTwiceThenServes();
+    void webActionsShowAmongTheBellsInTheHistory();
 };
 
 void TestRemoteAccessWindow::buttonHasItsOwnPlaceOnThePage()
@@ -151,6 +157,37 @@ void TestRemoteAccessWindow::firstTickAsksThePasswordTwiceThenServes()
     QVERIFY(!remote.isRunning());
     QVERIFY(!portOpen(port));
     QVERIFY(!remote.settings().enabled());
+}
+
+void TestRemoteAccessWindow::webActionsShowAmongTheBellsInTheHistory()
+{
+    test::ControlWindow w(test::ControlWindowOptions { .show = true });
+    const QDate day(2026, 12, 30);
+    BellLog::Entry bell;
+    bell.started = QDateTime(day, QTime(10, 40, 0, 500));
+    bell.kind = BellLog::Kind::StudentBell;
+    QVERIFY(w.session->bellLog().write(bell));
+    RemoteLog remote(w.session->bellLog().folder());
+    QVERIFY(remote.write(QDateTime(day, QTime(10, 40)), QStringLiteral("yonetici"), QStringLiteral("192.168.1.20"),
+        QStringLiteral("Öğrenci Zili Çal"), QStringLiteral("tamam: Öğrenci zili çalındı.")));
+    QVERIFY(remote.write(QDateTime(day, QTime(9, 0)), QStringLiteral("izleyici"), QStringLiteral("192.168.1.21"),
+        QStringLiteral("durdur"), QStringLiteral("reddedildi: yetki yok")));
+    // Another day's action stays on its own day.
+    QVERIFY(remote.write(QDateTime(day.addDays(1), QTime(9, 0)), QStringLiteral("yonetici"), QStringLiteral("x"),
+        QStringLiteral("durdur"), QStringLiteral("tamam")));
+    w.window->findChild<QAbstractButton*>(control_names::ButtonZilGecmisi)->click();
+    QTableWidget* table = w.window->bellHistory()->table();
+    QCOMPARE(table->rowCount(), 3);
+    QStringList rows;
+    for (int r = 0; r < table->rowCount(); ++r)
+        rows << QStringLiteral("%1 | %2 | %3 | %4 | %5")
+                    .arg(table->item(r, 0)->text(), table->item(r, 1)->text(), table->item(r, 2)->text(),
+                        table->item(r, 4)->text(), table->item(r, 6)->text());
+    QCOMPARE(rows,
+        QStringList({ QStringLiteral("uzaktan | 09:00:00 | durdur | izleyici (192.168.1.21) | reddedildi: yetki yok"),
+            QStringLiteral(
+                "uzaktan | 10:40:00 | Öğrenci Zili Çal | yonetici (192.168.1.20) | tamam: Öğrenci zili çalındı."),
+            QStringLiteral("elle | 10:40:00.500 | Öğrenci zili |  | çaldı") }));
 }
 
 QTEST_MAIN(TestRemoteAccessWindow)
