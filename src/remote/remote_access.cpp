@@ -1,5 +1,6 @@
 #include "remote/remote_access.h"
 
+#include "core/clock.h"
 #include "remote/certificate_maker.h"
 #include "remote/session_bridge.h"
 #include "remote/web_server.h"
@@ -148,6 +149,9 @@ bool RemoteAccess::start(QString* reason)
     m_stopping = std::make_shared<std::atomic_bool>(false);
     WebServer::Links links;
     links.snapshot = [this] { return latest(); };
+    // The session's clock: the real one in the program, safe to read from any thread.
+    const Clock* clock = m_session.clock();
+    links.now = [clock] { return clock->now(); };
     QPointer<SessionBridge> bridge(m_bridge);
     QPointer<RemoteAccess> self(this);
     std::shared_ptr<std::atomic_bool> stopping = m_stopping;

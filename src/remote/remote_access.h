@@ -20,7 +20,8 @@ class WebServer;
 // The web view as the program runs it: off by default; when on, HTTPS on its port with the school's
 // certificate or one made at the first enabling (Uzaktan/ in the data folder). The server lives on a thread
 // of its own, so TLS, password checks and page building never hold up a bell; it reads a copy of the school
-// day made after each tick and hands every action back to the session's thread.
+// day made after each tick and hands every action back to the session's thread. The session's clock is read
+// on the web thread too, so it must be safe to read from any thread (the system clock is).
 class RemoteAccess : public QObject {
     Q_OBJECT
 public:

@@ -197,6 +197,11 @@ bool WebServer::start(const QHostAddress& address, quint16 port, const QSslConfi
     return true;
 }
 
+QDateTime WebServer::now() const
+{
+    return m_links.now ? m_links.now() : QDateTime::currentDateTime();
+}
+
 quint16 WebServer::port() const
 {
     return m_listener ? m_listener->serverPort() : 0;
@@ -204,7 +209,7 @@ quint16 WebServer::port() const
 
 void WebServer::log(const QString& account, const QHostAddress& address, const QString& action, const QString& outcome)
 {
-    m_log.write(QDateTime::currentDateTime(), account, addressText(address), action, outcome);
+    m_log.write(now(), account, addressText(address), action, outcome);
 }
 
 WebServer::Login* WebServer::currentLogin(const QHttpServerRequest& request, QByteArray* id)
@@ -215,7 +220,7 @@ WebServer::Login* WebServer::currentLogin(const QHttpServerRequest& request, QBy
     auto it = m_logins.find(sid);
     if (it == m_logins.end())
         return nullptr;
-    if (it->expires <= QDateTime::currentDateTimeUtc()) {
+    if (it->expires <= now()) {
         m_logins.erase(it);
         return nullptr;
     }
@@ -343,7 +348,7 @@ bool WebServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* soc
 void WebServer::handleLogin(const QHttpServerRequest& request, QTcpSocket* socket)
 {
     const QString address = addressText(request.remoteAddress());
-    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QDateTime now = this->now();
     const QUrlQuery form = formOf(request);
     const QString user = field(form, QStringLiteral("kullanici")).trimmed().left(40);
     auto loginPage = [&](Status status, const QString& message) {

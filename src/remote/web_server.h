@@ -53,6 +53,8 @@ public:
         std::function<DaySnapshot()> snapshot;
         // Carries out an action on the session; false with a Turkish reason.
         std::function<bool(RemoteAction, const QString&, QString*)> perform;
+        // The program's clock (sessions end and lockouts lift by it); called on the web thread.
+        std::function<QDateTime()> now;
     };
 
     static constexpr int MaxBodyBytes = 16 * 1024;
@@ -89,6 +91,7 @@ private:
     Login* currentLogin(const QHttpServerRequest& request, QByteArray* id = nullptr);
     void handleLogin(const QHttpServerRequest& request, QTcpSocket* socket);
     void handleAction(const QHttpServerRequest& request, QTcpSocket* socket, Login& login);
+    QDateTime now() const;
     void log(const QString& account, const QHostAddress& address, const QString& action, const QString& outcome);
 
     Accounts m_accounts;

@@ -3,6 +3,7 @@
 #include "fakes.h"
 #include "test_data.h"
 
+#include "core/clock.h"
 #include "remote/remote_access.h"
 #include "remote/remote_settings.h"
 #include "schedule/scheduler.h"
@@ -16,6 +17,7 @@
 #include <QProcess>
 #include <QTcpServer>
 #include <QTest>
+#include <atomic>
 #include <memory>
 
 using namespace vd;
@@ -45,6 +47,28 @@ QByteArray everyFileUnder(const QString& root)
     return all;
 }
 
+// The real clock moved by an offset, read from the web thread too.
+class ShiftedClock : public Clock {
+public:
+    QDateTime now() const override { return QDateTime::currentDateTime().addSecs(offset.load()); }
+    std::atomic<qint64> offset { 0 };
+};
+
+QJsonObject runClient(quint16 port, const QString& cert, const QString& name, const QString& arg = {})
+{
+    QProcess client;
+    client.start(QStringLiteral("/usr/bin/python3"),
+        { QStringLiteral(VD_TEST_SOURCE_DIR "/web_client.py"), QString::number(port), cert, name, arg });
+    if (!client.waitForStarted(5000))
+        return {};
+    test::waitFor([&] { return client.state() == QProcess::NotRunning; }, 60000);
+    const QByteArray out = client.readAllStandardOutput();
+    QJsonObject o = QJsonDocument::fromJson(out).object();
+    if (o.isEmpty())
+        qWarning("%s", (out + client.readAllStandardError()).constData());
+    return o;
+}
+
 } // namespace
 
 class TestWebSecurity : public QObject {
@@ -55,6 +79,7 @@ private Q_SLOTS:
     void rule_data();
     void rule();
     void passwordsOnlyAsHashes();
+    void sessionEndsAfterEightHoursLockAfterFiveMinutes();
 
 private:
     std::unique_ptr<test::TestDataFolder> m_data;
@@ -172,6 +197,53 @@ void TestWebSecurity::passwordsOnlyAsHashes()
     QVERIFY(log.contains("yonetici,127.0.0.2,giriş,5 hatalı deneme: adres kilitlendi"));
     QVERIFY(log.contains("izleyici,127.0.0.1,durdur,reddedildi: yetki yok"));
     QVERIFY(log.contains("yonetici,127.0.0.1,Zilleri Durdur,tamam"));
+}
+
+void TestWebSecurity::sessionEndsAfterEightHoursLockAfterFiveMinutes()
+{
+    // A session of its own on a clock the test moves.
+    test::TestDataFolder data;
+    test::FakePlayer player;
+    ShiftedClock clock;
+    SessionOptions o;
+    o.folder = data.folder();
+    o.player = &player;
+    o.clock = &clock;
+    Session session(o);
+    session.loadSettings();
+    RemoteAccess remote(session);
+    QVERIFY(remote.settings().setPassword(RemoteSettings::AdminAccount, AdminPassword));
+    QVERIFY(remote.settings().setPort(freePort()));
+    remote.setListenAddress(QHostAddress::LocalHost);
+    QString why;
+    QVERIFY2(remote.start(&why), qPrintable(why));
+    const quint16 port = remote.port();
+    const QString cert = remote.certFile();
+
+    const QJsonObject login = runClient(port, cert, QStringLiteral("login_keep"));
+    QVERIFY(login.value(QStringLiteral("ok")).toBool());
+    const QString sid = login.value(QStringLiteral("detail")).toString();
+    QCOMPARE(sid.size(), 64);
+    clock.offset = 8 * 3600 - 60;
+    QCOMPARE(runClient(port, cert, QStringLiteral("cookie_now"), sid).value(QStringLiteral("detail")).toString(),
+        QStringLiteral("200 "));
+    clock.offset = 8 * 3600 + 1;
+    QCOMPARE(runClient(port, cert, QStringLiteral("cookie_now"), sid).value(QStringLiteral("detail")).toString(),
+        QStringLiteral("303 /giris"));
+
+    QVERIFY(runClient(port, cert, QStringLiteral("lock_here"), QStringLiteral("127.0.0.3"))
+                .value(QStringLiteral("ok"))
+                .toBool());
+    clock.offset += 4 * 60 + 50;
+    QCOMPARE(runClient(port, cert, QStringLiteral("login_here"), QStringLiteral("127.0.0.3"))
+                 .value(QStringLiteral("detail"))
+                 .toString(),
+        QStringLiteral("429"));
+    clock.offset += 11;
+    QCOMPARE(runClient(port, cert, QStringLiteral("login_here"), QStringLiteral("127.0.0.3"))
+                 .value(QStringLiteral("detail"))
+                 .toString(),
+        QStringLiteral("303"));
 }
 
 QTEST_GUILESS_MAIN(TestWebSecurity)

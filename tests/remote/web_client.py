@@ -18,6 +18,7 @@ HOST = "127.0.0.1"
 PORT = int(sys.argv[1])
 CERT = sys.argv[2]
 CASE = sys.argv[3]
+ARG = sys.argv[4] if len(sys.argv) > 4 else ""
 ADMIN = ("yonetici", "Dogru-Parola-9")
 VIEWER = ("izleyici", "Izleyici-Parola-7")
 secrets = []
@@ -269,6 +270,35 @@ def case_status_json():
     data = json.loads(body) if s == 200 else {}
     done(s0 == 401 and s == 200 and "saat" in data and h.get("content-type", "").startswith("application/json"),
          f"before login {s0}, after {s}: {body[:120]}")
+
+
+def case_login_keep():
+    # Logs in and hands the session id to the caller, which moves the program's clock before case_cookie_now.
+    c = Client()
+    s = admin_token(c)[0]
+    ok = Client()
+    ok.cookies["vd_oturum"] = c.cookies.get("vd_oturum", "")
+    s2, _, _, _ = ok.request("GET", "/durum")
+    done(s == 303 and s2 == 200, c.cookies.get("vd_oturum", ""))
+
+
+def case_cookie_now():
+    c = Client()
+    c.cookies["vd_oturum"] = ARG
+    s, h, _, _ = c.request("GET", "/durum")
+    done(True, f"{s} {h.get('location', '')}")
+
+
+def case_lock_here():
+    c = Client(ARG)
+    codes = [c.login("yonetici", f"yanlis-{i}")[0] for i in range(5)]
+    s, _, _, _ = c.login(*ADMIN)
+    done(codes[-1] == 429 and s == 429, f"{codes} then {s}")
+
+
+def case_login_here():
+    s, _, _, _ = Client(ARG).login(*ADMIN)
+    done(True, str(s))
 
 
 globals()["case_" + CASE]()
