@@ -5,8 +5,10 @@
 
 #include "schedule/today_schedule.h"
 #include "sound/bell_log.h"
+#include "store/daily_backup.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QLockFile>
 #include <QProcess>
 #include <QTest>
@@ -59,6 +61,7 @@ private Q_SLOTS:
     void ringsWithoutDisplayAndEndsOnSigterm();
     void secondStartOfEitherKindIsRefused_data();
     void secondStartOfEitherKindIsRefused();
+    void questionTakesItsSafeAnswerAndIsLogged();
 };
 
 void TestService::ringsWithoutDisplayAndEndsOnSigterm()
@@ -140,6 +143,24 @@ void TestService::secondStartOfEitherKindIsRefused()
     ::kill(pid_t(first->processId()), SIGTERM);
     QVERIFY(first->waitForFinished(10000));
     QCOMPARE(first->exitCode(), 0);
+}
+
+void TestService::questionTakesItsSafeAnswerAndIsLogged()
+{
+    // A damaged database with a good copy: the window would ask whether to restore it. The service has nobody
+    // to ask: it answers No (nothing is replaced), says so in its log and ends.
+    test::TestDataFolder data;
+    QVERIFY(DailyBackup(data.folder()).ensure(QDate::currentDate().addDays(-1)));
+    const QString file = data.folder().database();
+    QVERIFY(test::writeFile(file, QByteArray(20000, '\x17')));
+    std::unique_ptr<QProcess> service = startProgram(data.root(), true);
+    QVERIFY(service->waitForFinished(20000));
+    QCOMPARE(service->exitCode(), 3);
+    const QString err = QString::fromUtf8(service->readAllStandardError());
+    QVERIFY2(err.contains(QStringLiteral("En yeni sağlam yedek")), qPrintable(err));
+    QVERIFY2(err.contains(QStringLiteral("-> Hayır (pencere yok, güvenli yanıt)")), qPrintable(err));
+    QCOMPARE(test::readFile(file), QByteArray(20000, '\x17'));
+    QCOMPARE(QDir(data.root()).entryList({ QStringLiteral("*.bozuk-*") }, QDir::Files), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestService)
