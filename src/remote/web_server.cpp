@@ -47,9 +47,17 @@ void TlsListener::incomingConnection(qintptr descriptor)
     connect(idle, &QTimer::timeout, socket, [socket] { socket->abort(); });
     auto* received = new qint64(0);
     connect(socket, &QObject::destroyed, [received] { delete received; });
+    // A request trickled in a byte at a time would keep its connection forever: each must be complete within
+    // RequestMs of its first byte.
+    auto* slow = new QTimer(socket);
+    slow->setSingleShot(true);
+    slow->setInterval(RequestMs);
+    connect(slow, &QTimer::timeout, socket, [socket] { socket->abort(); });
     // Connected before the HTTP layer's own reader, so this runs first on every arrival.
-    connect(socket, &QIODevice::readyRead, socket, [socket, idle, received] {
+    connect(socket, &QIODevice::readyRead, socket, [socket, idle, received, slow] {
         idle->start(IdleMs);
+        if (*received == 0)
+            slow->start();
         *received += socket->bytesAvailable();
         if (*received <= MaxRequestBytes)
             return;
@@ -60,8 +68,9 @@ void TlsListener::incomingConnection(qintptr descriptor)
         socket->disconnectFromHost();
         QTimer::singleShot(2000, socket, [socket] { socket->abort(); });
     });
-    connect(socket, &QIODevice::bytesWritten, socket, [idle, received] {
+    connect(socket, &QIODevice::bytesWritten, socket, [idle, received, slow] {
         idle->start(IdleMs);
+        slow->stop();
         *received = 0; // a response went out: the next request counts afresh
     });
     connect(socket, &QSslSocket::encrypted, this, [this, socket, idle] {
@@ -359,6 +368,9 @@ void WebServer::handleLogin(const QHttpServerRequest& request, QTcpSocket* socke
         r.headers << qMakePair(QByteArray("Set-Cookie"), cookie(LoginCookie, token, 600, "/giris"));
         answer(makeResponder(request, socket), r);
     };
+    // Addresses that failed once and never came back are forgotten when there are many.
+    if (m_failures.size() > 4096)
+        m_failures.removeIf([&now](const auto& f) { return !(f->lockedUntil > now); });
     Failures& failures = m_failures[address];
     if (failures.lockedUntil.isValid() && failures.lockedUntil > now) {
         log(user, request.remoteAddress(), QStringLiteral("giriş"), QStringLiteral("kilitli adres"));

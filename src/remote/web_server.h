@@ -17,14 +17,16 @@ class QSslSocket;
 namespace vd {
 
 // Accepts TLS 1.2+ connections only, at most MaxConnections open at once (one more is closed at once),
-// each closed after IdleMs without traffic; a connection that sends more than a request may hold is cut off
-// with 413 before the HTTP layer sees the rest. Hands each connection on once its handshake is done.
+// each closed after IdleMs without traffic or when a request takes longer than RequestMs to arrive; a connection that
+// sends more than a request may hold is cut off with 413 before the HTTP layer sees the rest. Hands each connection on
+// once its handshake is done.
 class TlsListener : public QTcpServer {
     Q_OBJECT
 public:
     static constexpr int MaxConnections = 32;
     static constexpr int IdleMs = 30000;
     static constexpr int HandshakeMs = 10000;
+    static constexpr int RequestMs = 20000; // from a request's first byte to its answer
     static constexpr qint64 MaxRequestBytes = 16 * 1024 + 8 * 1024; // body and headers of one request
 
     explicit TlsListener(const QSslConfiguration& tls, QObject* parent = nullptr);

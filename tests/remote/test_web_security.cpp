@@ -149,6 +149,7 @@ void TestWebSecurity::rule_data()
     QTest::newRow("after Çıkış the cookie no longer works") << "logout" << true;
     QTest::newRow("the refreshing data needs a login") << "status_json" << true;
     QTest::newRow("idle connection closed after 30 s") << "idle_closed" << true;
+    QTest::newRow("a request trickled in never finished: closed after 20 s") << "trickled_request" << true;
     // The control: with a valid token the same request does stop the bells.
     QTest::newRow("yonetici with a valid token stops the bells") << "admin_action" << false;
 }

@@ -223,6 +223,29 @@ def case_idle_closed():
     done(got == b"" and 28 <= waited <= 36, f"closed after {waited:.1f} s")
 
 
+def case_trickled_request():
+    # A request sent a few bytes at a time, never finished, keeps the idle timer awake but not the connection.
+    raw = socket.create_connection((HOST, PORT), timeout=40)
+    tls = context().wrap_socket(raw, server_hostname=HOST)
+    tls.settimeout(1)
+    start = time.time()
+    closed = False
+    tls.sendall(b"GET /giris HTTP/1.1\r\nHost: 127.0.0.1\r\n")
+    while time.time() - start < 35:
+        try:
+            tls.sendall(b"X-a: b\r\n")
+            if tls.recv(1) == b"":
+                closed = True
+                break
+        except socket.timeout:
+            continue
+        except (ssl.SSLError, OSError):
+            closed = True
+            break
+    waited = time.time() - start
+    done(closed and 18 <= waited <= 26, f"closed {closed} after {waited:.1f} s")
+
+
 def case_traversal():
     c = Client()
     admin_token(c)
