@@ -43,7 +43,7 @@ int main(int argc, char** argv)
     SlotArray slots {};
     for (int i = 1; i <= 20; ++i) {
         const QTime s = QTime(7, 0).addSecs((i - 1) * 40 * 60);
-        slots[i] = { true, s, s.addSecs(300), s.addSecs(2100), i % 2 == 0 };
+        slots[i] = { true, { s, s.addSecs(300), s.addSecs(2100) }, i % 2 == 0 };
     }
     QList<double> pure;
     TickInput in;

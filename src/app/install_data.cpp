@@ -1,6 +1,7 @@
 #include "app/install_data.h"
 
 #include "core/atomic_file.h"
+#include "core/bell_kind.h"
 #include "core/data_folder.h"
 #include "os/autostart.h"
 #include "schedule/calendar.h"
@@ -16,9 +17,13 @@ namespace vd {
 
 QStringList InstallData::defaultSounds()
 {
-    return { QStringLiteral("Ogrenci/") + StudentMelody, QStringLiteral("Ogretmen/") + TeacherMelody,
-        QStringLiteral("Cikis/") + ExitMelody, QStringLiteral("Sabitler/Ogrenci.mp3"),
-        QStringLiteral("Sabitler/Ogretmen.mp3"), QStringLiteral("Sabitler/Cikis.mp3") };
+    // Each bell kind's default tone in its folder, then the kinds' fixed announcements.
+    QStringList sounds;
+    for (const BellKindInfo& b : bellKinds())
+        sounds << b.folder + b.defaultMelody;
+    for (const BellKindInfo& b : bellKinds())
+        sounds << QStringLiteral("Sabitler/") + b.announcement;
+    return sounds;
 }
 
 bool InstallData::copyResource(const QString& resource, const QString& target)
@@ -71,10 +76,10 @@ bool InstallData::run(const QString& folder, const QString& programPath)
         }
         // A fresh installation rings with the default melodies, and its display screen is readable
         // (white Verdana on black) before anyone has picked colours.
-        const QHash<QString, QString> defaults { { field::OGRENCI_ZIL, StudentMelody },
-            { field::OGRETMEN_ZIL, TeacherMelody }, { field::CIKIS_ZIL, ExitMelody },
-            { field::ZEMIN_RENK, QStringLiteral("0") }, { field::UST_RENK, QStringLiteral("16777215") },
-            { field::FONT, QStringLiteral("Verdana") } };
+        QHash<QString, QString> defaults { { field::ZEMIN_RENK, QStringLiteral("0") },
+            { field::UST_RENK, QStringLiteral("16777215") }, { field::FONT, QStringLiteral("Verdana") } };
+        for (const BellKindInfo& b : bellKinds())
+            defaults.insert(b.melodyField, b.defaultMelody);
         if (!db.installSchema(defaults)) {
             m_error = QStringLiteral("Veritabanı hazırlanamadı: %1 (%2)").arg(data.database(), db.lastError());
             return false;

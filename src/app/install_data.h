@@ -14,9 +14,6 @@ public:
     QStringList created() const { return m_created; }
 
     static QStringList defaultSounds(); // paths below the data folder
-    static inline const QString StudentMelody = QStringLiteral("Ogrenci_Zili.wav");
-    static inline const QString TeacherMelody = QStringLiteral("Ogretmen_Zili.wav");
-    static inline const QString ExitMelody = QStringLiteral("Cikis_Zili.wav");
 
 private:
     bool copyResource(const QString& resource, const QString& target);

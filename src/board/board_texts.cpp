@@ -16,16 +16,9 @@ QString rotateMessage(const QString& text)
     return text.mid(1) + text.at(0);
 }
 
-QString bellStatusCaption(const QString& nextBellText)
+QString bellStatusCaption(const std::optional<BellKind>& next)
 {
-    const QString kind = nextBellText.trimmed();
-    if (kind == QStringLiteral("Öğrenci Zili"))
-        return QStringLiteral("Derse Giriş Ziline Kalan Süre");
-    if (kind == QStringLiteral("Öğretmen Zili"))
-        return QStringLiteral("Öğretmen Ziline Kalan Süre");
-    if (kind == QStringLiteral("Çıkış Zili"))
-        return QStringLiteral("Dersten Çıkış Ziline Kalan Süre");
-    return kind;
+    return next ? bellKindInfo(*next).boardCaption : QString();
 }
 
 } // namespace vd

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "core/bell_kind.h"
+
 #include <QString>
+
+#include <optional>
 
 namespace vd {
 
@@ -10,7 +14,7 @@ QString boardMessage(const QString& storedText);
 // One step of the scrolling message: the first character moves to the end.
 QString rotateMessage(const QString& text);
 
-// The bell status box's caption for the control window's next-bell text.
-QString bellStatusCaption(const QString& nextBellText);
+// The bell status box's caption before the next bell ("Derse Giriş Ziline Kalan Süre"); empty without one.
+QString bellStatusCaption(const std::optional<BellKind>& next);
 
 } // namespace vd

@@ -1,5 +1,7 @@
 #include "core/data_folder.h"
 
+#include "core/bell_kind.h"
+
 #include <QDir>
 #include <QStandardPaths>
 
@@ -35,8 +37,12 @@ QString DataFolder::resolve(const QString& commandLineDir)
 
 QStringList DataFolder::subFolders()
 {
-    return { QStringLiteral("Ogrenci"), QStringLiteral("Ogretmen"), QStringLiteral("Cikis"), QStringLiteral("Toren"),
-        QStringLiteral("Anonslar"), QStringLiteral("Muzik"), QStringLiteral("Sabitler") };
+    // Each bell kind's melody folder, then the ceremony's, the announcements', the music's and the fixed ones.
+    QStringList folders;
+    for (const BellKindInfo& b : bellKinds())
+        folders << b.folder.chopped(1);
+    return folders << QStringList { QStringLiteral("Toren"), QStringLiteral("Anonslar"), QStringLiteral("Muzik"),
+        QStringLiteral("Sabitler") };
 }
 
 } // namespace vd

@@ -1,7 +1,6 @@
 #include "schedule/bell_check.h"
 
 #include "core/warning_list.h"
-#include "store/fields.h"
 
 #include <algorithm>
 
@@ -10,15 +9,7 @@ namespace vd {
 namespace bell_check_text {
 QString bellName(BellKind kind)
 {
-    switch (kind) {
-    case BellKind::Student:
-        return QStringLiteral("Öğrenci zili");
-    case BellKind::Teacher:
-        return QStringLiteral("Öğretmen zili");
-    case BellKind::Exit:
-        break;
-    }
-    return QStringLiteral("Çıkış zili");
+    return bellKindInfo(kind).logName;
 }
 
 QString timeText(const QTime& t)
@@ -34,11 +25,9 @@ QList<RemainingBell> remainingBells(const SlotArray& slots, const QTime& now)
         const ScheduleSlot& s = slots[i];
         if (!s.active)
             continue;
-        const std::pair<QTime, BellKind> times[]
-            = { { s.student, BellKind::Student }, { s.teacher, BellKind::Teacher }, { s.exit, BellKind::Exit } };
-        for (const auto& [t, kind] : times)
-            if (t.isValid() && t > now)
-                out << RemainingBell { t, kind, i };
+        for (BellKind kind : AllBellKinds)
+            if (s.time(kind).isValid() && s.time(kind) > now)
+                out << RemainingBell { s.time(kind), kind, i };
     }
     std::stable_sort(
         out.begin(), out.end(), [](const RemainingBell& a, const RemainingBell& b) { return a.time < b.time; });
@@ -51,13 +40,13 @@ QString withCount(const QString& text, qsizetype others)
     return others > 0 ? text + QStringLiteral(" (+%1)").arg(others) : text;
 }
 
+// The timetable column's caption of a time field (OGRENCI -> "Öğrenci").
 QString fieldName(const QString& field)
 {
-    if (field == field::OGRENCI)
-        return QStringLiteral("Öğrenci");
-    if (field == field::OGRETMEN)
-        return QStringLiteral("Öğretmen");
-    return QStringLiteral("Çıkış");
+    for (const BellKindInfo& b : bellKinds())
+        if (b.timeField == field)
+            return b.columnName;
+    return field;
 }
 } // namespace
 

@@ -14,11 +14,17 @@ namespace vd {
 // The look ahead at today's remaining bells: which of them will not sound as they should. Pure: the
 // caller says what it found of each bell's melody, volume and the scheduler.
 struct BellCheckInput {
+    static std::array<int, BellKindCount> fullVolume()
+    {
+        std::array<int, BellKindCount> v;
+        v.fill(100);
+        return v;
+    }
     QDateTime now;
     const SlotArray* slots = nullptr;
     QList<TodaySchedule::UnreadableTime> unreadable;
-    std::array<QString, 3> melodyProblem; // per BellKind: "melodi bulunamadı", ...; empty when it can play
-    std::array<int, 3> volume { 100, 100, 100 };
+    std::array<QString, BellKindCount> melodyProblem; // per BellKind: "melodi bulunamadı", ...; empty: it can play
+    std::array<int, BellKindCount> volume = fullVolume();
     bool schedulerRunning = true;
 };
 

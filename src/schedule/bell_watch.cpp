@@ -4,8 +4,6 @@
 #include "core/warning_list.h"
 #include "schedule/bell_check.h"
 #include "schedule/today_schedule.h"
-#include "sound/bell_player.h"
-#include "sound/melody_check.h"
 #include "store/settings_model.h"
 
 #include <QDir>
@@ -28,16 +26,14 @@ BellWatch::BellWatch(const DataFolder& folder, SettingsModel* settings, const To
     connect(&m_period, &QTimer::timeout, this, &BellWatch::checkNow);
     m_period.start();
     // The bell folders themselves: a melody deleted, renamed or copied in from outside the program too.
-    for (const QString& dir : { folder.studentFolder(), folder.teacherFolder(), folder.exitFolder() })
-        if (QDir(dir).exists())
-            m_watcher.addPath(dir);
+    for (const BellKindInfo& b : bellKinds())
+        if (QDir(folder.path(b.folder)).exists())
+            m_watcher.addPath(folder.path(b.folder));
     connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, &BellWatch::checkSoon);
     connect(m_settings, &SettingsModel::changed, this, [this](const QString& field) {
-        for (BellKind kind : { BellKind::Student, BellKind::Teacher, BellKind::Exit }) {
-            const BellPlayer::Bell b = BellPlayer::bell(kind);
+        for (const BellKindInfo& b : bellKinds())
             if (field == b.melodyField || field == b.volumeField)
                 checkSoon();
-        }
     });
 }
 
@@ -55,25 +51,13 @@ void BellWatch::checkNow()
     in.slots = &m_today->slots();
     in.unreadable = m_today->unreadableTimes();
     in.schedulerRunning = m_running ? m_running() : true;
-    for (BellKind kind : { BellKind::Student, BellKind::Teacher, BellKind::Exit }) {
-        const BellPlayer::Bell b = BellPlayer::bell(kind);
+    for (const BellKindInfo& b : bellKinds()) {
         const QString melody = m_settings->text(b.melodyField);
-        QString folder;
-        switch (kind) {
-        case BellKind::Student:
-            folder = m_folder.studentFolder();
-            break;
-        case BellKind::Teacher:
-            folder = m_folder.teacherFolder();
-            break;
-        case BellKind::Exit:
-            folder = m_folder.exitFolder();
-            break;
-        }
-        in.melodyProblem[int(kind)] = melody.trimmed().isEmpty()
-            ? MelodyCheck::text(MelodyCheck::Problem::NotChosen)
-            : MelodyCheck::text(MelodyCheck::check(folder + melody));
-        in.volume[int(kind)] = m_settings->number(b.volumeField);
+        const std::size_t k = std::size_t(b.kind);
+        if (m_melodyCheck)
+            in.melodyProblem[k]
+                = m_melodyCheck(melody.trimmed().isEmpty() ? QString() : m_folder.path(b.folder) + melody);
+        in.volume[k] = m_settings->number(b.volumeField);
     }
     const QHash<QString, QString> found = checkBells(in);
     for (auto it = found.begin(); it != found.end(); ++it)

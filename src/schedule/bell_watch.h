@@ -25,6 +25,9 @@ public:
         WarningList* warnings, QObject* parent = nullptr);
 
     void setSchedulerRunning(std::function<bool()> running) { m_running = std::move(running); }
+    // Why the melody file at `path` would not play ("melodi bulunamadı", ...; empty when it can). `path` is
+    // empty for a bell without a melody chosen. Without it no melody is warned of.
+    void setMelodyCheck(std::function<QString(const QString& path)> check) { m_melodyCheck = std::move(check); }
 
     void checkSoon(); // coalesces a burst of changes into one check
     void checkNow();
@@ -39,6 +42,7 @@ private:
     const Clock* m_clock;
     WarningList* m_warnings;
     std::function<bool()> m_running;
+    std::function<QString(const QString&)> m_melodyCheck;
     QFileSystemWatcher m_watcher;
     QTimer m_soon;
     QTimer m_period;

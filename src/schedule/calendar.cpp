@@ -79,9 +79,8 @@ std::optional<UpcomingBell> firstBellOf(const SlotArray& slots, const QDate& day
         const ScheduleSlot& s = slots[i];
         if (!s.active)
             continue;
-        const std::pair<QTime, BellKind> bells[]
-            = { { s.student, BellKind::Student }, { s.teacher, BellKind::Teacher }, { s.exit, BellKind::Exit } };
-        for (const auto& [t, kind] : bells) {
+        for (BellKind kind : AllBellKinds) {
+            const QTime& t = s.time(kind);
             if (t.isValid() && (fromMidnight || from < t))
                 return UpcomingBell { QDateTime(day, t), kind };
         }

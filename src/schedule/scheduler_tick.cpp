@@ -34,17 +34,6 @@ bool equals(const QTime& now, const QTime& slotTime)
     return slotTime.isValid() && now == slotTime;
 }
 
-QString heading(const QString& kind)
-{
-    if (kind == tick_text::StudentBell)
-        return QStringLiteral("Derse Giriş Ziline\rKalan Süre:");
-    if (kind == tick_text::TeacherBell)
-        return QStringLiteral("Öğretmen Ziline\rKalan Süre:");
-    if (kind == tick_text::ExitBell)
-        return QStringLiteral("Dersten Çıkış Ziline\rKalan Süre:");
-    return kind;
-}
-
 void putTwoDigits(QString& s, int at, int v)
 {
     s[at] = QChar(u'0' + v / 10);
@@ -77,15 +66,12 @@ QString tick_text::dateText(const QDate& d)
 
 QString tick_text::kindText(BellKind kind)
 {
-    switch (kind) {
-    case BellKind::Student:
-        return StudentBell;
-    case BellKind::Teacher:
-        return TeacherBell;
-    case BellKind::Exit:
-        return ExitBell;
-    }
-    return {};
+    return bellKindInfo(kind).name;
+}
+
+QString tick_text::displayHeading(const std::optional<BellKind>& kind)
+{
+    return kind ? bellKindInfo(*kind).displayHeading : QString();
 }
 
 QString tick_text::timeLeftText(qint64 seconds)
@@ -98,6 +84,29 @@ QString tick_text::timeLeftText(qint64 seconds)
     putTwoDigits(s, at, int(seconds % 3600 / 60));
     putTwoDigits(s, at + 3, int(seconds % 60));
     return s;
+}
+
+void tick_text::format(TickResult& r, const QTime& now, const TickSettings& settings)
+{
+    r.clock = timeText(now);
+    if (r.nextBell) {
+        r.nextBellKind = kindText(r.nextBell->kind);
+        r.nextBellTime = timeText(r.nextBell->at.time());
+        r.timeLeft = timeLeftText(r.nextBell->secondsLeft);
+    } else {
+        r.nextBellKind.clear();
+        r.nextBellTime.clear();
+        r.timeLeft.clear();
+    }
+    r.displayHeading = displayHeading(r.nextBell ? std::optional(r.nextBell->kind) : std::nullopt);
+    r.displayTime = r.timeLeft;
+    if (settings.instantInfo) {
+        r.displayInfo = r.period;
+        if (r.period == FreeTime)
+            r.displayTime = r.clock;
+    } else {
+        r.displayInfo = settings.message;
+    }
 }
 
 DueSeconds dueSeconds(const BellLedger& ledger, qint64 upTo, bool ringingAhead)
@@ -136,13 +145,13 @@ QList<DueBell> dueBellsAt(const SlotArray& slots, const QDateTime& at)
         const ScheduleSlot& slot = slots[i];
         if (!slot.active)
             continue;
-        if (equals(second, slot.student))
-            bells << DueBell { BellKind::Student, i, at };
-        if (equals(second, slot.teacher))
-            bells << DueBell { BellKind::Teacher, i, at };
-        if (equals(second, slot.exit))
-            bells << DueBell { BellKind::Exit, i, at };
-        if (before(second, slot.student) || before(second, slot.teacher) || before(second, slot.exit))
+        bool ahead = false;
+        for (BellKind kind : AllBellKinds) {
+            if (equals(second, slot.time(kind)))
+                bells << DueBell { kind, i, at };
+            ahead = ahead || before(second, slot.time(kind));
+        }
+        if (ahead)
             break;
     }
     return bells;
@@ -205,7 +214,6 @@ TickResult computeTick(const TickInput& in)
     const qint64 nowSecond = wallSecond(in.now);
     const QTime now = timeOf(nowSecond);
     r.period = tick_text::FreeTime;
-    r.clock = tick_text::timeText(now);
     r.date = tick_text::dateText(in.now.date());
 
     const DueSeconds due = dueSeconds(in.ledger, nowSecond);
@@ -226,58 +234,47 @@ TickResult computeTick(const TickInput& in)
         }
     }
 
-    QTime next = now;
     if (in.slots) {
         for (int i = 1; i <= 20; ++i) {
             const ScheduleSlot& slot = (*in.slots)[i];
             if (!slot.active)
                 continue;
-            if (before(now, slot.student)) {
-                next = slot.student;
-                r.period = QString::number(i) + QStringLiteral(".Ders");
-                r.nextBellKind = tick_text::StudentBell;
+            // The first bell still ahead names the period (a lesson before the student and the exit bell, a
+            // break before the teacher bell).
+            for (const BellKindInfo& b : bellKinds()) {
+                const QTime at = slot.time(b.kind);
+                if (!before(now, at))
+                    continue;
+                NextBell next;
+                next.kind = b.kind;
+                next.at = QDateTime(in.now.date(), at);
+                next.secondsLeft = now.secsTo(at);
+                next.slot = i;
+                next.period = QString::number(i) + b.periodBefore;
+                r.nextBell = next;
+                if (b.kind == BellKind::Exit)
+                    r.breakMusic = slot.breakMusic;
                 break;
             }
-            if (before(now, slot.teacher)) {
-                next = slot.teacher;
-                r.period = QString::number(i) + QStringLiteral(".Tenefüs");
-                r.nextBellKind = tick_text::TeacherBell;
+            if (r.nextBell)
                 break;
-            }
-            if (before(now, slot.exit)) {
-                next = slot.exit;
-                r.period = QString::number(i) + QStringLiteral(".Ders");
-                r.nextBellKind = tick_text::ExitBell;
-                r.breakMusic = slot.breakMusic;
-                break;
-            }
         }
     }
-    if (next == now) {
-        r.nextBellKind.clear();
-        if (!in.silentDay.isEmpty()) {
-            r.period = in.silentDay;
-            const QDateTime nowTime = fromWallSecond(nowSecond);
-            if (in.upcoming && in.upcoming->at > nowTime) {
-                r.nextBellKind = tick_text::kindText(in.upcoming->kind);
-                r.nextBellTime = tick_text::timeText(in.upcoming->at.time());
-                r.timeLeft = tick_text::timeLeftText(nowTime.secsTo(in.upcoming->at));
-            }
+    if (r.nextBell) {
+        r.period = r.nextBell->period;
+    } else if (!in.silentDay.isEmpty()) {
+        r.period = in.silentDay;
+        const QDateTime nowTime = fromWallSecond(nowSecond);
+        if (in.upcoming && in.upcoming->at > nowTime) {
+            NextBell next;
+            next.kind = in.upcoming->kind;
+            next.at = in.upcoming->at;
+            next.secondsLeft = nowTime.secsTo(in.upcoming->at);
+            next.period = in.silentDay;
+            r.nextBell = next;
         }
-    } else {
-        r.nextBellTime = tick_text::timeText(next);
-        r.timeLeft = tick_text::timeText(QTime(0, 0).addSecs(now.secsTo(next)));
     }
-
-    r.displayHeading = heading(r.nextBellKind);
-    r.displayTime = r.timeLeft;
-    if (in.settings.instantInfo) {
-        r.displayInfo = r.period;
-        if (r.period == tick_text::FreeTime)
-            r.displayTime = r.clock;
-    } else {
-        r.displayInfo = in.settings.message;
-    }
+    tick_text::format(r, now, in.settings);
 
     r.shutdown = shutdownDue(in.settings.shutdownTime, in.previousTick, in.now);
     return r;

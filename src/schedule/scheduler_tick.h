@@ -66,10 +66,21 @@ struct TickInput {
     std::optional<UpcomingBell> upcoming;
 };
 
+// The next bell as the tick sees it: the values every view formats in its own way.
+struct NextBell {
+    BellKind kind = BellKind::Student;
+    QDateTime at; // its second
+    qint64 secondsLeft = 0;
+    int slot = 0; // its timetable row 1..20; 0 for a bell of a later day
+    QString period; // the period until it rings: "3.Ders", "3.Tenefüs", or the silent day's text
+};
+
+// What one tick found, first as values, then as the label texts formatted from them (tick_text::format).
 struct TickResult {
+    std::optional<NextBell> nextBell; // none after the day's last bell
+    QString period; // Label32: the next bell's period, "Serbest Zaman", or the silent day's text
     QString clock; // Label13
     QString date; // Label12
-    QString period; // Label32
     QString nextBellTime; // Label25
     QString nextBellKind; // Label41
     QString timeLeft; // Label26
@@ -101,15 +112,17 @@ QString shutdownTimeInput(const QString& text);
 // The texts of the tick, for the status page and the display screen.
 namespace tick_text {
 inline const QString FreeTime = QStringLiteral("Serbest Zaman");
-inline const QString StudentBell = QStringLiteral("Öğrenci Zili");
-inline const QString TeacherBell = QStringLiteral("Öğretmen Zili");
-inline const QString ExitBell = QStringLiteral("Çıkış Zili");
 QString timeText(const QTime& t); // hh:mm:ss, the clock's format
 QString dateText(const QDate& d); // "31 Aralık 2026 Perşembe"
-QString kindText(BellKind kind); // "Öğrenci Zili", ...
+QString kindText(BellKind kind); // the kind's name: "Öğrenci Zili", ...
+// The display screen's heading before a bell ("Derse Giriş Ziline\rKalan Süre:"); without one, empty.
+QString displayHeading(const std::optional<BellKind>& kind);
 // The time left until a bell on another day: "hh:mm:ss" with as many hours as it takes ("93:41:18"),
 // from 100 hours on the whole days ("14 gün").
 QString timeLeftText(qint64 seconds);
+// Fills the label texts of `r` from its values (next bell, period) and the tick's settings: the one place
+// where the tick's values become texts.
+void format(TickResult& r, const QTime& now, const TickSettings& settings);
 } // namespace tick_text
 
 } // namespace vd

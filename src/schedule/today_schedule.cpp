@@ -60,17 +60,16 @@ bool TodaySchedule::readSlots(
     for (; !source.eof() && n <= schema::SlotCount; source.moveNext(), ++n) {
         ScheduleSlot& slot = read[n];
         slot.active = source.flag(field::AKTIF);
-        slot.student = parseTime(source.value(field::OGRENCI));
-        slot.teacher = parseTime(source.value(field::OGRETMEN));
-        slot.exit = parseTime(source.value(field::CIKIS));
+        for (const BellKindInfo& b : bellKinds())
+            slot.time(b.kind) = parseTime(source.value(b.timeField));
         slot.breakMusic = source.flag(field::MUZIK);
         if (!slot.active)
             continue;
-        for (const QString& field : { field::OGRENCI, field::OGRETMEN, field::CIKIS }) {
-            const QVariant stored = source.value(field);
+        for (const BellKindInfo& b : bellKinds()) {
+            const QVariant stored = source.value(b.timeField);
             const QString text = stored.isNull() ? QString() : stored.toString().trimmed();
             if (!text.isEmpty() && !parseTime(stored).isValid())
-                bad.append({ n, field, text });
+                bad.append({ n, b.timeField, text });
         }
     }
     slots = read;

@@ -12,6 +12,7 @@
 #include "schedule/scheduler.h"
 #include "schedule/tick_runner.h"
 #include "schedule/today_schedule.h"
+#include "session/school_day_view.h"
 #include "session/session_ui.h"
 #include "sound/amplifier_automation.h"
 #include "sound/amplifier_relay.h"
@@ -20,6 +21,7 @@
 #include "sound/bell_player.h"
 #include "sound/ceremony.h"
 #include "sound/end_of_sound.h"
+#include "sound/melody_check.h"
 #include "sound/preroll_player.h"
 #include "sound/qt_media_player.h"
 #include "sound/qt_serial_line.h"
@@ -134,6 +136,9 @@ Session::Session(const SessionOptions& options, QObject* parent)
     m_bellPlayer->setSoundLog(m_soundLog);
     m_dayLoader = new DayLoader(m_ctx.folder.database(), m_today.get(), m_ctx.clock, m_calendar.get(), this);
     m_bellWatch = new BellWatch(m_ctx.folder, m_settings, m_today.get(), m_ctx.clock, m_warnings, this);
+    m_bellWatch->setMelodyCheck([](const QString& path) {
+        return MelodyCheck::text(path.isEmpty() ? MelodyCheck::Problem::NotChosen : MelodyCheck::check(path));
+    });
     InstallationSettings* installation = m_installation.get();
     m_serialLine = new QtSerialLine(this);
     m_relay = std::make_unique<AmplifierRelay>(
@@ -166,6 +171,10 @@ Session::Session(const SessionOptions& options, QObject* parent)
     connect(backupTimer, &QTimer::timeout, this, &Session::noteCalendar);
     backupTimer->start();
     wireWarnings();
+
+    m_schoolDay = new SchoolDayView({ m_status, m_today.get(), m_warnings, m_bellLog.get(), m_scheduler }, this);
+    connect(m_soundLog, &SoundLog::written, m_schoolDay, &SchoolDayView::refresh);
+    connect(m_dayLoader, &DayLoader::loaded, m_schoolDay, &SchoolDayView::refresh);
 }
 
 void Session::backupIfNewDay()
@@ -195,9 +204,7 @@ void Session::wireWarnings()
     // A bell that rang nothing is named until the next bell rings.
     connect(m_soundLog, &SoundLog::written, this, [this](const BellLog::Entry& e, bool stored) {
         m_warnings->set(WarningList::BellLogWrite, stored ? QString() : m_bellLog->lastError());
-        const bool bell = e.kind == BellLog::Kind::StudentBell || e.kind == BellLog::Kind::TeacherBell
-            || e.kind == BellLog::Kind::ExitBell;
-        if (!bell)
+        if (!BellLog::bellOf(e.kind))
             return;
         if (e.outcome != BellLog::Outcome::Failed) {
             m_warnings->clear(WarningList::BellFailed);
@@ -357,6 +364,7 @@ void Session::onTick()
     settings.message = m_settings->text(field::MESAJ_METNI);
     settings.shutdownTime = m_settings->text(field::BILGISAYAR_KAPAT);
     const TickResult r = m_tickRunner->tick(m_ctx.clock->now(), settings);
+    m_schoolDay->applyTick(r);
 
     if (r.breakMusic)
         m_sound->breakMusic = *r.breakMusic;

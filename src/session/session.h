@@ -35,6 +35,7 @@ class OsShell;
 class QtSerialLine;
 class Scheduler;
 class SessionUi;
+class SchoolDayView;
 class SettingsModel;
 class StatusTexts;
 class StoreHealth;
@@ -73,6 +74,8 @@ public:
     Database& database() const { return *m_db; }
     SettingsModel* settings() const { return m_settings; }
     StatusTexts* status() const { return m_status; }
+    // The school day as the windows show it (next bell, today's bells, warnings, what plays), read only.
+    SchoolDayView* schoolDay() const { return m_schoolDay; }
     Scheduler* scheduler() const { return m_scheduler; }
     TodaySchedule* today() const { return m_today.get(); }
     MediaPlayer* player() const { return m_ctx.player; }
@@ -190,6 +193,7 @@ private:
     ClockSync* m_clockSync = nullptr;
     SessionUi* m_ui = nullptr;
     StoreHealth* m_storeHealth = nullptr;
+    SchoolDayView* m_schoolDay = nullptr;
     QDate m_backupDate; // the date whose copy was made (at start, before the session)
     QString m_backupError;
     bool m_instantInfo = true;

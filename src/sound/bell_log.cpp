@@ -35,13 +35,13 @@ QStringList BellLog::header()
 
 QString BellLog::kindText(Kind kind)
 {
+    if (const std::optional<BellKind> bell = bellOf(kind))
+        return bellKindInfo(*bell).logName;
     switch (kind) {
     case Kind::StudentBell:
-        return QStringLiteral("Öğrenci zili");
     case Kind::TeacherBell:
-        return QStringLiteral("Öğretmen zili");
     case Kind::ExitBell:
-        return QStringLiteral("Çıkış zili");
+        break; // named above
     case Kind::Anthem:
         return QStringLiteral("Marş");
     case Kind::Silence:

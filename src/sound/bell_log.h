@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/bell_kind.h"
 #include "core/data_folder.h"
 
 #include <QDate>
@@ -8,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace vd {
 
 // What rang: one file a day in the data folder (Kayit/2026-12-31.csv, UTF-8, a header line), one line
@@ -15,7 +18,23 @@ namespace vd {
 // killed at any moment loses at most the line it was writing.
 class BellLog {
 public:
-    enum class Kind { StudentBell, TeacherBell, ExitBell, Anthem, Silence, Announcement, BellAnnouncement, Holiday };
+    // The bell kinds come first, in BellKind's order (bellKind() maps one to the other); the rest after them.
+    enum class Kind {
+        StudentBell,
+        TeacherBell,
+        ExitBell,
+        Anthem = BellKindCount,
+        Silence,
+        Announcement,
+        BellAnnouncement,
+        Holiday
+    };
+    static Kind bellKind(BellKind kind) { return Kind(int(kind)); }
+    // The bell kind of a log kind; none for a ceremony sound, an announcement or a holiday.
+    static std::optional<BellKind> bellOf(Kind kind)
+    {
+        return int(kind) < BellKindCount ? std::optional(BellKind(int(kind))) : std::nullopt;
+    }
     enum class Outcome {
         Rang, // the chosen sound played
         FallbackDefault, // the chosen melody could not play; the installed default tone of its kind did

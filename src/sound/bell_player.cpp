@@ -23,44 +23,18 @@ BellPlayer::BellPlayer(
 
 BellPlayer::Bell BellPlayer::bell(BellKind kind)
 {
-    switch (kind) {
-    case BellKind::Student:
-        return { field::OGRENCI_ZIL, field::OGRENCI_SES, SoundState::StudentBellTag,
-            QStringLiteral("Öğrenci Zili Çalıyor .."), true };
-    case BellKind::Teacher:
-        return { field::OGRETMEN_ZIL, field::OGRETMEN_SES, SoundState::TeacherBellTag,
-            QStringLiteral("Öğretmen Zili Çalıyor .."), false };
-    case BellKind::Exit:
-        break;
-    }
-    return { field::CIKIS_ZIL, field::CIKIS_SES, SoundState::ExitBellTag, QStringLiteral("Çıkış Zili Çalıyor .."),
-        false };
+    const BellKindInfo& b = bellKindInfo(kind);
+    return { b.melodyField, b.volumeField, b.tag, b.nowPlaying, b.volumeFirst };
 }
 
 QString BellPlayer::folderFor(BellKind kind) const
 {
-    switch (kind) {
-    case BellKind::Student:
-        return m_folder.studentFolder();
-    case BellKind::Teacher:
-        return m_folder.teacherFolder();
-    case BellKind::Exit:
-        break;
-    }
-    return m_folder.exitFolder();
+    return m_folder.path(bellKindInfo(kind).folder);
 }
 
 QString BellPlayer::defaultMelody(BellKind kind)
 {
-    switch (kind) {
-    case BellKind::Student:
-        return QStringLiteral("Ogrenci_Zili.wav");
-    case BellKind::Teacher:
-        return QStringLiteral("Ogretmen_Zili.wav");
-    case BellKind::Exit:
-        break;
-    }
-    return QStringLiteral("Cikis_Zili.wav");
+    return bellKindInfo(kind).defaultMelody;
 }
 
 QString BellPlayer::nowPlayingText(BellKind kind, Stage stage)
@@ -83,18 +57,6 @@ bool isWav(const QString& melody)
     return melody.trimmed().endsWith(QLatin1String(".wav"), Qt::CaseInsensitive);
 }
 
-BellLog::Kind logKind(BellKind kind)
-{
-    switch (kind) {
-    case BellKind::Student:
-        return BellLog::Kind::StudentBell;
-    case BellKind::Teacher:
-        return BellLog::Kind::TeacherBell;
-    case BellKind::Exit:
-        break;
-    }
-    return BellLog::Kind::ExitBell;
-}
 } // namespace
 
 QString BellPlayer::addressFor(BellKind kind) const
@@ -158,14 +120,14 @@ void BellPlayer::ring(BellKind kind, const QDateTime& second, int lesson)
     if (problem != MelodyCheck::Problem::None) {
         // Known not to play: straight to the default tone, so the bell is heard on its second.
         if (m_log)
-            m_log->started({ second, {}, logKind(kind), lesson, m_chosenAddress, m_settings->number(b.volumeField),
-                BellLog::Outcome::Rang, {} });
+            m_log->started({ second, {}, BellLog::bellKind(kind), lesson, m_chosenAddress,
+                m_settings->number(b.volumeField), BellLog::Outcome::Rang, {} });
         startStage(Stage::DefaultTone, MelodyCheck::text(problem));
         return;
     }
     if (m_log)
-        m_log->started({ second, {}, logKind(kind), lesson, m_chosenAddress, m_settings->number(b.volumeField),
-            BellLog::Outcome::Rang, {} });
+        m_log->started({ second, {}, BellLog::bellKind(kind), lesson, m_chosenAddress,
+            m_settings->number(b.volumeField), BellLog::Outcome::Rang, {} });
     m_playing = m_chosenAddress;
     play(m_chosenAddress);
     m_status->setText(StatusTexts::NowPlaying, nowPlayingText(kind, Stage::Chosen));

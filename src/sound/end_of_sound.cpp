@@ -89,9 +89,7 @@ void EndOfSound::DurumaBak(QString& status)
     };
     // A ceremony sound that is itself the student bell's file rings no bell after it.
     const bool studentBellPlayed = addressIs(m_folder.studentFolder() + m_settings->text(field::OGRENCI_ZIL));
-    const QString studentAnnouncement = QStringLiteral("Ogrenci.mp3");
-    const QString teacherAnnouncement = QStringLiteral("Ogretmen.mp3");
-    const QString exitAnnouncement = QStringLiteral("Cikis.mp3");
+    const QString exitAnnouncement = bellKindInfo(BellKind::Exit).announcement;
 
     // 1-3: restart the scheduler after a ceremony sound.
     if (applies(SoundState::AnthemTag) && ticked(field::MARS_BASLAT))
@@ -107,21 +105,12 @@ void EndOfSound::DurumaBak(QString& status)
         studentBell();
     if (applies(SoundState::AnnouncementTag) && ticked(field::ANONS_CAL) && !studentBellPlayed)
         studentBell();
-    // 7-9: the fixed announcement after a bell, unless it was the announcement that ended.
-    if (applies(SoundState::StudentBellTag) && ticked(field::OGRENCI_ANONS)
-        && !addressIs(m_folder.fixedFolder() + studentAnnouncement)) {
-        playFixedAnnouncement(studentAnnouncement);
-        status = NoStatus;
-    }
-    if (applies(SoundState::TeacherBellTag) && ticked(field::OGRETMEN_ANONS)
-        && !addressIs(m_folder.fixedFolder() + teacherAnnouncement)) {
-        playFixedAnnouncement(teacherAnnouncement);
-        status = NoStatus;
-    }
-    if (applies(SoundState::ExitBellTag) && ticked(field::CIKIS_ANONS)
-        && !addressIs(m_folder.fixedFolder() + exitAnnouncement)) {
-        playFixedAnnouncement(exitAnnouncement);
-        status = NoStatus;
+    // The fixed announcement after a bell whose "Anons" is ticked, unless it was the announcement that ended.
+    for (const BellKindInfo& b : bellKinds()) {
+        if (applies(b.tag) && ticked(b.announceField) && !addressIs(m_folder.fixedFolder() + b.announcement)) {
+            playFixedAnnouncement(b.announcement);
+            status = NoStatus;
+        }
     }
     // 10-11: after a music file, restart the scheduler or play the next file.
     if (applies(SoundState::MusicTag) && m_settings->flag(SettingsModel::MusicRestartView)

@@ -1,5 +1,6 @@
 #include "store/schema.h"
 
+#include "core/bell_kind.h"
 #include "store/fields.h"
 
 #include <QHash>
@@ -18,23 +19,29 @@ QString sqlType(FieldType type)
     }
 }
 
+namespace {
+// The bells page's fields of every bell kind lead the settings record: the kinds' melodies, then their
+// volumes, their durations and their announcement ticks.
+TableDef withBellFields(TableDef genel)
+{
+    QVector<FieldDef> bells;
+    for (const BellKindInfo& b : bellKinds())
+        bells.append({ b.melodyField, FieldType::Text, "" });
+    for (const BellKindInfo& b : bellKinds())
+        bells.append({ b.volumeField, FieldType::Percent, "80" });
+    for (const BellKindInfo& b : bellKinds())
+        bells.append({ b.durationField, FieldType::Number, "30" });
+    for (const BellKindInfo& b : bellKinds())
+        bells.append({ b.announceField, FieldType::YesNo, "" });
+    genel.fields = bells + genel.fields;
+    return genel;
+}
+} // namespace
+
 const TableDef& genel()
 {
-    static const TableDef def { QStringLiteral("GENEL"),
+    static const TableDef def = withBellFields({ QStringLiteral("GENEL"),
         {
-            // Bells page
-            { field::OGRENCI_ZIL, FieldType::Text, "" },
-            { field::OGRETMEN_ZIL, FieldType::Text, "" },
-            { field::CIKIS_ZIL, FieldType::Text, "" },
-            { field::OGRENCI_SES, FieldType::Percent, "80" },
-            { field::OGRETMEN_SES, FieldType::Percent, "80" },
-            { field::CIKIS_SES, FieldType::Percent, "80" },
-            { field::OGRENCI_SURE, FieldType::Number, "30" },
-            { field::OGRETMEN_SURE, FieldType::Number, "30" },
-            { field::CIKIS_SURE, FieldType::Number, "30" },
-            { field::OGRENCI_ANONS, FieldType::YesNo, "" },
-            { field::OGRETMEN_ANONS, FieldType::YesNo, "" },
-            { field::CIKIS_ANONS, FieldType::YesNo, "" },
             // Ceremony and music page
             { field::MARS_ZIL, FieldType::Text, "" },
             { field::SAYGI_ZIL, FieldType::Text, "" },
@@ -88,7 +95,7 @@ const TableDef& genel()
             { field::SINAV_BASLIK2, FieldType::Text, "" },
             { field::SINAV_TARIH2, FieldType::Date, "" },
             { field::SINAV_SAAT2, FieldType::TimeOfDay, "" },
-        } };
+        } });
     return def;
 }
 

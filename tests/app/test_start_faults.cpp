@@ -203,7 +203,7 @@ void TestStartFaults::damagedDatabaseIsOfferedItsBackup()
     FrmDorvanta w(session);
     QCOMPARE(session.today()->table(), QStringLiteral("CARSAMBA"));
     QVERIFY(session.today()->slots()[1].active);
-    QCOMPARE(session.today()->slots()[1].student, QTime(8, 30));
+    QCOMPARE(session.today()->slots()[1].time(BellKind::Student), QTime(8, 30));
 }
 
 void TestStartFaults::damagedDatabaseWithoutAnswerEndsAndKeepsTheFile_data()

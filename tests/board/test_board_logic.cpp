@@ -262,24 +262,18 @@ void TestBoardLogic::message()
 
 void TestBoardLogic::bellCaption_data()
 {
-    QTest::addColumn<QString>("next");
+    QTest::addColumn<int>("next"); // a BellKind, -1 for none
     QTest::addColumn<QString>("caption");
-    QTest::newRow("student") << "Öğrenci Zili"
-                             << "Derse Giriş Ziline Kalan Süre";
-    QTest::newRow("teacher, blanks") << "  Öğretmen Zili "
-                                     << "Öğretmen Ziline Kalan Süre";
-    QTest::newRow("exit") << "Çıkış Zili"
-                          << "Dersten Çıkış Ziline Kalan Süre";
-    QTest::newRow("empty") << ""
-                           << "";
-    QTest::newRow("other text") << " Durduruldu "
-                                << "Durduruldu";
+    QTest::newRow("student") << int(BellKind::Student) << "Derse Giriş Ziline Kalan Süre";
+    QTest::newRow("teacher") << int(BellKind::Teacher) << "Öğretmen Ziline Kalan Süre";
+    QTest::newRow("exit") << int(BellKind::Exit) << "Dersten Çıkış Ziline Kalan Süre";
+    QTest::newRow("none") << -1 << "";
 }
 
 void TestBoardLogic::bellCaption()
 {
-    QFETCH(QString, next);
-    QTEST(bellStatusCaption(next), "caption");
+    QFETCH(int, next);
+    QTEST(bellStatusCaption(next < 0 ? std::nullopt : std::optional(BellKind(next))), "caption");
 }
 
 void TestBoardLogic::effectPath_data()

@@ -36,9 +36,9 @@ SlotArray day(const QList<std::array<QString, 3>>& rows)
     SlotArray s {};
     for (int i = 0; i < rows.size(); ++i) {
         s[i + 1].active = true;
-        s[i + 1].student = TodaySchedule::parseTime(rows[i][0]);
-        s[i + 1].teacher = TodaySchedule::parseTime(rows[i][1]);
-        s[i + 1].exit = TodaySchedule::parseTime(rows[i][2]);
+        s[i + 1].time(BellKind::Student) = TodaySchedule::parseTime(rows[i][0]);
+        s[i + 1].time(BellKind::Teacher) = TodaySchedule::parseTime(rows[i][1]);
+        s[i + 1].time(BellKind::Exit) = TodaySchedule::parseTime(rows[i][2]);
     }
     return s;
 }
@@ -166,7 +166,7 @@ void TestBellCheck::failedLoadKeepsTheSlots()
     TodaySchedule today;
     DayLoader loader(data.folder().database(), &today, &clock);
     QVERIFY(loader.load(QDate(2026, 12, 31)));
-    QCOMPARE(today.slots()[1].student, QTime(8, 30));
+    QCOMPARE(today.slots()[1].time(BellKind::Student), QTime(8, 30));
 
     Locker locker(data.folder().database());
     QVERIFY(locker.lock());
@@ -179,12 +179,12 @@ void TestBellCheck::failedLoadKeepsTheSlots()
     QVERIFY(loader.isFailing());
     QCOMPARE(failing.count(), 1);
     QCOMPARE(today.table(), QStringLiteral("PERSEMBE"));
-    QCOMPARE(today.slots()[1].student, QTime(8, 30)); // the day keeps what it had
+    QCOMPARE(today.slots()[1].time(BellKind::Student), QTime(8, 30)); // the day keeps what it had
     QCOMPARE(today.loadedFor(), QDate(2026, 12, 31));
     QVERIFY(locker.unlock());
     QVERIFY(loader.load(QDate(2027, 1, 1)));
     QVERIFY(!loader.isFailing());
-    QCOMPARE(today.slots()[1].student, QTime(9, 0));
+    QCOMPARE(today.slots()[1].time(BellKind::Student), QTime(9, 0));
 }
 
 void TestBellCheck::lockedAcrossMidnight()

@@ -16,9 +16,9 @@ SlotArray slotsFrom(const QString& rows)
         const QStringList f = row.split(u'|');
         ScheduleSlot& s = slots[i++];
         s.active = f.value(0) == QLatin1String("1");
-        s.student = QTime::fromString(f.value(1), QStringLiteral("HH:mm"));
-        s.teacher = QTime::fromString(f.value(2), QStringLiteral("HH:mm"));
-        s.exit = QTime::fromString(f.value(3), QStringLiteral("HH:mm"));
+        s.time(BellKind::Student) = QTime::fromString(f.value(1), QStringLiteral("HH:mm"));
+        s.time(BellKind::Teacher) = QTime::fromString(f.value(2), QStringLiteral("HH:mm"));
+        s.time(BellKind::Exit) = QTime::fromString(f.value(3), QStringLiteral("HH:mm"));
         s.breakMusic = f.value(4) == QLatin1String("1");
     }
     return slots;
@@ -47,6 +47,8 @@ class TestTick : public QObject {
 private Q_SLOTS:
     void texts_data();
     void texts();
+    void nextBellValues_data();
+    void nextBellValues();
     void bellsOverTime_data();
     void bellsOverTime();
     void shutdown_data();
@@ -200,6 +202,79 @@ void TestTick::texts()
     QTEST(r.breakMusic ? int(*r.breakMusic) : -1, "breakMusic");
     QCOMPARE(r.clock, now);
     QVERIFY(!r.shutdown);
+}
+
+// The next bell as values: which bell, its second, the seconds left, its row and period.
+void TestTick::nextBellValues_data()
+{
+    QTest::addColumn<QString>("slots");
+    QTest::addColumn<QString>("now");
+    QTest::addColumn<QString>("silentDay");
+    QTest::addColumn<QString>("kind"); // S, T, E; "" for none
+    QTest::addColumn<QString>("at"); // "yyyy-MM-dd HH:mm:ss"
+    QTest::addColumn<qint64>("secondsLeft");
+    QTest::addColumn<int>("slot");
+    QTest::addColumn<QString>("period");
+
+    const QString day = QStringLiteral("1|08:30|08:35|09:15|0;0|09:20|09:25|10:00|0;1|10:10||10:50|0");
+    QTest::newRow("before the first bell") << day << "07:00:00"
+                                           << ""
+                                           << "S"
+                                           << "2026-12-30 08:30:00" << qint64(5400) << 1 << "1.Ders";
+    QTest::newRow("on a bell's second: the following one") << day << "08:30:00"
+                                                           << ""
+                                                           << "T"
+                                                           << "2026-12-30 08:35:00" << qint64(300) << 1 << "1.Tenefüs";
+    QTest::newRow("in the break") << day << "08:35:01"
+                                  << ""
+                                  << "E"
+                                  << "2026-12-30 09:15:00" << qint64(2399) << 1 << "1.Ders";
+    QTest::newRow("inactive row passed over") << day << "09:15:00"
+                                              << ""
+                                              << "S"
+                                              << "2026-12-30 10:10:00" << qint64(3300) << 3 << "3.Ders";
+    QTest::newRow("empty teacher time passed over") << day << "10:10:00"
+                                                    << ""
+                                                    << "E"
+                                                    << "2026-12-30 10:50:00" << qint64(2400) << 3 << "3.Ders";
+    QTest::newRow("after the last bell") << day << "10:50:00"
+                                         << ""
+                                         << ""
+                                         << "" << qint64(0) << 0 << "Serbest Zaman";
+    QTest::newRow("silent day: the first bell after it")
+        << ""
+        << "20:00:00"
+        << "Bugün tatil: Kar Tatili"
+        << "T"
+        << "2027-01-04 08:35:00" << qint64(4 * 86400 + 45300) << 0 << "Bugün tatil: Kar Tatili";
+}
+
+void TestTick::nextBellValues()
+{
+    QFETCH(QString, slots);
+    QFETCH(QString, now);
+    QFETCH(QString, silentDay);
+    QFETCH(QString, kind);
+    const SlotArray s = slotsFrom(slots);
+    TickInput in;
+    in.now = at(now, 400);
+    in.slots = &s;
+    in.silentDay = silentDay;
+    if (!silentDay.isEmpty())
+        in.upcoming = UpcomingBell { QDateTime(QDate(2027, 1, 4), QTime(8, 35)), BellKind::Teacher };
+    const TickResult r = computeTick(in);
+    QTEST(r.period, "period");
+    QCOMPARE(r.nextBell.has_value(), !kind.isEmpty());
+    if (!r.nextBell)
+        return;
+    QCOMPARE(bellNames({ r.nextBell->kind }), kind);
+    QTEST(r.nextBell->at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), "at");
+    QTEST(r.nextBell->secondsLeft, "secondsLeft");
+    QTEST(r.nextBell->slot, "slot");
+    QTEST(r.nextBell->period, "period");
+    // The texts are the values formatted.
+    QCOMPARE(r.nextBellKind, tick_text::kindText(r.nextBell->kind));
+    QCOMPARE(r.timeLeft, tick_text::timeLeftText(r.nextBell->secondsLeft));
 }
 
 // Which bells a tick rings depends on which seconds were handled before it.

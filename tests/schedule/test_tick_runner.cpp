@@ -134,7 +134,7 @@ void TestTickRunner::lookAheadAcrossMidnightWaitsForTheReadAhead()
     QVERIFY(today.load(db, day)); // an empty Thursday
     SlotArray tomorrow {};
     tomorrow[1].active = true;
-    tomorrow[1].student = QTime(0, 0, 2);
+    tomorrow[1].time(BellKind::Student) = QTime(0, 0, 2);
     bool readAhead = false;
     int asked = 0;
     std::optional<UpcomingBell> seen;

@@ -34,10 +34,10 @@ void TestTodaySchedule::todaySlotsFromDayTable()
     QCOMPARE(today.table(), QStringLiteral("CARSAMBA"));
     const SlotArray& s = today.slots();
     QVERIFY(s[1].active);
-    QCOMPARE(s[1].student, QTime(8, 30));
-    QCOMPARE(s[1].exit, QTime(9, 15));
+    QCOMPARE(s[1].time(BellKind::Student), QTime(8, 30));
+    QCOMPARE(s[1].time(BellKind::Exit), QTime(9, 15));
     QVERIFY(s[1].breakMusic);
-    QVERIFY(!s[2].teacher.isValid()); // empty stays empty
+    QVERIFY(!s[2].time(BellKind::Teacher).isValid()); // empty stays empty
     QVERIFY(!s[3].active);
     QVERIFY(s[14].active);
     for (int i = 15; i <= 20; ++i)
@@ -55,7 +55,7 @@ void TestTodaySchedule::moreThanTwentyRecordsAreIgnored()
     QVERIFY(today.load(db, QDate(2026, 12, 31)));
     QCOMPARE(today.table(), QStringLiteral("PERSEMBE"));
     QVERIFY(today.slots()[20].active);
-    QVERIFY(!today.slots()[20].student.isValid());
+    QVERIFY(!today.slots()[20].time(BellKind::Student).isValid());
 }
 
 void TestTodaySchedule::yesStoredAsMinusOne()

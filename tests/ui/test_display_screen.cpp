@@ -1,6 +1,7 @@
 #include "board/display_layout.h"
 #include "core/status_texts.h"
 #include "core/twips.h"
+#include "session/school_day_view.h"
 #include "store/database.h"
 #include "store/settings_model.h"
 #include "test_data.h"
@@ -114,7 +115,8 @@ void TestDisplayScreen::keepInside()
 void TestDisplayScreen::windowIsPlainAndInTheCorner()
 {
     StatusTexts status;
-    FrmDorvanta_TamEkran w(&status);
+    SchoolDayView day({ &status });
+    FrmDorvanta_TamEkran w(&day);
     const Qt::WindowFlags f = w.windowFlags();
     QVERIFY(f & Qt::FramelessWindowHint);
     QVERIFY(!(f & Qt::WindowStaysOnTopHint));
@@ -144,7 +146,8 @@ void TestDisplayScreen::windowIsPlainAndInTheCorner()
 void TestDisplayScreen::fullScreenAndBackToTheCorner()
 {
     StatusTexts status;
-    FrmDorvanta_TamEkran w(&status);
+    SchoolDayView day({ &status });
+    FrmDorvanta_TamEkran w(&day);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     const QPoint corner = w.pos();
@@ -207,7 +210,9 @@ void TestDisplayScreen::openTakesTheLookFromTheSettings()
     settings.setText(QStringLiteral("FONT"), font);
 
     StatusTexts status;
-    FrmDorvanta_TamEkran w(&status);
+
+    SchoolDayView day({ &status });
+    FrmDorvanta_TamEkran w(&day);
     w.openWith(settings);
     QVERIFY(w.isVisible());
     QCOMPARE(w.palette().color(QPalette::Window), backColour);
@@ -226,7 +231,8 @@ void TestDisplayScreen::openTakesTheLookFromTheSettings()
 void TestDisplayScreen::textsArriveWhileHidden()
 {
     StatusTexts status;
-    FrmDorvanta_TamEkran w(&status);
+    SchoolDayView day({ &status });
+    FrmDorvanta_TamEkran w(&day);
     status.setText(StatusTexts::DisplayHeading, QStringLiteral("Derse Giriş Ziline\rKalan Süre:"));
     status.setText(StatusTexts::DisplayTime, QStringLiteral("00:04:59"));
     status.setText(StatusTexts::DisplayInfo, QStringLiteral("1.Tenefüs"));
@@ -253,7 +259,8 @@ void TestDisplayScreen::longTextsFitTheSmallWindow()
     QFETCH(QString, heading);
     QFETCH(QString, info);
     StatusTexts status;
-    FrmDorvanta_TamEkran w(&status);
+    SchoolDayView day({ &status });
+    FrmDorvanta_TamEkran w(&day);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     status.setText(StatusTexts::DisplayHeading, heading);

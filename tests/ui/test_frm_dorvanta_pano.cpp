@@ -2,6 +2,7 @@
 #include "core/app_context.h"
 #include "core/status_texts.h"
 #include "fakes.h"
+#include "session/school_day_view.h"
 #include "sound/media_player.h"
 #include "sound/qt_media_player.h"
 #include "sound_test_main.h"
@@ -35,6 +36,7 @@ struct Fixture {
     Database db;
     SettingsModel settings;
     StatusTexts status;
+    SchoolDayView day { { &status } };
     FakeClock clock { QDateTime(QDate(2026, 12, 30), QTime(10, 0, 0)) };
     AppContext ctx;
     Fixture()
@@ -310,9 +312,13 @@ void TestFrmDorvantaPano::mainTick()
     f.set("SINAV_TARIH2", "30.12.2026");
     f.set("SINAV_SAAT2", "");
     f.set("MESAJ_METNI", "abc");
-    f.status.setText(StatusTexts::NextBellKind, "Çıkış Zili");
+    TickResult exitNext;
+    exitNext.nextBell
+        = NextBell { BellKind::Exit, QDateTime(QDate(2026, 12, 30), QTime(10, 12, 34)), 754, 3, "3.Ders" };
+    f.day.applyTick(exitNext);
     f.status.setText(StatusTexts::DisplayTime, "00:12:34");
     FrmDorvanta_Pano board(f.ctx);
+    board.setSchoolDay(&f.day);
     board.open();
     board.onMainTick();
     QCOMPARE(text(&board, board_names::Label3), QStringLiteral("10:00:00"));
@@ -328,7 +334,7 @@ void TestFrmDorvantaPano::mainTick()
 
     // The next tick follows the clock, the scheduler's texts and the settings as they stand.
     f.clock.advance(1000);
-    f.status.setText(StatusTexts::NextBellKind, "");
+    f.day.applyTick(TickResult {});
     f.status.setText(StatusTexts::DisplayTime, "-");
     f.settings.setFlag("SINAV", false);
     board.onMainTick();

@@ -282,14 +282,14 @@ void TestTimetablePage::editOfTodayReloads()
         h.scheduler.stop();
     h.titles.clear();
     h.page->selectDay(QStringLiteral("CARSAMBA"));
-    QCOMPARE(h.today.slots()[2].student, QTime(8, 30));
+    QCOMPARE(h.today.slots()[2].time(BellKind::Student), QTime(8, 30));
 
     h.type(1, DayTableModel::Student, typed);
     QCOMPARE(h.data.query(QStringLiteral("SELECT OGRENCI FROM CARSAMBA WHERE ID=2")).toString(), typed);
     QCOMPARE(h.titles, QStringList({ Scheduler::StoppedTitle, Scheduler::RunningTitle }));
     QVERIFY(h.scheduler.isRunning());
     const QTime at = QTime::fromString(typed, QStringLiteral("HH:mm"));
-    QCOMPARE(h.today.slots()[2].student, at);
+    QCOMPARE(h.today.slots()[2].time(BellKind::Student), at);
     QCOMPARE(bellsAt(h.today.slots(), at), QList<BellKind> { BellKind::Student });
     if (at != QTime(8, 30))
         QVERIFY(bellsAt(h.today.slots(), QTime(8, 30)).isEmpty());
@@ -310,7 +310,7 @@ void TestTimetablePage::editOfAnotherDayChangesNothingOfToday()
         QStringLiteral("10:451"));
     QVERIFY(h.titles.isEmpty());
     QCOMPARE(h.reloads, 0);
-    QCOMPARE(h.today.slots()[2].student, QTime(8, 30));
+    QCOMPARE(h.today.slots()[2].time(BellKind::Student), QTime(8, 30));
     QVERIFY(h.scheduler.isRunning());
 }
 
@@ -499,11 +499,11 @@ void TestTimetablePage::pasteOntoTodayReloads()
     thursday.load(h.db, QDate(2026, 12, 31));
     for (int n = 1; n <= 20; ++n) {
         QCOMPARE(h.today.slots()[n].active, thursday.slots()[n].active);
-        QCOMPARE(h.today.slots()[n].student, thursday.slots()[n].student);
-        QCOMPARE(h.today.slots()[n].teacher, thursday.slots()[n].teacher);
+        QCOMPARE(h.today.slots()[n].time(BellKind::Student), thursday.slots()[n].time(BellKind::Student));
+        QCOMPARE(h.today.slots()[n].time(BellKind::Teacher), thursday.slots()[n].time(BellKind::Teacher));
         QCOMPARE(h.today.slots()[n].breakMusic, thursday.slots()[n].breakMusic);
     }
-    QVERIFY(h.today.slots()[1].student.isValid());
+    QVERIFY(h.today.slots()[1].time(BellKind::Student).isValid());
 }
 
 void TestTimetablePage::brokenCopyLeavesTargetUnchanged_data()

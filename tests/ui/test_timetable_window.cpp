@@ -100,7 +100,7 @@ void TestTimetableWindow::editOfTodayRunsTheWindowsActions()
     QCOMPARE(titles, QStringList({ Scheduler::StoppedTitle, Scheduler::RunningTitle }));
     QCOMPARE(window.windowTitle(), Scheduler::RunningTitle);
     QVERIFY(window.context().scheduler->isRunning());
-    QCOMPARE(window.context().today->slots()[2].student, QTime(8, 32));
+    QCOMPARE(window.context().today->slots()[2].time(BellKind::Student), QTime(8, 32));
 }
 
 QTEST_MAIN(TestTimetableWindow)

@@ -37,6 +37,7 @@ void BoardWindows::openBoard()
 {
     if (!m_board) {
         m_board = new FrmDorvanta_Pano(m_ctx);
+        m_board->setSchoolDay(m_day);
         Q_EMIT windowCreated(m_board);
     }
     m_board->open();

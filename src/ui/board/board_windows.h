@@ -12,6 +12,7 @@ namespace vd {
 struct AppContext;
 class FrmDorvanta_Pano;
 class FrmDorvanta_Menu;
+class SchoolDayView;
 
 // The board and the list editor as the control window opens them: each is made on first use, shown
 // without blocking, and made anew only after it has been closed.
@@ -22,6 +23,9 @@ public:
 
     // Wires "Lcd Pano Göster" (ButtonOffice43) and the "..." buttons of lists 1..5 (ButtonOffice45..49).
     void connectButtons(QAbstractButton* boardButton, const QList<QAbstractButton*>& listButtons);
+
+    // The school day the board's bell box shows (given to each board made).
+    void setSchoolDay(const SchoolDayView* day) { m_day = day; }
 
     FrmDorvanta_Pano* board() const;
     FrmDorvanta_Menu* listEditor() const;
@@ -35,6 +39,7 @@ Q_SIGNALS:
 
 private:
     AppContext& m_ctx;
+    const SchoolDayView* m_day = nullptr;
     QPointer<FrmDorvanta_Pano> m_board;
     QPointer<FrmDorvanta_Menu> m_editor;
 };

@@ -3,15 +3,15 @@
 #include "core/twips.h"
 #include "store/fields.h"
 
+#include "board/board_store.h"
 #include "board/board_texts.h"
 #include "board/exam_countdown.h"
 #include "core/app_context.h"
 #include "core/clock.h"
 #include "core/numeric_value.h"
 #include "core/status_texts.h"
+#include "session/school_day_view.h"
 #include "sound/qt_media_player.h"
-#include "store/database.h"
-#include "store/record_source.h"
 #include "store/settings_model.h"
 #include "theme/colour_number.h"
 #include "theme/theme_row.h"
@@ -263,33 +263,30 @@ bool FrmDorvanta_Pano::create()
     m_title->setText(s.text(field::KURUMADI));
     m_slides.reset();
 
-    m_db = std::make_unique<Database>();
-    if (!m_db->open(m_ctx.folder.database()))
+    m_store = std::make_unique<BoardStore>();
+    if (!m_store->open(m_ctx.folder.database()))
         return false;
 
     // 3. The four lists, in the order the database returns them.
-    static const char* listTables[4] = { "TBLAMENU", "TBLBMENU", "TBLCMENU", "TBLDMENU" };
-    for (int i = 0; i < 4; ++i) {
-        RecordSource list(*m_db);
-        if (!list.setTable(QLatin1String(listTables[i])) || !list.refresh())
+    for (int i = 0; i < BoardStore::ListCount; ++i) {
+        const std::optional<QStringList> lines = m_store->list(i + 1);
+        if (!lines)
             return false;
         QTableWidget* grid = m_grid[i];
-        grid->setRowCount(list.recordCount());
-        for (int row = 0; !list.eof(); list.moveNext(), ++row)
-            grid->setItem(row, 0, new QTableWidgetItem(list.text(field::ALAN)));
+        grid->setRowCount(int(lines->size()));
+        for (int row = 0; row < lines->size(); ++row)
+            grid->setItem(row, 0, new QTableWidgetItem(lines->at(row)));
     }
 
     // 4. The nine theme rows; a missing row leaves its element as designed.
     static const char* themes[] = { "Pano Logo", "Pano Saat", "Pano Kayan Yazı", "Pano Zil Durumu", "Pano Menu-1",
         "Pano Menu-2", "Pano Menu-3", "Pano Menu-4", "Sınava Kalan Süre" };
-    RecordSource theme(*m_db);
     for (const char* name : themes) {
         const QString themeName = QString::fromUtf8(name);
-        if (!theme.setThemeQuery(themeName) || !theme.refresh())
+        std::optional<ThemeRow> row;
+        if (!m_store->theme(themeName, &row))
             return false;
-        if (theme.recordCount() < 1)
-            continue;
-        if (!applyTheme(themeName, themeRowFrom(theme)))
+        if (row && !applyTheme(themeName, *row))
             return false;
     }
 
@@ -629,9 +626,10 @@ void FrmDorvanta_Pano::onMainTick()
     m_message = rotateMessage(m_message);
     m_messageStrip->setText(QString(m_message).replace(QLatin1Char('\n'), QLatin1Char(' ')));
 
-    if (m_ctx.status) {
-        m_bellCaption->setText(bellStatusCaption(m_ctx.status->text(StatusTexts::NextBellKind)));
-        m_bellTime->setText(m_ctx.status->text(StatusTexts::DisplayTime));
+    if (m_day) {
+        const std::optional<NextBell>& next = m_day->nextBell();
+        m_bellCaption->setText(bellStatusCaption(next ? std::optional(next->kind) : std::nullopt));
+        m_bellTime->setText(m_day->text(StatusTexts::DisplayTime));
     }
 
     const ExamCountdown exam1

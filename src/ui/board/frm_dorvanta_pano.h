@@ -24,7 +24,8 @@ class QWebEnginePage;
 namespace vd {
 
 struct AppContext;
-class Database;
+class BoardStore;
+class SchoolDayView;
 class GradientBand;
 class MediaPlayer;
 class QtMediaPlayer;
@@ -45,6 +46,8 @@ public:
 
     // The click of "Lcd Pano Göster" on a board that exists: show it and apply the opening steps.
     void open();
+    // Where the bell box reads the next bell and its time left; without it the box stays empty.
+    void setSchoolDay(const SchoolDayView* day) { m_day = day; }
 
     int slideIndex() const { return m_slides.index(); }
     int slideEffect() const { return m_slides.effect(); }
@@ -109,7 +112,8 @@ private:
     void finishEffect();
 
     AppContext& m_ctx;
-    std::unique_ptr<Database> m_db; // the board's own connection, for its lists and theme rows
+    const SchoolDayView* m_day = nullptr;
+    std::unique_ptr<BoardStore> m_store; // the board's own connection, for its lists and theme rows
     MediaPlayer* m_player = nullptr;
     QtMediaPlayer* m_ownPlayer = nullptr;
 

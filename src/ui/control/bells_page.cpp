@@ -1,7 +1,6 @@
 #include "ui/control/bells_page.h"
 
 #include "core/twips.h"
-#include "store/fields.h"
 #include "store/settings_model.h"
 #include "ui/common/page_controls.h"
 #include "ui/common/settings_binding.h"
@@ -29,7 +28,7 @@ BellsPage::BellsPage(QWidget* frame, SettingsModel* settings, Actions actions)
     , m_actions(std::move(actions))
 {
     setObjectName(QStringLiteral("BellsPage"));
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < BellKindCount; ++i)
         buildRow(i);
 }
 
@@ -45,36 +44,29 @@ QAbstractButton* BellsPage::ringButton(BellKind kind) const
 
 void BellsPage::buildRow(int index)
 {
+    // The design's control names of each kind's row; what the row shows and stores is the kind's.
     struct RowDesign {
-        const char* caption;
-        BellKind kind;
         QString ring;
         QString chooser;
-        QString chooserField;
         QString load;
         QString remove;
         QString volume;
-        QString volumeField;
         QString duration;
-        QString durationField;
         QString announce;
-        QString announceField;
     };
-    static const RowDesign rows[] = {
-        { "Öğrenci", BellKind::Student, control_names::ButtonOffice29, control_names::Combo1, field::OGRENCI_ZIL,
-            control_names::ButtonOffice11, control_names::ButtonOffice14, control_names::Text1, field::OGRENCI_SES,
-            control_names::Text4, field::OGRENCI_SURE, control_names::Check7, field::OGRENCI_ANONS },
-        { "Öğretmen", BellKind::Teacher, control_names::ButtonOffice30, control_names::Combo2, field::OGRETMEN_ZIL,
-            control_names::ButtonOffice12, control_names::ButtonOffice15, control_names::Text2, field::OGRETMEN_SES,
-            control_names::Text5, field::OGRETMEN_SURE, control_names::Check8, field::OGRETMEN_ANONS },
-        { "Çıkış", BellKind::Exit, control_names::ButtonOffice31, control_names::Combo3, field::CIKIS_ZIL,
-            control_names::ButtonOffice13, control_names::ButtonOffice16, control_names::Text3, field::CIKIS_SES,
-            control_names::Text6, field::CIKIS_SURE, control_names::Check9, field::CIKIS_ANONS },
+    static const RowDesign rows[BellKindCount] = {
+        { control_names::ButtonOffice29, control_names::Combo1, control_names::ButtonOffice11,
+            control_names::ButtonOffice14, control_names::Text1, control_names::Text4, control_names::Check7 },
+        { control_names::ButtonOffice30, control_names::Combo2, control_names::ButtonOffice12,
+            control_names::ButtonOffice15, control_names::Text2, control_names::Text5, control_names::Check8 },
+        { control_names::ButtonOffice31, control_names::Combo3, control_names::ButtonOffice13,
+            control_names::ButtonOffice16, control_names::Text3, control_names::Text6, control_names::Check9 },
     };
     const RowDesign& d = rows[index];
-    const QString caption = QString::fromUtf8(d.caption);
+    const BellKindInfo& info = bellKinds()[index];
+    const QString caption = info.columnName;
     const int top = 480 + index * 960;
-    const BellKind kind = d.kind;
+    const BellKind kind = info.kind;
 
     auto* header = new QLabel(caption, m_frame); // the row captions of the settings table
     header->setObjectName(QStringLiteral("BellCaption%1").arg(index + 1));
@@ -95,7 +87,7 @@ void BellsPage::buildRow(int index)
     chooser->setObjectName(d.chooser);
     chooser->setAccessibleName(caption + QStringLiteral(" Zili Melodisi"));
     chooser->setGeometry(toPx(900, top + 405, 4500, 330));
-    binding::bind(m_settings, chooser, d.chooserField);
+    binding::bind(m_settings, chooser, info.melodyField);
     m_choosers[index] = chooser;
 
     auto* load
@@ -118,18 +110,18 @@ void BellsPage::buildRow(int index)
     binding::bind(m_settings,
         page_controls::numberBox(
             m_frame, d.volume, caption + QStringLiteral(" Zili Ses %"), toPx(7020, top + 405, 660, 330)),
-        d.volumeField);
+        info.volumeField);
     auto* durationCaption = new QLabel(QStringLiteral("Süre (Sn)"), m_frame);
     durationCaption->setGeometry(toPx(7860, top + 405, 960, 330));
     binding::bind(m_settings,
         page_controls::numberBox(
             m_frame, d.duration, caption + QStringLiteral(" Zili Süre (Sn)"), toPx(8820, top + 405, 660, 330)),
-        d.durationField);
+        info.durationField);
     auto* announce = new QCheckBox(QStringLiteral("Anons"), m_frame);
     announce->setObjectName(d.announce);
     announce->setAccessibleName(caption + QStringLiteral(" Zili Anons"));
     announce->setGeometry(toPx(9780, top + 420, 2100, 300));
-    binding::bind(m_settings, announce, d.announceField);
+    binding::bind(m_settings, announce, info.announceField);
 }
 
 } // namespace vd

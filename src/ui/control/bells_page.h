@@ -36,8 +36,8 @@ private:
     QWidget* m_frame;
     SettingsModel* m_settings;
     Actions m_actions;
-    QComboBox* m_choosers[3] {};
-    QAbstractButton* m_ringButtons[3] {};
+    QComboBox* m_choosers[BellKindCount] {};
+    QAbstractButton* m_ringButtons[BellKindCount] {};
 };
 
 } // namespace vd

@@ -73,6 +73,7 @@ FrmDorvanta::FrmDorvanta(Session& session, const FrmDorvantaOptions& options, QW
     connect(m_updateButton, &QAbstractButton::clicked, &m_session, [this] { m_session.checkForUpdate(); });
     // The digital board and its list editor, opened from the general settings page.
     auto* boards = new BoardWindows(m_ctx, this);
+    boards->setSchoolDay(m_session.schoolDay());
     connect(boards, &BoardWindows::windowCreated, this, &FrmDorvanta::registerSecondaryWindow);
     boards->connectButtons(m_boardButton, m_generalPage->listEditButtons());
     // Tab reads the window as it is laid out: header, left column, the page, the player strip, the status
@@ -141,9 +142,8 @@ void FrmDorvanta::startUp()
     for (PageFrame* p : m_pages)
         p->setVisible(p == page(Page::Giris));
     // 3. The melody choosers.
-    OgrenciYukle();
-    OgretmenYukle();
-    CikisYukle();
+    for (BellKind kind : AllBellKinds)
+        refillBell(kind);
     TorenYukle();
     AnonsYukle();
     // 5. Today's timetable.
@@ -190,15 +190,7 @@ void FrmDorvanta::buildBellsPage()
 namespace {
 MelodyLibrary bellLibrary(const DataFolder& folder, BellKind kind)
 {
-    switch (kind) {
-    case BellKind::Student:
-        return MelodyLibrary(folder.studentFolder());
-    case BellKind::Teacher:
-        return MelodyLibrary(folder.teacherFolder());
-    case BellKind::Exit:
-        break;
-    }
-    return MelodyLibrary(folder.exitFolder());
+    return MelodyLibrary(folder.path(bellKindInfo(kind).folder));
 }
 } // namespace
 
@@ -236,9 +228,8 @@ void FrmDorvanta::AnonsYukle()
 
 void FrmDorvanta::addBellMelody(BellKind kind)
 {
-    static const QString titles[] = { QStringLiteral("Öğrenci Zili için Melodi Seç"),
-        QStringLiteral("Öğretmen Zili için Melodi Seç"), QStringLiteral("Çıkış Zili için Melodi Seç") };
-    melody_chooser::add(this, bellLibrary(m_ctx.folder, kind), titles[int(kind)], [this, kind] { refillBell(kind); });
+    melody_chooser::add(this, bellLibrary(m_ctx.folder, kind),
+        bellKindInfo(kind).name + QStringLiteral(" için Melodi Seç"), [this, kind] { refillBell(kind); });
 }
 
 void FrmDorvanta::deleteBellMelody(BellKind kind)

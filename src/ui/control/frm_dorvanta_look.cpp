@@ -236,7 +236,7 @@ void FrmDorvanta::buildWindow()
         frame->setGeometry(toPx(QRect(2760, 720, 11890, 7570)));
         m_pages << frame;
     }
-    m_statusPage = new StatusPage(page(Page::Giris), m_status);
+    m_statusPage = new StatusPage(page(Page::Giris), m_session.schoolDay());
     m_generalPage = new GeneralSettingsPage(page(Page::GenelAyarlar), m_settings, m_ctx.folder);
     connect(m_generalPage, &GeneralSettingsPage::fontPicked, this, &FrmDorvanta::GosterimAyar);
 
@@ -465,7 +465,7 @@ void FrmDorvanta::createDisplayScreen()
     if (m_displayScreen)
         return;
     // An ordinary window without an owner; it lives hidden so the tick's texts always reach it.
-    m_displayScreen = new FrmDorvanta_TamEkran(m_status);
+    m_displayScreen = new FrmDorvanta_TamEkran(m_session.schoolDay());
     registerSecondaryWindow(m_displayScreen);
 }
 

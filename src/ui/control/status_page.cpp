@@ -2,6 +2,7 @@
 
 #include "core/status_texts.h"
 #include "core/twips.h"
+#include "session/school_day_view.h"
 #include "ui/common/gradient_band.h"
 #include "ui/common/page_frame.h"
 #include "ui/common/rule_line.h"
@@ -53,7 +54,7 @@ GradientBand* headingBand(
 
 } // namespace
 
-StatusPage::StatusPage(PageFrame* frame, StatusTexts* status)
+StatusPage::StatusPage(PageFrame* frame, const SchoolDayView* day)
     : QObject(frame)
     , m_frame(frame)
 {
@@ -114,42 +115,18 @@ StatusPage::StatusPage(PageFrame* frame, StatusTexts* status)
     std::sort(
         m_rules.begin(), m_rules.end(), [](RuleLine* a, RuleLine* b) { return a->objectName() < b->objectName(); });
 
-    const StatusTexts::Field fields[] = { StatusTexts::Clock, StatusTexts::Date, StatusTexts::Period,
-        StatusTexts::NextBellTime, StatusTexts::NextBellKind, StatusTexts::TimeLeft, StatusTexts::NowPlaying };
-    for (StatusTexts::Field f : fields)
-        show(f, status->text(f));
-    connect(status, &StatusTexts::changed, this, [this](StatusTexts::Field f, const QString& t) { show(f, t); });
+    show(*day);
+    connect(day, &SchoolDayView::changed, this, [this, day] { show(*day); });
 }
 
-void StatusPage::show(int field, const QString& text)
+void StatusPage::show(const SchoolDayView& day)
 {
-    QLabel* target = nullptr;
-    switch (field) {
-    case StatusTexts::Clock:
-        target = m_values[0];
-        break;
-    case StatusTexts::NextBellTime:
-        target = m_values[1];
-        break;
-    case StatusTexts::TimeLeft:
-        target = m_values[2];
-        break;
-    case StatusTexts::Period:
-        target = m_values[3];
-        break;
-    case StatusTexts::NextBellKind:
-        target = m_values[4];
-        break;
-    case StatusTexts::NowPlaying:
-        target = m_values[5];
-        break;
-    case StatusTexts::Date:
-        target = m_date;
-        break;
-    default:
-        return;
-    }
-    target->setText(text);
+    const std::pair<StatusTexts::Field, QLabel*> labels[] = { { StatusTexts::Clock, m_values[0] },
+        { StatusTexts::NextBellTime, m_values[1] }, { StatusTexts::TimeLeft, m_values[2] },
+        { StatusTexts::Period, m_values[3] }, { StatusTexts::NextBellKind, m_values[4] },
+        { StatusTexts::NowPlaying, m_values[5] }, { StatusTexts::Date, m_date } };
+    for (const auto& [field, label] : labels)
+        label->setText(day.text(field));
 }
 
 } // namespace vd

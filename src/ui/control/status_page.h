@@ -10,14 +10,14 @@ namespace vd {
 class GradientBand;
 class PageFrame;
 class RuleLine;
-class StatusTexts;
+class SchoolDayView;
 
 // The status page " Giriş" (FrameXp1): clock, date, current period, next bell, time left and the
-// now-playing line on a gradient background, kept current from the status texts the tick writes.
+// now-playing line on a gradient background, kept current from the school day's texts.
 class StatusPage : public QObject {
     Q_OBJECT
 public:
-    StatusPage(PageFrame* frame, StatusTexts* status);
+    StatusPage(PageFrame* frame, const SchoolDayView* day);
 
     GradientBand* background() const { return m_band1; } // dxBackground2
     QList<GradientBand*> headingBands() const { return m_headingBands; } // dxBackground3, 4, 5
@@ -28,7 +28,7 @@ public:
     RuleLine* rule(int n) const { return m_rules.value(n - 3); } // Line<n>, n in 3..8
 
 private:
-    void show(int field, const QString& text);
+    void show(const SchoolDayView& day);
 
     PageFrame* m_frame;
     GradientBand* m_band1 = nullptr;

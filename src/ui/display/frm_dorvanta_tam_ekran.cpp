@@ -2,6 +2,7 @@
 
 #include "core/status_texts.h"
 #include "core/twips.h"
+#include "session/school_day_view.h"
 #include "store/fields.h"
 #include "store/settings_model.h"
 #include "theme/colour_number.h"
@@ -46,7 +47,7 @@ QString shown(const QString& text)
 
 } // namespace
 
-FrmDorvanta_TamEkran::FrmDorvanta_TamEkran(StatusTexts* status, QWidget* parent)
+FrmDorvanta_TamEkran::FrmDorvanta_TamEkran(const SchoolDayView* day, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint)
     , m_heading(line(this, display_names::Label1, 12))
     , m_time(line(this, display_names::Label2, 20.25))
@@ -70,9 +71,20 @@ FrmDorvanta_TamEkran::FrmDorvanta_TamEkran(StatusTexts* status, QWidget* parent)
     updateToggleIcon();
     connect(m_toggle, &QToolButton::clicked, this, &FrmDorvanta_TamEkran::toggleFullScreen);
 
-    for (StatusTexts::Field f : { StatusTexts::DisplayHeading, StatusTexts::DisplayTime, StatusTexts::DisplayInfo })
-        showText(f, status->text(f));
-    connect(status, &StatusTexts::changed, this, [this](StatusTexts::Field f, const QString& t) { showText(f, t); });
+    const std::pair<StatusTexts::Field, QLabel*> lines[] = { { StatusTexts::DisplayHeading, m_heading },
+        { StatusTexts::DisplayTime, m_time }, { StatusTexts::DisplayInfo, m_info } };
+    for (const auto& [field, label] : lines)
+        showText(field, day->text(field));
+    // At each change of the school day a line whose text stays is left as it is (its fit is measured once).
+    connect(day, &SchoolDayView::changed, this, [this, day] {
+        const std::pair<StatusTexts::Field, QLabel*> lines[] = { { StatusTexts::DisplayHeading, m_heading },
+            { StatusTexts::DisplayTime, m_time }, { StatusTexts::DisplayInfo, m_info } };
+        for (const auto& [field, label] : lines) {
+            const QString text = day->text(field);
+            if (label->text() != shown(text))
+                showText(field, text);
+        }
+    });
     relayout();
 }
 

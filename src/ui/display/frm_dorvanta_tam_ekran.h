@@ -10,16 +10,16 @@ class QToolButton;
 namespace vd {
 
 class SettingsModel;
-class StatusTexts;
+class SchoolDayView;
 
 // The display screen "Tam Ekran": a small borderless window in the bottom-right corner of the screen
 // with the next bell, the time left and an information line in large type, switchable to the whole
 // screen. It has no taskbar entry and does not stay above other windows. The texts come from the
-// status texts the tick writes, shown or hidden; the look is taken from the settings when it opens.
+// school day's texts the tick writes, shown or hidden; the look is taken from the settings when it opens.
 class FrmDorvanta_TamEkran : public QWidget {
     Q_OBJECT
 public:
-    explicit FrmDorvanta_TamEkran(StatusTexts* status, QWidget* parent = nullptr);
+    explicit FrmDorvanta_TamEkran(const SchoolDayView* day, QWidget* parent = nullptr);
 
     // The open action: show the window and take the background, text colour and font name from
     // the settings as they stand (a colour text without a number is black; a blank font name keeps

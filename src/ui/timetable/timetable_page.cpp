@@ -2,6 +2,7 @@
 
 #include "core/twips.h"
 #include "export/day_copy.h"
+#include "export/day_sheet.h"
 #include "export/xls_writer.h"
 #include "os/os_shell.h"
 #include "schedule/day_table_model.h"
@@ -27,8 +28,6 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
-#include <QSqlDatabase>
-#include <QSqlError>
 #include <QStyleOptionHeader>
 #include <QTableView>
 
@@ -236,11 +235,8 @@ TimetablePage::TimetablePage(QWidget* frame, AppContext& ctx, Actions actions)
         [this](const QString& typed) { tell(timetable_names::TimeRefused, TimeEntry::refusedMessage(typed)); },
         Qt::QueuedConnection);
     connect(m_model, &DayTableModel::writeFailed, this, [this](const StoreError& error) {
-        if (m_pasting) {
-            if (!m_pasteError)
-                m_pasteError = error;
-            return;
-        }
+        if (m_pasting)
+            return; // the paste tells it as a whole
         if (m_ctx.storeHealth) {
             m_ctx.storeHealth->failed(StoreHealth::Target::Timetable, error);
             return;
@@ -324,17 +320,14 @@ QString TimetablePage::shownDayCaption() const
 
 CellGrid TimetablePage::gridTexts() const
 {
-    const int rows = m_shownDay < 0 ? 0 : m_model->rowCount();
-    CellGrid grid(rows + 1, GridColumns);
-    grid.setText(0, 0, QStringLiteral("#"));
-    for (int c = 0; c < DayTableModel::ColumnCount; ++c)
-        grid.setText(0, c + 1, DayTableModel::caption(c));
-    for (int r = 0; r < rows; ++r) {
-        grid.setText(r + 1, 0, QString::number(r + 1));
-        for (int c = 0; c < DayTableModel::ColumnCount; ++c)
-            grid.setText(r + 1, c + 1, m_model->cellText(r, c));
+    if (m_shownDay < 0) {
+        CellGrid none(1, GridColumns);
+        const CellGrid captions = day_sheet::gridOf(*m_model);
+        for (int c = 0; c < GridColumns; ++c)
+            none.setText(0, c, captions.text(0, c));
+        return none;
     }
-    return grid;
+    return day_sheet::gridOf(*m_model);
 }
 
 void TimetablePage::onCellEdited()
@@ -365,9 +358,9 @@ void TimetablePage::copyDay()
 {
     if (m_shownDay < 0)
         return;
-    QString error;
-    if (!DayCopy::save(m_ctx.folder.copyFile(), gridTexts(), &error)) {
-        tell(timetable_names::CopyFailed, error);
+    const Result copied = day_sheet::copy(*m_model, m_ctx.folder.copyFile());
+    if (!copied) {
+        tell(timetable_names::CopyFailed, copied.message());
         return;
     }
     m_paste->setVisible(true);
@@ -386,60 +379,15 @@ void TimetablePage::pasteDay()
     if (message_box::exec(ask) != QMessageBox::Yes)
         return;
 
-    QString error;
-    const std::optional<CellGrid> copy = DayCopy::load(m_ctx.folder.copyFile(), &error);
-    if (!copy) {
-        tell(timetable_names::PasteFailed, error);
-        return;
-    }
-    const int rows = m_model->rowCount() + 1;
-    if (copy->rowCount() != rows || copy->columnCount() != GridColumns) {
-        tell(timetable_names::PasteFailed,
-            QStringLiteral("Kopya dosyası bu günün çizelgesine uymuyor:\n%1 satır ve %2 sütun kopyalanmış, "
-                           "%3 günü %4 satır ve %5 sütun.\nHiçbir şey yapıştırılmadı.")
-                .arg(copy->rowCount())
-                .arg(copy->columnCount())
-                .arg(target)
-                .arg(rows)
-                .arg(GridColumns));
-        return;
-    }
-    // Every cell is checked before the first is written, so a damaged copy changes nothing.
-    for (int r = 1; r < copy->rowCount(); ++r)
-        for (int c = 2; c < copy->columnCount(); ++c)
-            if (!DayTableModel::acceptsText(c - 1, copy->text(r, c))) {
-                tell(timetable_names::PasteFailed,
-                    QStringLiteral("Kopya dosyası bozuk: %1. satırın \"%2\" hücresi geçersiz (\"%3\").\n"
-                                   "Hiçbir şey yapıştırılmadı.")
-                        .arg(r)
-                        .arg(DayTableModel::caption(c - 1), copy->text(r, c)));
-                return;
-            }
-
-    QSqlDatabase db = m_ctx.db->connection();
-    const bool inTransaction = db.transaction();
-    bool ok = true;
+    // The cells the paste writes are the paste's: a refused one is told once, below, not as an edit.
+    std::optional<StoreError> storeError;
     m_pasting = true;
-    m_pasteError.reset();
-    for (int r = 1; ok && r < copy->rowCount(); ++r)
-        for (int c = 2; ok && c < copy->columnCount(); ++c)
-            ok = m_model->setCellText(r - 1, c - 1, copy->text(r, c));
-    if (inTransaction && ok && !db.commit()) {
-        ok = false;
-        m_pasteError = StoreError::fromSql(db.lastError(), db.databaseName());
-    }
-    if (inTransaction && !ok)
-        db.rollback();
+    const Result pasted = day_sheet::paste(*m_model, *m_ctx.db, m_ctx.folder.copyFile(), target, &storeError);
     m_pasting = false;
-    if (!ok) {
-        m_model->select();
-        const StoreError error
-            = m_pasteError.value_or(StoreError { db.databaseName(), WriteProblem::Other, QString() });
-        if (m_ctx.storeHealth)
-            m_ctx.storeHealth->failed(StoreHealth::Target::Timetable, error, true);
-        tell(timetable_names::PasteFailed,
-            error.message(QStringLiteral("Yapıştırılan gün veritabanına yazılamadı"))
-                + QStringLiteral("\nHiçbir şey yapıştırılmadı."));
+    if (!pasted) {
+        if (storeError && m_ctx.storeHealth)
+            m_ctx.storeHealth->failed(StoreHealth::Target::Timetable, *storeError, true);
+        tell(timetable_names::PasteFailed, pasted.message());
         return;
     }
     // A paste onto today's table reloads today's bells, so they ring the pasted times; unlike an edit by hand it
@@ -451,36 +399,13 @@ void TimetablePage::exportDay()
 {
     if (m_shownDay < 0)
         return;
-    const CellGrid texts = gridTexts();
-    XlsWriter book;
-    book.setSheetName(shownDayCaption());
-    // The sheet leaves out the hidden key column: "#", then the timetable columns.
-    for (int r = 0; r < texts.rowCount(); ++r) {
-        for (int c = 0; c < texts.columnCount(); ++c) {
-            if (c == 1)
-                continue;
-            const int column = c == 0 ? 0 : c - 1;
-            const QString text = texts.text(r, c);
-            if (r == 0)
-                book.setCell(r, column, text, XlsWriter::Style::Header);
-            else if (c == 0)
-                book.setCell(r, column, r, XlsWriter::Style::Centred);
-            else if (DayTableModel::isCheckColumn(c - 1))
-                book.setCell(r, column, text == QLatin1String("1"), XlsWriter::Style::Centred);
-            else if (DayTableModel::isTimeColumn(c - 1))
-                book.setCell(r, column, text, XlsWriter::Style::Centred);
-            else
-                book.setCell(r, column, text);
-        }
-    }
-    book.setColumnWidth(0, toPx(ColumnTwips[0]));
-    for (int c = 2; c < GridColumns; ++c)
-        book.setColumnWidth(c - 1, toPx(ColumnTwips[c]));
-
+    QList<int> widths;
+    for (int twips : ColumnTwips)
+        widths << toPx(twips);
     const QString file = m_ctx.folder.workbookFile();
-    QString error;
-    if (!book.save(file, &error)) {
-        tell(timetable_names::ExportFailed, error);
+    const Result written = day_sheet::exportTo(*m_model, shownDayCaption(), widths, file);
+    if (!written) {
+        tell(timetable_names::ExportFailed, written.message());
         return;
     }
     if (!m_ctx.shell->openUrl(file))

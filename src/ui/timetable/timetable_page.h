@@ -81,7 +81,6 @@ private:
     QStringList m_specialNames;
     int m_shownDay = -1; // 0..6 the weekdays, 7.. the special days
     bool m_pasting = false;
-    std::optional<StoreError> m_pasteError; // the first refused cell of a paste
 };
 
 } // namespace vd
