@@ -1,9 +1,11 @@
 #include "remote/session_bridge.h"
 
+#include "core/bell_kind.h"
 #include "core/clock.h"
 #include "core/status_texts.h"
 #include "core/warning_list.h"
 #include "schedule/calendar.h"
+#include "schedule/day_loader.h"
 #include "schedule/scheduler.h"
 #include "schedule/today_schedule.h"
 #include "session/session.h"
@@ -19,14 +21,9 @@ SessionBridge::SessionBridge(Session& session, QObject* parent)
     : QObject(parent)
     , m_session(session)
 {
-    connect(session.soundLog(), &SoundLog::written, this, &SessionBridge::readLog);
-    readLog();
-}
-
-void SessionBridge::readLog()
-{
-    m_logDate = m_session.clock()->now().date();
-    m_logLines = m_session.bellLog().readDay(m_logDate);
+    auto invalidate = [this] { m_bellsValid = false; };
+    connect(session.soundLog(), &SoundLog::written, this, invalidate);
+    connect(session.dayLoader(), &DayLoader::loaded, this, invalidate);
 }
 
 namespace {
@@ -44,54 +41,40 @@ const CalendarEntry* todaysNoBellsEntry(const Calendar& calendar, const QDate& t
 DaySnapshot SessionBridge::snapshot() const
 {
     DaySnapshot s;
-    const StatusTexts* status = m_session.status();
+    const SchoolDayView* view = m_session.schoolDay();
     const QDateTime now = m_session.clock()->now();
-    s.date = status->text(StatusTexts::Date);
-    s.clock = status->text(StatusTexts::Clock);
+    s.date = view->text(StatusTexts::Date);
+    s.clock = view->text(StatusTexts::Clock);
     if (s.clock.isEmpty())
         s.clock = now.time().toString(QStringLiteral("HH:mm:ss"));
-    s.running = m_session.scheduler()->isRunning();
-    s.nextKind = status->text(StatusTexts::NextBellKind);
-    s.nextTime = status->text(StatusTexts::NextBellTime);
-    s.timeLeft = status->text(StatusTexts::TimeLeft);
-    s.period = status->text(StatusTexts::Period);
-    s.silentReason = m_session.today()->plan().silentText();
-    s.warnings = m_session.warnings()->lines();
-    s.nowPlaying = status->text(StatusTexts::NowPlaying);
+    s.running = view->isRunning();
+    s.nextKind = view->text(StatusTexts::NextBellKind);
+    s.nextTime = view->text(StatusTexts::NextBellTime);
+    s.timeLeft = view->text(StatusTexts::TimeLeft);
+    s.period = view->period();
+    s.silentReason = view->silentDayReason();
+    s.warnings = view->warnings();
+    s.nowPlaying = view->nowPlaying();
     if (const CalendarEntry* e = todaysNoBellsEntry(m_session.calendar(), now.date()))
         s.noBellsEntry = e->name;
 
-    const QList<QStringList> lines = m_logDate == now.date() ? m_logLines : QList<QStringList>();
-    const SlotArray& slots = m_session.today()->slots();
-    struct Due {
-        QTime at;
-        BellLog::Kind kind;
-    };
-    QList<Due> due;
-    if (!m_session.today()->plan().silent())
-        for (int i = 1; i < int(slots.size()); ++i) {
-            const ScheduleSlot& slot = slots[size_t(i)];
-            if (!slot.active)
-                continue;
-            for (const Due& d : { Due { slot.student, BellLog::Kind::StudentBell },
-                     Due { slot.teacher, BellLog::Kind::TeacherBell }, Due { slot.exit, BellLog::Kind::ExitBell } })
-                if (d.at.isValid())
-                    due << d;
-        }
-    std::stable_sort(due.begin(), due.end(), [](const Due& a, const Due& b) { return a.at < b.at; });
-    for (const Due& d : due) {
+    if (!m_bellsValid || m_bellsDate != now.date()) {
+        m_bells = view->todaysBells();
+        m_bellsValid = true;
+        m_bellsDate = now.date();
+    }
+    QList<SchoolDayView::DayBell> bells
+        = m_session.today()->plan().silent() ? QList<SchoolDayView::DayBell>() : m_bells;
+    std::stable_sort(bells.begin(), bells.end(), [](const auto& a, const auto& b) { return a.time < b.time; });
+    for (const SchoolDayView::DayBell& d : bells) {
         DaySnapshot::Bell b;
-        b.time = d.at.toString(QStringLiteral("HH:mm"));
-        b.kind = BellLog::kindText(d.kind);
-        const QString second = d.at.toString(QStringLiteral("HH:mm:ss"));
-        const QStringList* found = nullptr;
-        for (const QStringList& line : lines)
-            if (line.value(0) == second && line.value(2) == b.kind)
-                found = &line;
-        if (found) {
-            const bool failed = found->value(6) == BellLog::outcomeText(BellLog::Outcome::Failed);
-            b.outcome = failed ? QStringLiteral("çalmadı: %1").arg(found->value(7)) : found->value(6);
-        } else if (d.at < now.time()) {
+        b.time = d.time.toString(QStringLiteral("HH:mm"));
+        b.kind = bellKindInfo(d.kind).logName;
+        if (d.outcome) {
+            b.outcome = *d.outcome == BellLog::Outcome::Failed
+                ? QStringLiteral("%1: %2").arg(BellLog::outcomeText(*d.outcome), d.reason)
+                : BellLog::outcomeText(*d.outcome);
+        } else if (d.time < now.time()) {
             b.outcome = QStringLiteral("çalmadı: zil günlüğünde kaydı yok");
         } else {
             b.outcome = QStringLiteral("bekliyor");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "remote/day_snapshot.h"
+#include "session/school_day_view.h"
 
 #include <QDate>
 #include <QList>
@@ -11,7 +12,7 @@ namespace vd {
 
 class Session;
 
-// The one place the web view meets the session, on the session's thread: it copies the school day into a
+// The one place the web view meets the session, on the session's thread: it copies the school-day view into a
 // DaySnapshot and carries out a RemoteAction through the session's own rules (ring now, Başlat/Durdur, the
 // ceremony rows, the player's stop, a calendar entry), never the database directly.
 class SessionBridge : public QObject {
@@ -28,10 +29,12 @@ public:
     Outcome perform(RemoteAction action, const QString& argument);
 
 private:
-    void readLog();
     Session& m_session;
-    QList<QStringList> m_logLines; // today's bell log, read again after each line written
-    QDate m_logDate;
+    // Today's bells with their outcomes, read from the school-day view again only after a bell log line is
+    // written or the day is loaded anew (the view reads the bell log's file each time).
+    mutable QList<SchoolDayView::DayBell> m_bells;
+    mutable bool m_bellsValid = false;
+    mutable QDate m_bellsDate;
 };
 
 } // namespace vd

@@ -144,6 +144,7 @@ void TestSessionBridge::todaysBellsWithTheirOutcome()
     rang.scheduled = QDateTime(Thursday, QTime(8, 30));
     rang.started = rang.scheduled;
     rang.kind = BellLog::Kind::StudentBell;
+    rang.lesson = 1;
     rang.outcome = BellLog::Outcome::Rang;
     QVERIFY(school.session->bellLog().write(rang));
     BellLog::Entry failed = rang;
