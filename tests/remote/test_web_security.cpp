@@ -143,13 +143,14 @@ void TestWebSecurity::rule_data()
     QTest::newRow("TLS 1.0 and 1.1 refused, 1.2 served") << "old_tls" << true;
     QTest::newRow("a 1 MB body refused, the server still serving") << "big_body" << true;
     QTest::newRow("a form over 16 KB refused") << "body_over_16k" << true;
-    QTest::newRow("40 connections: at most 32 open, then serving") << "connections" << true;
+    QTest::newRow("40 connections: 32 open, 8 closed at once, then serving") << "connections" << true;
     QTest::newRow("path traversal and files by name: 404") << "traversal" << true;
     QTest::newRow("cookie flags, random id, security headers") << "headers_and_cookie" << true;
     QTest::newRow("after Çıkış the cookie no longer works") << "logout" << true;
     QTest::newRow("the refreshing data needs a login") << "status_json" << true;
     QTest::newRow("idle connection closed after 30 s") << "idle_closed" << true;
     QTest::newRow("a request trickled in never finished: closed after 20 s") << "trickled_request" << true;
+    QTest::newRow("a connection that never starts TLS: closed after 10 s") << "silent_connection" << true;
     // The control: with a valid token the same request does stop the bells.
     QTest::newRow("yonetici with a valid token stops the bells") << "admin_action" << false;
 }

@@ -197,10 +197,13 @@ def case_body_over_16k():
 def case_connections():
     held = []
     refused = 0
+    hanging = 0  # refused by never answering instead of closing: a slot or descriptor kept
     for _ in range(40):
         try:
             raw = socket.create_connection((HOST, PORT), timeout=3)
             held.append(context().wrap_socket(raw, server_hostname=HOST))
+        except socket.timeout:
+            hanging += 1
         except (ssl.SSLError, OSError):
             refused += 1
     accepted = len(held)
@@ -208,7 +211,9 @@ def case_connections():
         t.close()
     time.sleep(0.5)
     s, _, _, _ = Client().request("GET", "/giris")
-    done(accepted <= 32 and refused >= 8 and s == 200, f"accepted {accepted}, refused {refused}, then GET -> {s}")
+    # Exactly 32: fewer would mean a slot of an earlier connection (a failed handshake, a cut-off body) was kept.
+    done(accepted == 32 and refused == 8 and hanging == 0 and s == 200,
+         f"accepted {accepted}, refused (closed at once) {refused}, left hanging {hanging}, then GET -> {s}")
 
 
 def case_idle_closed():
@@ -221,6 +226,18 @@ def case_idle_closed():
         got = b""
     waited = time.time() - start
     done(got == b"" and 28 <= waited <= 36, f"closed after {waited:.1f} s")
+
+
+def case_silent_connection():
+    # A connection that never starts its handshake is closed after 10 s.
+    raw = socket.create_connection((HOST, PORT), timeout=20)
+    start = time.time()
+    try:
+        got = raw.recv(1)
+    except OSError:
+        got = b""
+    waited = time.time() - start
+    done(got == b"" and 8 <= waited <= 13, f"closed after {waited:.1f} s")
 
 
 def case_trickled_request():
