@@ -15,15 +15,15 @@
 #include "sound/sound_log.h"
 #include "store/settings_model.h"
 
+#include <QFileInfo>
+
 namespace vd {
 
 SessionBridge::SessionBridge(Session& session, QObject* parent)
     : QObject(parent)
     , m_session(session)
 {
-    auto invalidate = [this] { m_bellsValid = false; };
-    connect(session.soundLog(), &SoundLog::written, this, invalidate);
-    connect(session.dayLoader(), &DayLoader::loaded, this, invalidate);
+    connect(session.dayLoader(), &DayLoader::loaded, this, [this] { m_bellsValid = false; });
 }
 
 namespace {
@@ -58,10 +58,14 @@ DaySnapshot SessionBridge::snapshot() const
     if (const CalendarEntry* e = todaysNoBellsEntry(m_session.calendar(), now.date()))
         s.noBellsEntry = e->name;
 
-    if (!m_bellsValid || m_bellsDate != now.date()) {
+    // The bell log's file of today as it stands: a new line (from this program or an earlier start) changes it.
+    const QFileInfo logFile(m_session.bellLog().fileFor(now.date()));
+    const QPair<qint64, QDateTime> logStamp { logFile.exists() ? logFile.size() : -1, logFile.lastModified() };
+    if (!m_bellsValid || m_bellsDate != now.date() || m_logStamp != logStamp) {
         m_bells = view->todaysBells();
         m_bellsValid = true;
         m_bellsDate = now.date();
+        m_logStamp = logStamp;
     }
     QList<SchoolDayView::DayBell> bells
         = m_session.today()->plan().silent() ? QList<SchoolDayView::DayBell>() : m_bells;

@@ -4,8 +4,10 @@
 #include "session/school_day_view.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QList>
 #include <QObject>
+#include <QPair>
 #include <QStringList>
 
 namespace vd {
@@ -30,11 +32,12 @@ public:
 
 private:
     Session& m_session;
-    // Today's bells with their outcomes, read from the school-day view again only after a bell log line is
-    // written or the day is loaded anew (the view reads the bell log's file each time).
+    // Today's bells with their outcomes, read from the school-day view again only when the bell log's file of
+    // today has changed or the day is loaded anew (the view reads the whole file each time).
     mutable QList<SchoolDayView::DayBell> m_bells;
     mutable bool m_bellsValid = false;
     mutable QDate m_bellsDate;
+    mutable QPair<qint64, QDateTime> m_logStamp;
 };
 
 } // namespace vd

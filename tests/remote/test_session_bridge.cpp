@@ -152,8 +152,10 @@ void TestSessionBridge::todaysBellsWithTheirOutcome()
     failed.kind = BellLog::Kind::TeacherBell;
     failed.outcome = BellLog::Outcome::Failed;
     failed.reason = QStringLiteral("ses çıkışı yok");
-    QVERIFY(school.session->bellLog().write(failed));
     SessionBridge bridge(*school.session);
+    QCOMPARE(bridge.snapshot().bells.value(1).outcome, QStringLiteral("çalmadı: zil günlüğünde kaydı yok"));
+    // A line written while the web view runs is in the next copy.
+    QVERIFY(school.session->bellLog().write(failed));
     const DaySnapshot day = bridge.snapshot();
     QCOMPARE(day.bells.size(), 4);
     const QStringList expected { QStringLiteral("08:30 Öğrenci zili çaldı"),
