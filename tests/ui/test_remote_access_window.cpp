@@ -152,10 +152,22 @@ void TestRemoteAccessWindow::firstTickAsksThePasswordTwiceThenServes()
     QTest::qWait(100); // the layout takes the new texts and the code
     window->grab().save(shots + QStringLiteral("/uzaktan-erisim.png"));
 
+    // Another port while it runs: served there at once, no longer on the old one, and kept.
+    const quint16 other = freePort();
+    window->portBox()->setValue(other);
+    Q_EMIT window->portBox()->editingFinished();
+    QVERIFY(remote.isRunning());
+    QCOMPARE(remote.port(), other);
+    QVERIFY(portOpen(other));
+    QVERIFY(!portOpen(port));
+    QCOMPARE(remote.settings().port(), int(other));
+    QVERIFY(window->addressLabel()->text().isEmpty()
+        || window->addressLabel()->text().contains(QStringLiteral(":%1").arg(other)));
+
     // Unticked: the server stops at once and stays off at the next start.
     window->enableBox()->click();
     QVERIFY(!remote.isRunning());
-    QVERIFY(!portOpen(port));
+    QVERIFY(!portOpen(other));
     QVERIFY(!remote.settings().enabled());
 }
 
