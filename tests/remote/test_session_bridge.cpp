@@ -12,6 +12,7 @@
 #include "sound/bell_log.h"
 
 #include <QTest>
+#include <QTime>
 #include <memory>
 
 using namespace vd;
@@ -167,6 +168,13 @@ void TestSessionBridge::todaysBellsWithTheirOutcome()
         seen << QStringLiteral("%1 %2 %3").arg(b.time, b.kind, b.outcome);
     QCOMPARE(seen, expected);
     QVERIFY(day.running);
+
+    // The timetable edited and today loaded again: the next copy has the new bells.
+    QVERIFY(school.data.exec(QStringLiteral("UPDATE PERSEMBE SET OGRENCI = '11:15' WHERE ID = 2")));
+    school.session->Yukle();
+    QVERIFY(test::waitFor(
+        [&] { return school.session->today()->slots()[2].time(BellKind::Student) == QTime(11, 15); }, 3000));
+    QCOMPARE(bridge.snapshot().bells.value(3).time, QStringLiteral("11:15"));
 }
 
 void TestSessionBridge::textsFromOutsideAreEscaped()
