@@ -1,9 +1,11 @@
-// The board's cost to the rest of the program. For each phase named in VD_BENCH_PHASES (default
-// "pictures,plain,web,video"), after VD_BENCH_SETTLE seconds (20) and over VD_BENCH_SECONDS (60), it prints the
-// control window's tick lateness, the CPU share of the program and of the web engine's helper processes, and
-// their resident memory (and its sum):
+// The board's cost to the rest of the program. "lists" prints how long the board and the list editor take to open
+// with lists of 3 and of 10,000 lines, and the editor's CPU while its grid is scrolled with the wheel. For each other
+// phase named in VD_BENCH_PHASES (default "lists,pictures,plain,web,video"), after VD_BENCH_SETTLE seconds (20) and
+// over VD_BENCH_SECONDS (60), it prints the control window's tick lateness, the CPU share of the program and of the web
+// engine's helper processes, and their resident memory (and its sum):
 //  pictures: picture mode, RESIM_HIZI 1, SLAYT_HIZI 900, a folder of large pictures;
-//  plain: HIZI 300, no web page, no pictures;  web: a local web page;  video: VD_BENCH_VIDEO, the left lists off.
+//  plain: HIZI 300, no web page, no pictures;  web: a local web page;  video: VD_BENCH_VIDEO, the left lists off,
+//  followed (under X) by the same clip in gst-launch-1.0's playbin with ximagesink, the figure to compare with.
 // VD_BENCH_SOAK_MINUTES adds a long run with the fastest timers (HIZI 1, SLAYT_HIZI 1, RESIM_HIZI 1), slides for
 // the first half and the web page for the second, and prints the memory every minute and its growth.
 // Run it with the test services; for real window sizes under Xvfb with a window manager (openbox), DISPLAY set
@@ -14,6 +16,7 @@
 #include "store/settings_model.h"
 #include "test_data.h"
 #include "ui/board/board_windows.h"
+#include "ui/board/frm_dorvanta_menu.h"
 #include "ui/board/frm_dorvanta_pano.h"
 #include "ui/board/web_engine_setup.h"
 #include "ui/control/frm_dorvanta.h"
@@ -23,13 +26,17 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QScreen>
+#include <QTableView>
 #include <QTest>
 #include <QTime>
+#include <QUrl>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cstdio>
 #include <numeric>
@@ -236,8 +243,9 @@ int main(int argc, char* argv[])
         s.setText(QStringLiteral("SINAV_SAAT2"), QStringLiteral("09:30"));
         s.setText(QStringLiteral("MESAJ_METNI"), QStringLiteral("Okulumuza hoş geldiniz. Yarın veli toplantısı var. "));
         watchTicks(window, 3).print("control window alone (3 s)");
-        const QStringList phases = qEnvironmentVariable("VD_BENCH_PHASES", QStringLiteral("pictures,plain,web,video"))
-                                       .split(u',', Qt::SkipEmptyParts);
+        const QStringList phases
+            = qEnvironmentVariable("VD_BENCH_PHASES", QStringLiteral("lists,pictures,plain,web,video"))
+                  .split(u',', Qt::SkipEmptyParts);
         const int settle
             = qEnvironmentVariableIsSet("VD_BENCH_SETTLE") ? qEnvironmentVariableIntValue("VD_BENCH_SETTLE") : 20;
         std::printf("each phase: %d s to settle, then %d s measured\n", settle, seconds);
@@ -286,6 +294,62 @@ int main(int argc, char* argv[])
                    "<p>Veli toplantısı Cuma 14:00</p></body></html>");
         html.close();
 
+        // Opening with the lists as a school has them (3 lines each) and with 10,000 lines in each of the four.
+        if (phases.contains(QStringLiteral("lists"))) {
+            s.setFlag(QStringLiteral("SLAYT"), false);
+            auto timeOpening = [&](const char* what) {
+                QElapsedTimer opening;
+                opening.start();
+                FrmDorvanta_Pano* board = openBoard(window);
+                const qint64 ms = opening.elapsed();
+                std::printf("opening the board with %s took %lld ms\n", what, ms);
+                if (board) {
+                    board->close();
+                    QTest::qWait(300);
+                }
+            };
+            // The list editor of list 1: its opening, then 10 s of wheel turns (20 a second) over its grid.
+            auto editorScroll = [&](const char* what) {
+                auto* windows = window.findChild<BoardWindows*>();
+                QElapsedTimer opening;
+                opening.start();
+                windows->openListEditor(1);
+                FrmDorvanta_Menu* editor = windows->listEditor();
+                const qint64 ms = opening.elapsed();
+                auto* grid = editor ? editor->findChild<QTableView*>() : nullptr;
+                if (!grid) {
+                    std::printf("no list editor\n");
+                    return;
+                }
+                QTest::qWait(500);
+                const double cpu0 = cpuSeconds(self);
+                QElapsedTimer wall;
+                wall.start();
+                for (int turn = 0; turn < 200; ++turn) {
+                    const QPoint at = grid->viewport()->rect().center();
+                    QWheelEvent wheel(at, grid->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                        Qt::NoModifier, Qt::NoScrollPhase, false);
+                    QCoreApplication::sendEvent(grid->viewport(), &wheel);
+                    waitMs(50);
+                }
+                std::printf("list editor with %s: opened in %lld ms; scrolling 20 wheel turns a second: CPU %.2f %% of "
+                            "a core (row %d at the top)\n",
+                    what, ms, 100.0 * (cpuSeconds(self) - cpu0) / (wall.elapsed() / 1000.0), grid->rowAt(0));
+                editor->close();
+                QTest::qWait(300);
+            };
+            timeOpening("lists of 3 lines");
+            editorScroll("3 lines");
+            for (int t = 0; t < 4; ++t)
+                td.exec(QStringLiteral("INSERT INTO %1 (ALAN) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+                                       "FROM n WHERE i < 9997) SELECT 'Satır ' || i FROM n")
+                            .arg(QLatin1String(tables[t])));
+            timeOpening("lists of 10,000 lines");
+            editorScroll("10,000 lines");
+            for (int t = 0; t < 4; ++t)
+                td.exec(QStringLiteral("DELETE FROM %1 WHERE ALAN LIKE 'Satır %'").arg(QLatin1String(tables[t])));
+            s.setFlag(QStringLiteral("SLAYT"), true);
+        }
         if (phases.contains(QStringLiteral("pictures"))) {
             FrmDorvanta_Pano* board = open("board-pictures");
             if (!board) {
@@ -326,6 +390,34 @@ int main(int argc, char* argv[])
             FrmDorvanta_Pano* board = open("board-video");
             measure("board open, HIZI 300, video");
             close(board);
+            // The same clip in GStreamer's own player on the same display, as the figure to compare with (the
+            // clip must last longer than the settling and the measured time).
+            if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+                QProcess gst;
+                gst.start(QStringLiteral("gst-launch-1.0"),
+                    { QStringLiteral("-q"), QStringLiteral("playbin"),
+                        QStringLiteral("uri=") + QUrl::fromLocalFile(QFileInfo(video).absoluteFilePath()).toString(),
+                        QStringLiteral("video-sink=ximagesink"), QStringLiteral("mute=true") });
+                if (gst.waitForStarted(5000)) {
+                    waitMs(settle * 1000);
+                    const pid_t pid = pid_t(gst.processId());
+                    const double cpu0 = cpuSeconds(pid);
+                    QElapsedTimer wall;
+                    wall.start();
+                    waitMs(seconds * 1000);
+                    const bool running = gst.state() == QProcess::Running;
+                    std::printf("reference: gst-launch-1.0 playbin (same clip) video-sink=ximagesink%s\n"
+                                "  CPU %.2f %% of a core; RSS %ld MB\n",
+                        running ? "" : " (ended before the measured time was over)",
+                        100.0 * (cpuSeconds(pid) - cpu0) / (wall.elapsed() / 1000.0), rssKb(pid) / 1024);
+                    gst.terminate();
+                    if (!gst.waitForFinished(3000))
+                        gst.kill();
+                    gst.waitForFinished(3000);
+                } else {
+                    std::printf("reference: gst-launch-1.0 could not be started\n");
+                }
+            }
             s.setFlag(QStringLiteral("VIDEO"), false);
             s.setFlag(QStringLiteral("MENU1"), true);
             s.setFlag(QStringLiteral("MENU2"), true);

@@ -4,7 +4,14 @@
 # widget module. Run by ./test; prints each offending line.
 set -uo pipefail
 cd "$(dirname "$0")/.."
-logic="core store schedule sound board theme update export os session remote"
+# Every folder of src/ but the windows (ui) and the program (app) is core or logic: a new subsystem folder is
+# checked from its first file on, without being listed here.
+logic=""
+for dir in src/*/; do
+  d=$(basename "$dir")
+  case "$d" in ui | app) ;; *) logic="$logic $d" ;; esac
+done
+others=$(echo "$logic" | tr ' ' '\n' | grep -vx -e '' -e core | paste -sd '|')
 # Headers of Qt Widgets and of the widget-based modules (the modules' names and their class headers).
 widgets='QtWidgets|QtWebEngineWidgets|QtMultimediaWidgets|QtOpenGLWidgets|QWidget|QApplication|QMainWindow|QDialog|QMessageBox|QLabel|QAbstractButton|QPushButton|QToolButton|QCheckBox|QRadioButton|QComboBox|QLineEdit|QTextEdit|QPlainTextEdit|QSpinBox|QSlider|QAbstractSlider|QScrollBar|QScrollArea|QFrame|QGroupBox|QTabWidget|QTabBar|QStackedWidget|QTableView|QTableWidget|QTreeView|QListView|QListWidget|QHeaderView|QAbstractItemView|QStyledItemDelegate|QItemDelegate|QStyle|QStyleOption|QStylePainter|QStyleFactory|QFileDialog|QColorDialog|QFontDialog|QInputDialog|QProgressBar|QMenu|QMenuBar|QToolBar|QStatusBar|QSplitter|QLayout|QBoxLayout|QHBoxLayout|QVBoxLayout|QGridLayout|QFormLayout|QStackedLayout|QSizePolicy|QGraphicsView|QGraphicsScene|QGraphicsItem|QGraphicsOpacityEffect|QGraphicsEffect|QVideoWidget|QWebEngineView|QDesktopWidget|QShortcut|QAction|QCompleter|QSystemTrayIcon|QToolTip|QWhatsThis|QRubberBand|QDateEdit|QTimeEdit|QDateTimeEdit|QCalendarWidget'
 fail=0
@@ -24,8 +31,8 @@ for d in $logic; do
   fi
 done
 # core builds on Qt Core alone.
-if grep -rnE '#[[:space:]]*include[[:space:]]*"(store|schedule|sound|board|theme|update|export|os|session|remote)/' src/core >/dev/null; then
-  grep -rnE '#[[:space:]]*include[[:space:]]*"(store|schedule|sound|board|theme|update|export|os|session|remote)/' src/core |
+if grep -rnE "#[[:space:]]*include[[:space:]]*\"(${others})/" src/core >/dev/null; then
+  grep -rnE "#[[:space:]]*include[[:space:]]*\"(${others})/" src/core |
     sed 's/^/layer check: /; s/$/: core includes a logic header/'
   fail=1
 fi

@@ -21,14 +21,33 @@ AppOptions AppOptions::parse(const QStringList& arguments)
                 o.installDir = arguments[++i];
         } else if (a == QLatin1String("--service")) {
             o.service = true;
-        } else if (a == QLatin1String("--version")) {
+        } else if (a == QLatin1String("--version") || a == QLatin1String("-v")) {
             o.showVersion = true;
+        } else if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
+            o.showHelp = true;
         } else {
             o.error = QStringLiteral("Bilinmeyen seçenek: %1").arg(a);
             return o;
         }
     }
     return o;
+}
+
+QString AppOptions::usage()
+{
+    return QStringLiteral("Kullanım: VenrokDorvanta [SEÇENEK]\n"
+                          "  --data-dir KLASÖR        verileri KLASÖR içinde tutar\n"
+                          "  --install-data [KLASÖR]  veri klasörünü kurar (KLASÖR verilmezse varsayılan yere);\n"
+                          "                           var olan hiçbir dosyanın üzerine yazmaz\n"
+                          "  --service                pencere ve ekran olmadan çalışır (ziller, uzaktan erişim)\n"
+                          "  -h, --help               bu yardımı gösterir\n"
+                          "  -v, --version            sürümü gösterir\n");
+}
+
+QString AppOptions::versionText()
+{
+    return QStringLiteral("VenrokDorvanta %1\n%2\n")
+        .arg(QStringLiteral(VD_PACKAGE_VERSION), QString::fromUtf8(VD_VERSION_TEXT));
 }
 
 } // namespace vd

@@ -3,6 +3,7 @@
 #include "app/install_data.h"
 #include "app/service_run.h"
 #include "app/start_checks.h"
+#include "app/start_trace.h"
 #include "app/turkish_translator.h"
 #include "core/data_folder.h"
 #include "os/termination_signals.h"
@@ -22,6 +23,7 @@
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 #ifdef Q_OS_UNIX
 #include <unistd.h>
@@ -70,6 +72,7 @@ void showLater(QWidget* parent, const QString& name, const QString& text)
 
 int main(int argc, char* argv[])
 {
+    vd::start_trace::mark("main");
     vd::prepareWebEngine();
     // The GStreamer backend: the FFmpeg one of Qt 6.4 hangs on missing files and crashes without a sound device.
     if (!qEnvironmentVariableIsSet("QT_MEDIA_BACKEND"))
@@ -79,12 +82,16 @@ int main(int argc, char* argv[])
         arguments << QString::fromLocal8Bit(argv[i]);
     const vd::AppOptions options = vd::AppOptions::parse(arguments);
     if (!options.error.isEmpty()) {
-        std::fprintf(stderr, "%s\nKullanım: VenrokDorvanta [--data-dir KLASÖR] [--install-data [KLASÖR]] [--service]\n",
-            options.error.toUtf8().constData());
+        std::fprintf(
+            stderr, "%s\n%s", options.error.toUtf8().constData(), vd::AppOptions::usage().toUtf8().constData());
         return 64;
     }
+    if (options.showHelp) {
+        std::printf("%s", vd::AppOptions::usage().toUtf8().constData());
+        return 0;
+    }
     if (options.showVersion) {
-        std::printf("VenrokDorvanta %s\n", VD_VERSION_TEXT);
+        std::printf("%s", vd::AppOptions::versionText().toUtf8().constData());
         return 0;
     }
     if (options.installData) {
@@ -113,6 +120,7 @@ int main(int argc, char* argv[])
 
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    vd::start_trace::mark("application");
     QApplication::setApplicationName(QStringLiteral("VenrokDorvanta"));
     // The installed theme icon where there is one, else the same drawing carried in the program.
     QApplication::setWindowIcon(
@@ -151,6 +159,7 @@ int main(int argc, char* argv[])
         vd::StartChecks checks(folder, ui);
         if (!checks.run(QDate::currentDate()))
             return checks.exitCode();
+        vd::start_trace::mark("start checks");
         if (!checks.backupError().isEmpty())
             std::fprintf(stderr, "%s\n", checks.backupError().toUtf8().constData());
 
@@ -166,7 +175,16 @@ int main(int argc, char* argv[])
         sessionOptions.folder = folder;
         sessionOptions.storeProblem = checks.startProblem();
         vd::Session session(sessionOptions);
+        vd::start_trace::mark("session");
+        if (vd::start_trace::enabled()) {
+            auto first = std::make_shared<QMetaObject::Connection>();
+            *first = QObject::connect(&session, &vd::Session::tickApplied, [first] {
+                vd::start_trace::mark("first tick");
+                QObject::disconnect(*first);
+            });
+        }
         auto* window = new vd::FrmDorvanta(session);
+        vd::start_trace::mark("window built");
         // The web view, when it is switched on; its window is opened from the general settings page.
         vd::RemoteAccess remote(session);
         QString remoteProblem;
@@ -174,6 +192,7 @@ int main(int argc, char* argv[])
             std::fprintf(stderr, "Uzaktan erişim başlatılamadı: %s\n", remoteProblem.toUtf8().constData());
         vd::RemoteAccessWindow::installButton(*window, remote);
         window->show();
+        vd::start_trace::markWhenMapped(window);
         if (!checks.startWarning().isEmpty()) {
             // Told once the bells run, without holding them up.
             std::fprintf(stderr, "%s\n", checks.startWarning().toUtf8().constData());

@@ -69,16 +69,32 @@ QByteArray Autostart::entryText(const QString& programPath, const QString& dataR
     QString exec = execArgument(QFileInfo(programPath).absoluteFilePath());
     if (DataFolder(dataRoot).root() != DataFolder(DataFolder::platformDefault()).root())
         exec += QStringLiteral(" --data-dir ") + execArgument(QDir::cleanPath(QDir(dataRoot).absolutePath()));
+    // TryExec: once the program is removed, the desktop skips the entry instead of failing to start it. The
+    // key is a plain string: only the file's string escapes apply.
+    QString tryExec;
+    for (const QChar c : QFileInfo(programPath).absoluteFilePath()) {
+        if (c == u'\\')
+            tryExec += QStringLiteral("\\\\");
+        else if (c == u'\n')
+            tryExec += QStringLiteral("\\n");
+        else if (c == u'\t')
+            tryExec += QStringLiteral("\\t");
+        else if (c == u'\r')
+            tryExec += QStringLiteral("\\r");
+        else
+            tryExec += c;
+    }
     const QString text = QStringLiteral("[Desktop Entry]\n"
                                         "Type=Application\n"
                                         "Name=%1\n"
                                         "Comment=%2\n"
-                                        "Exec=%3\n"
-                                        "Icon=%4\n"
+                                        "TryExec=%3\n"
+                                        "Exec=%4\n"
+                                        "Icon=%5\n"
                                         "Terminal=false\n"
                                         "Categories=Education;\n"
                                         "X-GNOME-Autostart-enabled=true\n")
-                             .arg(EntryName, EntryComment, exec, EntryIcon);
+                             .arg(EntryName, EntryComment, tryExec, exec, EntryIcon);
     return text.toUtf8();
 }
 

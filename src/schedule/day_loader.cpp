@@ -1,5 +1,7 @@
 #include "schedule/day_loader.h"
 
+#include "core/logging.h"
+
 #include "core/clock.h"
 #include "store/database.h"
 
@@ -44,6 +46,10 @@ void DayLoader::setFailing(bool failing, const QString& error)
     if (failing == m_failing)
         return;
     m_failing = failing;
+    if (failing)
+        qCInfo(lcSchedule) << "today's timetable could not be read:" << error;
+    else
+        qCInfo(lcSchedule) << "today's timetable can be read again";
     Q_EMIT failingChanged(failing);
 }
 
@@ -62,6 +68,7 @@ bool DayLoader::load(const QDate& date)
     }
     m_wanted.reset();
     setFailing(false, QString());
+    qCInfo(lcSchedule) << "loaded" << date.toString(Qt::ISODate) << "from" << m_today->table();
     Q_EMIT loaded(date);
     return true;
 }

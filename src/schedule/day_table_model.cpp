@@ -1,5 +1,6 @@
 #include "schedule/day_table_model.h"
 
+#include "core/bell_kind.h"
 #include "schedule/time_entry.h"
 #include "store/schema.h"
 
@@ -32,19 +33,16 @@ QString DayTableModel::caption(int column)
     case Active:
         return QStringLiteral("Aktif");
     case Student:
-        return QStringLiteral("Öğrenci");
     case Teacher:
-        return QStringLiteral("Öğretmen");
     case Exit:
-        return QStringLiteral("Çıkış");
+        // The bell kinds' columns, in the kinds' order.
+        return bellKindInfo(BellKind(column - Student)).columnName;
     case Music:
         return QStringLiteral("Tenefüste Müzik");
     case StudentMessage:
-        return QStringLiteral("Öğrenci Mesajı");
     case TeacherMessage:
-        return QStringLiteral("Öğretmen Mesajı");
     case ExitMessage:
-        return QStringLiteral("Çıkış Mesajı");
+        return bellKindInfo(BellKind(column - StudentMessage)).columnName + QStringLiteral(" Mesajı");
     default:
         return {};
     }

@@ -12,7 +12,7 @@ namespace vd {
 class DayTableModel : public QSqlTableModel {
     Q_OBJECT
 public:
-    // The fields of a day table, in their order.
+    // The fields of a day table, in their order (the bell kinds' times and messages in BellKind's order).
     enum Column {
         Key,
         Active,

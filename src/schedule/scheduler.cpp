@@ -1,5 +1,7 @@
 #include "schedule/scheduler.h"
 
+#include "core/logging.h"
+
 #include "core/clock.h"
 #include "core/status_texts.h"
 
@@ -81,6 +83,7 @@ void Scheduler::start()
         return;
     m_running = true;
     arm();
+    qCInfo(lcSchedule) << "bells started";
     Q_EMIT runningChanged(true);
 }
 
@@ -92,8 +95,10 @@ void Scheduler::stop()
     m_ringTimer.stop();
     Q_EMIT titleChanged(StoppedTitle);
     m_status->setText(StatusTexts::NextBellTime, StoppedText);
-    if (was)
+    if (was) {
+        qCInfo(lcSchedule) << "bells stopped";
         Q_EMIT runningChanged(false);
+    }
 }
 
 } // namespace vd

@@ -1,6 +1,7 @@
 #include "session/session.h"
 
 #include "core/clock.h"
+#include "core/logging.h"
 #include "core/status_texts.h"
 #include "core/warning_list.h"
 #include "os/clock_sync.h"
@@ -8,6 +9,7 @@
 #include "schedule/bell_check.h"
 #include "schedule/bell_watch.h"
 #include "schedule/calendar.h"
+#include "schedule/calendar_editor.h"
 #include "schedule/day_loader.h"
 #include "schedule/scheduler.h"
 #include "schedule/tick_runner.h"
@@ -40,7 +42,6 @@
 #include <QPointer>
 #include <QProcess>
 #include <QTimer>
-#include <cstdio>
 
 namespace vd {
 
@@ -111,6 +112,7 @@ Session::Session(const SessionOptions& options, QObject* parent)
     m_calendar = std::make_unique<Calendar>();
     Calendar::ensureTables(*m_db);
     m_calendar->load(*m_db);
+    m_calendarEditor = std::make_unique<CalendarEditor>(*m_db, *m_calendar);
     m_sound = std::make_unique<SoundState>();
     m_ctx.sound = m_sound.get();
     m_ctx.db = m_db.get();
@@ -123,8 +125,10 @@ Session::Session(const SessionOptions& options, QObject* parent)
     m_ctx.storeHealth = m_storeHealth;
     if (!options.storeProblem.isEmpty())
         m_storeHealth->setStartProblem(options.storeProblem);
-    connect(m_settings, &SettingsModel::storeFailed, m_storeHealth,
-        [this](const StoreError& e) { m_storeHealth->failed(StoreHealth::Target::Settings, e); });
+    connect(m_settings, &SettingsModel::storeFailed, m_storeHealth, [this](const StoreError& e) {
+        qCInfo(lcStore).noquote() << "settings not stored:" << e.file << e.reason();
+        m_storeHealth->failed(StoreHealth::Target::Settings, e);
+    });
     connect(m_settings, &SettingsModel::stored, m_storeHealth,
         [this] { m_storeHealth->succeeded(StoreHealth::Target::Settings); });
 
@@ -189,7 +193,7 @@ void Session::backupIfNewDay()
         return;
     }
     m_backupError = backups.lastError();
-    std::fprintf(stderr, "%s\n", m_backupError.toUtf8().constData());
+    qCWarning(lcStore).noquote() << m_backupError;
 }
 
 void Session::wireWarnings()
@@ -204,6 +208,8 @@ void Session::wireWarnings()
     // A bell that rang nothing is named until the next bell rings.
     connect(m_soundLog, &SoundLog::written, this, [this](const BellLog::Entry& e, bool stored) {
         m_warnings->set(WarningList::BellLogWrite, stored ? QString() : m_bellLog->lastError());
+        qCInfo(lcSound).noquote() << BellLog::kindText(e.kind) << e.lesson << e.file << BellLog::outcomeText(e.outcome)
+                                  << e.reason;
         if (!BellLog::bellOf(e.kind))
             return;
         if (e.outcome != BellLog::Outcome::Failed) {
@@ -227,6 +233,7 @@ void Session::wireWarnings()
     });
     m_clockSync->start();
     connect(m_serialLine, &QtSerialLine::lost, this, [this] {
+        qCInfo(lcSound).noquote() << "amplifier port lost:" << m_relay->device();
         m_warnings->set(WarningList::Relay, QStringLiteral("Anfi bağlantısı koptu: %1").arg(m_relay->device()));
         Q_EMIT relayStateChanged();
     });
@@ -366,6 +373,9 @@ void Session::onTick()
     const TickResult r = m_tickRunner->tick(m_ctx.clock->now(), settings);
     m_schoolDay->applyTick(r);
 
+    for (const DueBell& bell : r.dueBells)
+        qCInfo(lcSession).noquote() << "due:" << bellKindInfo(bell.kind).name << "row" << bell.slot
+                                    << bell.second.toString(Qt::ISODate);
     if (r.breakMusic)
         m_sound->breakMusic = *r.breakMusic;
     m_status->setText(StatusTexts::Period, r.period);
@@ -423,6 +433,7 @@ void Session::setAmplifierAutomatic(bool on)
 
 void Session::shutdownFailed(const QString& reason)
 {
+    qCInfo(lcOs).noquote() << "shutdown refused:" << reason;
     Q_EMIT shutdownRefused(reason);
     // The box opens after the tick has finished, so no tick runs inside it.
     QTimer::singleShot(0, this, [this, reason] {
@@ -438,17 +449,31 @@ bool Session::ITCReady() const
 
 void Session::checkForUpdate()
 {
-    if (m_transfer)
-        return; // a check is running; its waits let this click through
+    if (m_transfer) {
+        cancelUpdate(); // a check is running; its waits let this click through
+        return;
+    }
+    qCInfo(lcUpdate) << "update check";
     // Read at each check, so an edited VenrokDorvanta.ini counts without a restart.
     m_transfer = std::make_unique<FtpTransfer>(FtpAccount::fromInstallation(*m_installation));
+    connect(m_transfer.get(), &Transfer::progress, this, &Session::updateProgress);
     DeferredEndUi ui(m_ui);
     UpdateCheck check(m_ctx.folder, *m_transfer, *m_ctx.shell, ui);
     check.configure(*m_installation);
+    m_updateCheck = &check;
+    Q_EMIT updateRunningChanged(true);
     check.run();
+    m_updateCheck = nullptr;
     m_transfer.reset();
+    Q_EMIT updateRunningChanged(false);
     if (ui.endRequested && m_ui)
         m_ui->endProgram();
+}
+
+void Session::cancelUpdate()
+{
+    if (m_updateCheck)
+        m_updateCheck->cancel();
 }
 
 QString Session::exitNote()

@@ -20,6 +20,7 @@ class BellLog;
 class BellPlayer;
 class BellWatch;
 class Calendar;
+class CalendarEditor;
 class ClockSync;
 class DayLoader;
 class SoundLog;
@@ -42,6 +43,7 @@ class StoreHealth;
 class TickRunner;
 class TodaySchedule;
 class Transfer;
+class UpdateCheck;
 struct SoundState;
 
 // Services a session uses from outside; any left empty gets the real one.
@@ -89,6 +91,8 @@ public:
     AmplifierRelay& relay() const { return *m_relay; }
     // The school's holidays and special days; today's table is chosen through it.
     Calendar& calendar() const { return *m_calendar; }
+    // The calendar window's edits (each checked and stored, with its reason when refused).
+    CalendarEditor& calendarEditor() const { return *m_calendarEditor; }
     // Whether edits are being kept: every store of the settings record and of a timetable cell reports here.
     StoreHealth* storeHealth() const { return m_storeHealth; }
 
@@ -136,7 +140,10 @@ public:
     bool instantInfo() const { return m_instantInfo; }
 
     // "Yeni Sürüm varmı?": the update check on the installation's server, its boxes on the window.
+    // While a check runs, a second press cancels it: its transfer stops at once and what arrived is deleted.
     void checkForUpdate();
+    void cancelUpdate();
+    bool updateRunning() const { return m_updateCheck != nullptr; }
     // True while the update server's transfer component has no request in progress.
     bool ITCReady() const;
 
@@ -154,6 +161,8 @@ Q_SIGNALS:
     void tickApplied(); // after each tick has written its texts (tests and benches wait on it)
     void shutdownRefused(const QString& reason); // the shutdown command failed; the user is told
     void relayStateChanged(); // the relay's port opened, closed or went away
+    void updateRunningChanged(bool running); // an update check began or ended ("İptal" while it runs)
+    void updateProgress(qint64 received); // bytes of the running download so far
 
 private:
     void wireScheduler();
@@ -172,6 +181,7 @@ private:
     Scheduler* m_scheduler = nullptr;
     std::unique_ptr<TodaySchedule> m_today;
     std::unique_ptr<Calendar> m_calendar;
+    std::unique_ptr<CalendarEditor> m_calendarEditor;
     std::unique_ptr<SoundState> m_sound;
     std::unique_ptr<BellPlayer> m_bellPlayer;
     std::unique_ptr<TickRunner> m_tickRunner;
@@ -184,6 +194,7 @@ private:
     AmplifierAutomation* m_amplifier = nullptr;
     std::function<QString()> m_relayChoice;
     std::unique_ptr<Transfer> m_transfer; // only while an update check runs
+    UpdateCheck* m_updateCheck = nullptr; // the running one, for its cancel
     WarningList* m_warnings = nullptr;
     std::unique_ptr<BellLog> m_bellLog;
     SoundLog* m_soundLog = nullptr;

@@ -1,5 +1,6 @@
 #include "sound/bell_player.h"
 
+#include "core/logging.h"
 #include "core/status_texts.h"
 #include "sound/generated_tone.h"
 #include "sound/media_player.h"
@@ -151,6 +152,7 @@ bool BellPlayer::startStage(Stage stage, const QString& reason)
     }
     m_stage = stage;
     m_playing = address;
+    qCInfo(lcSound).noquote() << bellKindInfo(m_kind).name << "falls back to" << address << reason;
     if (m_log)
         m_log->replaced(address,
             stage == Stage::DefaultTone ? BellLog::Outcome::FallbackDefault : BellLog::Outcome::GeneratedTone, reason);

@@ -29,7 +29,7 @@ Ceremony::Ceremony(const DataFolder& folder, SettingsModel* settings, MediaPlaye
     , m_stopScheduler(std::move(stopScheduler))
     , m_random(std::random_device {}())
 {
-    // The rules follow the field, so they hold whichever of the boxes bound to it was clicked.
+    // The rules follow the field, so they hold whichever of the controls bound to it was used.
     connect(m_settings, &SettingsModel::changed, this, &Ceremony::applyOptionRules);
 }
 
@@ -131,7 +131,10 @@ void Ceremony::playNextMusic()
 void Ceremony::applyOptionRules(const QString& field)
 {
     // Each rule reacts to its own box changing, also when another rule changed it: "Bitince Başlat" and
-    // "Tümünü Çal" are never both ticked, and "Karışık Çal" only together with "Tümünü Çal".
+    // "Tümünü Çal" are never both ticked, and "Karışık Çal" only together with "Tümünü Çal". The music row's
+    // "Bitince Başlat" shows the announcement row's box too; a click on that one runs no music rule.
+    if (field == ReplayField && m_settings->isEcho())
+        return;
     if (field == ReplayField) {
         if (m_settings->flag(ReplayField)) {
             m_settings->setFlag(PlayAllField, false);

@@ -139,11 +139,6 @@ void QtMediaPlayer::setMuted(bool muted)
     m_audio->setMuted(muted);
 }
 
-void QtMediaPlayer::setVideoOutput(QObject* output)
-{
-    m_player->setVideoOutput(output);
-}
-
 qint64 QtMediaPlayer::position() const
 {
     return m_player->position();

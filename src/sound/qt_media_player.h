@@ -32,7 +32,6 @@ public:
     QString statusText() const override { return m_status; }
     QString errorText() const override { return m_error; }
 
-    void setVideoOutput(QObject* output); // the board shows its video on this
     QMediaPlayer* backend() const { return m_player; }
     qint64 position() const override;
     qint64 duration() const override;

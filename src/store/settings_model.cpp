@@ -8,6 +8,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <utility>
 
 namespace vd {
 
@@ -148,11 +149,33 @@ void SettingsModel::setText(const QString& field, const QString& value)
     if (m_values.value(field) == v)
         return;
     m_values.insert(field, v);
+    const QString twin = twinOf(field);
+    if (!twin.isEmpty())
+        m_values.insert(twin, v);
     if (m_db)
         m_unsaved = true;
+    // A handler may edit another field while it hears of this one: each edit tells its own echo.
+    const bool outer = std::exchange(m_echo, false);
     Q_EMIT changed(field);
-    if (field != MusicVolumeView && field != MusicRestartView)
-        scheduleStore();
+    if (!twin.isEmpty()) {
+        m_echo = true;
+        Q_EMIT changed(twin);
+    }
+    m_echo = outer;
+    scheduleStore();
+}
+
+QString SettingsModel::twinOf(const QString& field)
+{
+    if (field == MusicVolumeView)
+        return field::ANONS_SES;
+    if (field == field::ANONS_SES)
+        return MusicVolumeView;
+    if (field == MusicRestartView)
+        return field::ANONS_BASLAT;
+    if (field == field::ANONS_BASLAT)
+        return MusicRestartView;
+    return {};
 }
 
 void SettingsModel::setFlag(const QString& field, bool value)

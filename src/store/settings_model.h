@@ -30,11 +30,13 @@ public:
     StoreError lastStoreError() const { return m_storeError; }
 
     // The music row's volume box (Text8) and "Bitince Başlat" (Check10) are second views of ANONS_SES and
-    // ANONS_BASLAT. Each time the record loads they take the stored value; after that each keeps its own
-    // value, and the music follows the music row while the announcement follows its own row. They are never
-    // stored: the file always holds the announcement row's value.
+    // ANONS_BASLAT: one setting each, shown in two boxes. An edit in either is the field's value at once, is
+    // stored, and is told to the other box (changed() of the twin). The views keep names of their own so that
+    // the music row's option rules can tell a click on the music row's box from an echo of the other row's.
     static inline const QString MusicVolumeView = QStringLiteral("ANONS_SES/Text8");
     static inline const QString MusicRestartView = QStringLiteral("ANONS_BASLAT/Check10");
+    // True while changed() tells the second box of an edit made in the first one.
+    bool isEcho() const { return m_echo; }
 
     QStringList fields() const; // the stored fields
     bool hasField(const QString& field) const { return m_values.contains(field); }
@@ -53,6 +55,7 @@ Q_SIGNALS:
     void storeFailed(const vd::StoreError& error);
 
 private:
+    static QString twinOf(const QString& field); // the other box's name of a field shown twice, else empty
     QHash<QString, QString> m_values; // yes/no fields hold "1" or "0"
     QHash<QString, bool> m_isFlag;
     Database* m_db = nullptr;
@@ -60,6 +63,7 @@ private:
     QString m_error;
     StoreError m_storeError;
     bool m_unsaved = false;
+    bool m_echo = false;
 };
 
 } // namespace vd

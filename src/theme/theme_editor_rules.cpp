@@ -1,9 +1,7 @@
 #include "theme/theme_editor_rules.h"
 
+#include "core/board_clock_text.h"
 #include "theme/theme_row.h"
-
-#include <QLocale>
-#include <QRegularExpression>
 
 namespace vd::theme_editor {
 
@@ -28,14 +26,6 @@ Visibility visibilityFor(const QString& name)
     return v;
 }
 
-static QString systemTimeText(const QTime& time)
-{
-    // The locale's long time format without its time-zone part.
-    QString format = QLocale().timeFormat(QLocale::LongFormat);
-    format.remove(QRegularExpression(QStringLiteral("\\s*t+")));
-    return QLocale().toString(time, format.trimmed());
-}
-
 QString band1SampleText(const QString& name, const SampleSources& s)
 {
     if (name == theme::GeneralTheme)
@@ -43,9 +33,7 @@ QString band1SampleText(const QString& name, const SampleSources& s)
     if (name == QStringLiteral("Pano Logo"))
         return s.institutionName.trimmed();
     if (name == QStringLiteral("Pano Saat"))
-        return (QLocale().toString(s.now.date(), QStringLiteral("dd MMMM yyyy dddd")) + QStringLiteral("  ")
-            + systemTimeText(s.now.time()))
-            .trimmed();
+        return (boardDateText(s.now.date()) + QStringLiteral("  ") + boardClockText(s.now.time())).trimmed();
     if (name == QStringLiteral("Pano Kayan Yazı"))
         return s.scrollingMessage.trimmed();
     if (name == QStringLiteral("Pano Zil Durumu"))

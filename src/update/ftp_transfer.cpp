@@ -2,11 +2,20 @@
 
 #include "update/installation_settings.h"
 
+#include <QElapsedTimer>
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
 #include <QUrl>
 #include <curl/curl.h>
+#include <functional>
 #include <mutex>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace vd {
 
@@ -36,12 +45,16 @@ struct Request {
     QString folder; // absolute or relative to the login folder
     QString remote;
     QString local;
+    Transfer::Limits limits;
 };
 
-Transfer::Outcome failure(int error, const QString& description)
+Transfer::Outcome failure(int error, const QString& description, Transfer::Cause cause = Transfer::Cause::None)
 {
-    return { error, description };
+    return { error, description, cause };
 }
+
+// VB's "Disk full", in the style of the check's other local failures.
+constexpr int DiskFullError = 61;
 
 // Turkish descriptions of what can go wrong; the number shown is libcurl's, except for the one case the
 // operator is told to check the connection.
@@ -115,14 +128,153 @@ void globalInit()
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+// The file a download is written to: created new beside the target under a name of its own (exclusively,
+// never through a link), renamed over the target when complete, removed otherwise.
+class PartFile {
+public:
+    explicit PartFile(const QString& target)
+        : m_target(target)
+    {
+    }
+    ~PartFile() { discard(); }
+
+    bool open()
+    {
+        const QFileInfo info(m_target);
+        for (int attempt = 0; attempt < 16 && !isOpen(); ++attempt) {
+            m_path = info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".part-")
+                + QString::number(QRandomGenerator::global()->generate64(), 36);
+#ifdef Q_OS_UNIX
+            m_fd = ::open(
+                QFile::encodeName(m_path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+            if (m_fd < 0 && errno != EEXIST)
+                break;
+#else
+            m_file.setFileName(m_path);
+            if (!m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered) && m_file.exists())
+                continue;
+            if (!m_file.isOpen())
+                break;
+#endif
+        }
+        if (!isOpen())
+            m_path.clear();
+        return isOpen();
+    }
+
+    // False when the disk took not all of it; diskFull() then says whether it was full.
+    bool write(const char* data, qint64 n)
+    {
+#ifdef Q_OS_UNIX
+        while (n > 0) {
+            const ssize_t w = ::write(m_fd, data, size_t(n));
+            if (w < 0 && errno == EINTR)
+                continue;
+            if (w <= 0) {
+                m_diskFull = w < 0 && (errno == ENOSPC || errno == EDQUOT);
+                return false;
+            }
+            data += w;
+            n -= w;
+        }
+        return true;
+#else
+        if (m_file.write(data, n) == n)
+            return true;
+        m_diskFull = m_file.error() == QFileDevice::ResourceError;
+        return false;
+#endif
+    }
+
+    // Every byte on the disk, then the file under the target's name (a link there is replaced, not followed).
+    bool commit()
+    {
+#ifdef Q_OS_UNIX
+        const bool synced = ::fsync(m_fd) == 0;
+        if (!synced)
+            m_diskFull = errno == ENOSPC || errno == EDQUOT;
+        const bool closed = ::close(m_fd) == 0;
+        m_fd = -1;
+        if (!synced || !closed
+            || ::rename(QFile::encodeName(m_path).constData(), QFile::encodeName(m_target).constData()) != 0)
+            return false;
+#else
+        m_file.close();
+        QFile::remove(m_target);
+        if (!QFile::rename(m_path, m_target))
+            return false;
+#endif
+        m_path.clear();
+        return true;
+    }
+
+    void discard()
+    {
+#ifdef Q_OS_UNIX
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
+        if (!m_path.isEmpty())
+            ::unlink(QFile::encodeName(m_path).constData());
+#else
+        m_file.close();
+        if (!m_path.isEmpty())
+            QFile::remove(m_path);
+#endif
+        m_path.clear();
+    }
+
+    bool diskFull() const
+    {
+        return m_diskFull;
+    }
+
+private:
+#ifdef Q_OS_UNIX
+    bool isOpen() const
+    {
+        return m_fd >= 0;
+    }
+    int m_fd = -1;
+#else
+    bool isOpen() const
+    {
+        return m_file.isOpen();
+    }
+    QFile m_file;
+#endif
+    QString m_target;
+    QString m_path;
+    bool m_diskFull = false;
+};
+
+// What the write callback knows of the running download.
+struct Sink {
+    PartFile* file = nullptr;
+    qint64 maxBytes = 0;
+    qint64 received = 0;
+    bool tooBig = false;
+    const std::atomic_bool* cancel = nullptr;
+};
+
 size_t writeToFile(char* data, size_t size, size_t count, void* target)
 {
-    auto* file = static_cast<QSaveFile*>(target);
+    auto* sink = static_cast<Sink*>(target);
     const qint64 n = qint64(size * count);
-    return file->write(data, n) == n ? size_t(n) : 0;
+    if (sink->cancel->load())
+        return 0;
+    // A server that sends more than the file may have is stopped here, whatever size it told.
+    if (sink->maxBytes > 0 && sink->received + n > sink->maxBytes) {
+        sink->tooBig = true;
+        return 0;
+    }
+    if (!sink->file->write(data, n))
+        return 0;
+    sink->received += n;
+    return size_t(n);
 }
 
-int progress(void* cancel, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+int cancelRequested(void* cancel, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 {
     return static_cast<std::atomic_bool*>(cancel)->load() ? 1 : 0;
 }
@@ -138,11 +290,14 @@ public:
     {
         globalInit();
         m_curl = curl_easy_init();
+        m_multi = curl_multi_init();
     }
     ~Worker() override
     {
         if (m_curl)
             curl_easy_cleanup(m_curl);
+        if (m_multi)
+            curl_multi_cleanup(m_multi);
     }
 
     Outcome run(const Request& request)
@@ -186,17 +341,24 @@ public:
         curl_easy_setopt(m_curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
         curl_easy_setopt(m_curl, CURLOPT_LOW_SPEED_TIME, long(m_account.stallSeconds));
         curl_easy_setopt(m_curl, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(m_curl, CURLOPT_XFERINFOFUNCTION, &progress);
+        curl_easy_setopt(m_curl, CURLOPT_XFERINFOFUNCTION, &cancelRequested);
         curl_easy_setopt(m_curl, CURLOPT_XFERINFODATA, m_cancel.get());
+        // libcurl refuses a file the server says is larger before asking for it; the write callback stops one
+        // that turns out larger than it said.
+        curl_easy_setopt(m_curl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(qMax<qint64>(0, request.limits.maxBytes)));
+        curl_easy_setopt(m_curl, CURLOPT_TIMEOUT, long(qMax(0, request.limits.timeoutSeconds)));
 
-        QSaveFile file(request.local);
+        PartFile file(request.local);
+        Sink sink;
+        sink.file = &file;
+        sink.maxBytes = request.limits.maxBytes;
+        sink.cancel = m_cancel.get();
         if (request.download) {
-            // Unbuffered: a full disk shows at write(), which the commit of Qt 6.4 would not notice.
-            if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            if (!file.open())
                 return failure(CURLE_WRITE_ERROR, QStringLiteral("İndirilen dosya yazılamadı."));
             curl_easy_setopt(m_curl, CURLOPT_NOBODY, 0L);
             curl_easy_setopt(m_curl, CURLOPT_WRITEFUNCTION, &writeToFile);
-            curl_easy_setopt(m_curl, CURLOPT_WRITEDATA, &file);
+            curl_easy_setopt(m_curl, CURLOPT_WRITEDATA, &sink);
         } else {
             // Only log in and change the folder.
             curl_easy_setopt(m_curl, CURLOPT_NOBODY, 1L);
@@ -204,24 +366,109 @@ public:
             curl_easy_setopt(m_curl, CURLOPT_WRITEDATA, nullptr);
         }
 
-        const CURLcode code = curl_easy_perform(m_curl);
-        curl_easy_setopt(m_curl, CURLOPT_WRITEDATA, nullptr); // the file object ends with this request
+        QElapsedTimer clock;
+        clock.start();
+        const CURLcode code = perform(sink);
+        curl_easy_setopt(m_curl, CURLOPT_WRITEDATA, nullptr); // the sink ends with this request
         curl_off_t connectTime = 0;
         curl_easy_getinfo(m_curl, CURLINFO_CONNECT_TIME_T, &connectTime);
+        curl_off_t remoteSize = -1;
+        curl_easy_getinfo(m_curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &remoteSize);
+
         Outcome outcome = describe(code, connectTime > 0);
+        if (m_cancel->load()) {
+            outcome = failure(CURLE_ABORTED_BY_CALLBACK, QStringLiteral("Aktarım iptal edildi; alınanlar silindi."),
+                Cause::Cancelled);
+        } else if (code == CURLE_FILESIZE_EXCEEDED || sink.tooBig) {
+            outcome = failure(CURLE_FILESIZE_EXCEEDED,
+                QStringLiteral("Sunucudaki dosya (%1) izin verilenden büyük (en çok %2 bayt); aktarım durduruldu.")
+                    .arg(request.remote)
+                    .arg(request.limits.maxBytes),
+                Cause::TooBig);
+        } else if (file.diskFull()) {
+            outcome = failure(DiskFullError,
+                QStringLiteral("Disk dolu: %1 yazılamadı; alınanlar silindi.").arg(QFileInfo(request.local).fileName()),
+                Cause::DiskFull);
+        } else if (code == CURLE_OPERATION_TIMEDOUT && request.limits.timeoutSeconds > 0 && connectTime > 0
+            && clock.elapsed() >= qint64(request.limits.timeoutSeconds) * 1000 - 500) {
+            // The overall limit, not a stall: the server sends, only too slowly.
+            outcome = failure(code,
+                QStringLiteral("Sunucu çok yavaş: %1 %2 saniyede indirilemedi; aktarım durduruldu.")
+                    .arg(request.download ? request.remote : QStringLiteral("istek"))
+                    .arg(request.limits.timeoutSeconds),
+                Cause::TooSlow);
+        }
+        outcome.remoteSize = remoteSize;
         if (request.download) {
-            if (outcome.ok() && !file.commit())
-                outcome = failure(CURLE_WRITE_ERROR, QStringLiteral("İndirilen dosya yazılamadı."));
-            else if (!outcome.ok())
-                file.cancelWriting(); // the temporary file goes; nothing partial is left
+            if (outcome.ok() && !file.commit()) {
+                outcome = file.diskFull() ? failure(DiskFullError,
+                              QStringLiteral("Disk dolu: %1 yazılamadı; alınanlar silindi.")
+                                  .arg(QFileInfo(request.local).fileName()),
+                              Cause::DiskFull)
+                                          : failure(CURLE_WRITE_ERROR, QStringLiteral("İndirilen dosya yazılamadı."));
+            }
+            file.discard(); // nothing partial is left
         }
         return outcome;
+    }
+
+    void setProgressReport(std::function<void(qint64)> report)
+    {
+        m_report = std::move(report);
+    }
+
+private:
+    // The request on the multi interface, so that a cancel is seen within a tenth of a second even while the
+    // server sends nothing; the easy handle keeps the connection for the next request.
+    CURLcode perform(const Sink& sink)
+    {
+        if (!m_multi)
+            return curl_easy_perform(m_curl);
+        if (curl_multi_add_handle(m_multi, m_curl) != CURLM_OK)
+            return CURLE_FAILED_INIT;
+        CURLcode result = CURLE_OK;
+        QElapsedTimer sinceReport;
+        sinceReport.start();
+        qint64 reported = -1;
+        for (;;) {
+            int running = 0;
+            if (curl_multi_perform(m_multi, &running) != CURLM_OK) {
+                result = CURLE_FAILED_INIT;
+                break;
+            }
+            bool done = false;
+            int left = 0;
+            while (CURLMsg* message = curl_multi_info_read(m_multi, &left)) {
+                if (message->msg == CURLMSG_DONE && message->easy_handle == m_curl) {
+                    result = message->data.result;
+                    done = true;
+                }
+            }
+            if (done)
+                break;
+            if (m_cancel->load()) {
+                result = CURLE_ABORTED_BY_CALLBACK;
+                break;
+            }
+            if (m_report && sink.received != reported && sinceReport.elapsed() >= 200) {
+                reported = sink.received;
+                sinceReport.restart();
+                m_report(reported);
+            }
+            curl_multi_poll(m_multi, nullptr, 0, 100, nullptr);
+        }
+        curl_multi_remove_handle(m_multi, m_curl);
+        if (m_report && sink.received != reported)
+            m_report(sink.received);
+        return result;
     }
 
 private:
     FtpAccount m_account;
     std::shared_ptr<std::atomic_bool> m_cancel;
     CURL* m_curl = nullptr;
+    CURLM* m_multi = nullptr;
+    std::function<void(qint64)> m_report;
 };
 
 FtpTransfer::FtpTransfer(const FtpAccount& account, QObject* parent)
@@ -229,6 +476,11 @@ FtpTransfer::FtpTransfer(const FtpAccount& account, QObject* parent)
     , m_cancel(std::make_shared<std::atomic_bool>(false))
 {
     m_worker = new Worker(account, m_cancel);
+    // From the worker's thread; the queued call is dropped should this object be gone by then.
+    m_worker->setProgressReport([this](qint64 received) {
+        QMetaObject::invokeMethod(
+            this, [this, received] { Q_EMIT progress(received); }, Qt::QueuedConnection);
+    });
     m_worker->moveToThread(&m_thread);
     m_thread.setObjectName(QStringLiteral("FtpTransfer"));
     m_thread.start();
@@ -272,6 +524,8 @@ void FtpTransfer::execute(const QString& command)
     if (!request.download)
         m_folder = request.folder;
 
+    request.limits = m_limits;
+    m_cancel->store(false);
     m_busy = true;
     Worker* worker = m_worker;
     QMetaObject::invokeMethod(
@@ -282,6 +536,12 @@ void FtpTransfer::execute(const QString& command)
                 this, [this, outcome] { finish(outcome); }, Qt::QueuedConnection);
         },
         Qt::QueuedConnection);
+}
+
+void FtpTransfer::cancel()
+{
+    if (m_busy)
+        m_cancel->store(true);
 }
 
 void FtpTransfer::finish(const Outcome& outcome)

@@ -30,7 +30,8 @@ struct FtpAccount {
 // The transfer component on libcurl. Each request runs on a worker thread of its own and reports back by a
 // queued call, so the window's event loop (and with it the scheduler) keeps running. One easy handle serves
 // every request, so libcurl keeps the connection of the first request for the following ones.
-// A download is written to a temporary file beside the target and renamed only when it is complete.
+// A download is written to a new file beside the target (created exclusively, never through a link) and
+// renamed over the target only when it is complete; a failed, cancelled or bounded one leaves nothing.
 class FtpTransfer : public Transfer {
     Q_OBJECT
 public:
@@ -40,6 +41,8 @@ public:
     void execute(const QString& command) override;
     bool isReady() const override { return !m_busy; }
     Outcome lastOutcome() const override { return m_last; }
+    void setLimits(const Limits& limits) override { m_limits = limits; }
+    void cancel() override;
 
     QString currentFolder() const { return m_folder; }
 
@@ -53,6 +56,7 @@ private:
     QString m_folder = QStringLiteral("/");
     bool m_busy = false;
     Outcome m_last;
+    Limits m_limits;
 };
 
 } // namespace vd

@@ -4,6 +4,8 @@
 #include "core/windows1254.h"
 #include "os/os_shell.h"
 #include "update/installation_settings.h"
+#include "update/private_folder.h"
+#include "update/release_manifest.h"
 #include "update/transfer.h"
 #include "update/update_ui.h"
 
@@ -12,6 +14,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QStorageInfo>
 #include <sodium.h>
 
 #ifdef Q_OS_UNIX
@@ -32,11 +35,16 @@ constexpr int FileAccessError = 75;
 constexpr int BadFile = 52;
 constexpr int PastEndOfFile = 62;
 constexpr int CannotStart = 53;
+constexpr int DiskFull = 61;
+// Room left on the disk beyond the release itself.
+constexpr qint64 DiskMargin = 16 * 1024 * 1024;
 
 constexpr int NotAVersionFile = 321;
 
+} // namespace
+
 // Restores the normal pointer however the check ends.
-class BusyPointer {
+class UpdateCheck::BusyPointer {
 public:
     explicit BusyPointer(UpdateUi& ui)
         : m_ui(ui)
@@ -55,10 +63,9 @@ private:
     UpdateUi& m_ui;
     bool m_on = true;
 };
-} // namespace
 
-UpdateCheck::UpdateCheck(
-    const DataFolder& folder, Transfer& transfer, OsShell& shell, UpdateUi& ui, const QString& versionText)
+UpdateCheck::UpdateCheck(const DataFolder& folder, Transfer& transfer, OsShell& shell, UpdateUi& ui,
+    const QString& versionText, qint64 releaseNumber)
     : m_folder(folder)
     , m_transfer(transfer)
     , m_shell(shell)
@@ -66,7 +73,24 @@ UpdateCheck::UpdateCheck(
     , m_version(versionText)
     , m_program(QCoreApplication::applicationFilePath())
     , m_publicKey(builtInPublicKey())
+    , m_release(releaseNumber)
 {
+}
+
+UpdateCheck::~UpdateCheck() = default;
+
+void UpdateCheck::setTimeouts(int releaseSeconds, int versionSeconds)
+{
+    m_releaseTimeout = releaseSeconds > 0 ? releaseSeconds : DefaultReleaseTimeoutSeconds;
+    m_versionTimeout = versionSeconds > 0 ? versionSeconds : DefaultVersionTimeoutSeconds;
+}
+
+void UpdateCheck::cancel()
+{
+    if (!m_running)
+        return;
+    m_cancelled = true;
+    m_transfer.cancel();
 }
 
 void UpdateCheck::configure(const InstallationSettings& settings)
@@ -76,6 +100,8 @@ void UpdateCheck::configure(const InstallationSettings& settings)
     const QString key = settings.value(QStringLiteral("Update/PublicKey")).trimmed();
     // A key that is set but unreadable verifies nothing rather than falling back.
     m_publicKey = key.isEmpty() ? builtInPublicKey() : parsePublicKey(key);
+    setTimeouts(settings.value(QStringLiteral("Update/TimeoutSeconds")).trimmed().toInt(),
+        settings.value(QStringLiteral("Update/VersionTimeoutSeconds")).trimmed().toInt());
 }
 
 QByteArray UpdateCheck::parsePublicKey(const QString& text)
@@ -143,68 +169,49 @@ bool UpdateCheck::installedByPackage(const QString& file, const QString& package
     return false;
 }
 
-bool UpdateCheck::canReplace(const QString& programFile)
+UpdateCheck::Replaceable UpdateCheck::replaceability(const QString& programFile, const QString& packageRecord)
 {
     const QFileInfo file(programFile);
+    const QString folder = file.absolutePath();
+    // A file of an installed package is the package manager's, whoever could write it.
+    if (installedByPackage(file.absoluteFilePath(), packageRecord))
+        return Replaceable::PackageOwned;
     if (!file.isFile())
-        return false;
+        return Replaceable::FileNotWritable;
 #ifdef Q_OS_UNIX
     // The rights of the effective user, the one the updater runs as; root passes these checks.
     const auto allowed = [](const QString& path, int mode) {
         return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), mode, AT_EACCESS) == 0;
     };
-    const QString folder = file.absolutePath();
-    if (!allowed(file.absoluteFilePath(), W_OK) || !allowed(folder, W_OK | X_OK))
-        return false;
+    if (!allowed(folder, W_OK | X_OK))
+        return Replaceable::FolderNotWritable;
+    if (!allowed(file.absoluteFilePath(), W_OK))
+        return Replaceable::FileNotWritable;
     // In a folder with the sticky bit only the file's owner (or root) may rename over it.
     struct stat folderStat { };
     struct stat fileStat { };
     if (::stat(QFile::encodeName(folder).constData(), &folderStat) != 0
         || ::stat(QFile::encodeName(file.absoluteFilePath()).constData(), &fileStat) != 0)
-        return false;
+        return Replaceable::FileNotWritable;
     if ((folderStat.st_mode & S_ISVTX) && ::geteuid() != 0 && fileStat.st_uid != ::geteuid())
-        return false;
+        return Replaceable::FileNotWritable;
 #else
-    if (!file.isWritable() || !QFileInfo(file.absolutePath()).isWritable())
-        return false;
+    if (!QFileInfo(folder).isWritable())
+        return Replaceable::FolderNotWritable;
+    if (!file.isWritable())
+        return Replaceable::FileNotWritable;
 #endif
-    // A file of an installed package is the package manager's, whoever could write it.
-    return !installedByPackage(file.absoluteFilePath());
-}
-
-UpdateCheck::Verification UpdateCheck::verification(
-    const QString& file, const QString& signatureFile, const QByteArray& publicKey)
-{
-    if (sodium_init() < 0 || publicKey.size() != crypto_sign_PUBLICKEYBYTES)
-        return Verification::NoKey;
-    QFile release(file);
-    if (!release.open(QIODevice::ReadOnly) || release.size() <= 0)
-        return Verification::NoRelease;
-    QFile sig(signatureFile);
-    if (!sig.open(QIODevice::ReadOnly))
-        return Verification::NoSignature;
-    const QByteArray signature = sig.read(crypto_sign_BYTES + 1);
-    if (signature.size() != crypto_sign_BYTES)
-        return Verification::NoSignature;
-    const qint64 size = release.size();
-    const uchar* data = release.map(0, size);
-    QByteArray content;
-    if (!data) {
-        content = release.readAll();
-        if (content.size() != size)
-            return Verification::NoRelease;
-        data = reinterpret_cast<const uchar*>(content.constData());
-    }
-    return crypto_sign_verify_detached(reinterpret_cast<const unsigned char*>(signature.constData()), data,
-               static_cast<unsigned long long>(size), reinterpret_cast<const unsigned char*>(publicKey.constData()))
-            == 0
-        ? Verification::Genuine
-        : Verification::WrongKey;
+    return Replaceable::Yes;
 }
 
 namespace {
+// `size` < 0: the server did not tell it; the transfer stopped at the limit.
 QString tooLarge(qint64 size)
 {
+    if (size < 0)
+        return QStringLiteral("Sunucudaki sürüm dosyası (%1) çok büyük: en çok %2 bayt olabilir; aktarım durduruldu.")
+            .arg(UpdateCheck::VersionFile)
+            .arg(UpdateCheck::MaxVersionFileBytes);
     return QStringLiteral("Sunucudaki sürüm dosyası (%1) çok büyük: %2 bayt, en çok %3 bayt olabilir.")
         .arg(UpdateCheck::VersionFile)
         .arg(size)
@@ -239,7 +246,40 @@ bool UpdateCheck::request(const QString& command)
     if (!m_transfer.isReady())
         loop.exec();
     // Not ready here only when the application is quitting under us.
-    return m_transfer.isReady();
+    return m_transfer.isReady() && !m_cancelled;
+}
+
+UpdateCheck::Result UpdateCheck::stopped()
+{
+    if (!m_cancelled)
+        return Result::Failed;
+    m_ui.showMessage(CancelledMessage, ProgramTitle);
+    return Result::Cancelled;
+}
+
+UpdateCheck::Result UpdateCheck::notVerified(const QString& reason)
+{
+    if (m_pointer)
+        m_pointer->release();
+    m_ui.showMessage(NotVerifiedMessage + u'\r' + reason, ProgramTitle);
+    return Result::NotVerified;
+}
+
+std::optional<UpdateCheck::Result> UpdateCheck::causeOfFailure()
+{
+    const Transfer::Outcome outcome = m_transfer.lastOutcome();
+    switch (outcome.cause) {
+    case Transfer::Cause::None:
+        return std::nullopt;
+    case Transfer::Cause::Cancelled:
+        m_cancelled = true;
+        return stopped();
+    case Transfer::Cause::TooBig:
+    case Transfer::Cause::TooSlow:
+    case Transfer::Cause::DiskFull:
+        break;
+    }
+    return fail(outcome.error, outcome.description);
 }
 
 // The pointer goes back to normal after the message, when the check's BusyPointer ends.
@@ -251,8 +291,9 @@ UpdateCheck::Result UpdateCheck::fail(int number, const QString& description)
 
 bool UpdateCheck::removeLeftover(const QString& path)
 {
-    QFile f(path);
-    return !f.exists() || f.remove();
+    // A link is removed itself (a dangling one too), never what it points to.
+    const QFileInfo info(path);
+    return (!info.exists() && !info.isSymLink()) || QFile::remove(path);
 }
 
 UpdateCheck::Result UpdateCheck::run()
@@ -260,108 +301,185 @@ UpdateCheck::Result UpdateCheck::run()
     if (m_running)
         return Result::Busy;
     m_running = true;
+    m_cancelled = false;
     struct Reset {
         bool& flag;
         ~Reset() { flag = false; }
     } reset { m_running };
+    PrivateFolder work(local(WorkFolder));
+    const Result result = runSteps(work);
+    // Nothing of this check stays in the private folder: what was verified has been moved out of it.
+    work.clear();
+    m_transfer.setLimits({});
+    return result;
+}
 
+UpdateCheck::Result UpdateCheck::runSteps(PrivateFolder& work)
+{
     // Before anything is fetched: where this user cannot replace the program file, only the version is told.
-    const bool replaceable = canReplace(m_program);
+    const Replaceable replaceable = replaceability(m_program, m_packageRecord);
 
-    // 1. What an earlier check left behind. A file that is not there is no failure.
+    // 1. What an earlier check left behind (a link is removed as a link). A file that is not there is no failure.
     for (const QString& name : { VersionFile, DownloadedRelease, DownloadedSignature }) {
         if (!removeLeftover(local(name)))
             return fail(
                 FileAccessError, QStringLiteral("Dosya silinemedi: %1").arg(QDir::toNativeSeparators(local(name))));
     }
+    QString reason;
+    if (!work.prepare(&reason) || !work.clear())
+        return fail(FileAccessError,
+            reason.isEmpty() ? QStringLiteral("Güncelleme klasörü temizlenemedi: %1").arg(work.path()) : reason);
 
     // 2.
     BusyPointer pointer(m_ui);
+    m_pointer = &pointer;
+    struct Forget {
+        BusyPointer*& pointer;
+        ~Forget() { pointer = nullptr; }
+    } forget { m_pointer };
 
     // 3. The first request opens the connection; its failure is the one the operator is told about.
+    m_transfer.setLimits({ 0, m_versionTimeout });
     if (!request(u' ' + QStringLiteral("CD ") + m_remoteFolder))
-        return Result::Failed;
+        return stopped();
     if (!m_transfer.lastOutcome().ok()) {
+        if (auto r = causeOfFailure())
+            return *r;
         return fail(m_transfer.lastOutcome().error, m_transfer.lastOutcome().description);
     }
 
-    // 4. The outcome of a download is not examined: a failed one leaves no file, which the next step notices.
-    if (!request(QStringLiteral("GET ") + VersionFile + u' ' + local(VersionFile)))
-        return Result::Failed;
+    // 4. Into the private folder, bounded. A failure with a cause of its own is told; any other leaves no
+    // file, which the next step notices.
+    m_transfer.setLimits({ MaxVersionFileBytes, m_versionTimeout });
+    if (!request(QStringLiteral("GET ") + VersionFile + u' ' + work.filePath(VersionFile)))
+        return stopped();
+    if (const Transfer::Outcome got = m_transfer.lastOutcome(); got.cause == Transfer::Cause::TooBig)
+        return fail(NotAVersionFile, tooLarge(got.remoteSize > MaxVersionFileBytes ? got.remoteSize : -1));
+    if (auto r = causeOfFailure())
+        return *r;
 
     // 5.
-    QFile versionFile(local(VersionFile));
-    if (!versionFile.open(QIODevice::ReadOnly)) {
+    QByteArray content;
+    if (!work.read(VersionFile, MaxVersionFileBytes, content))
         return fail(BadFile, QStringLiteral("Sürüm dosyası okunamadı: %1").arg(VersionFile));
-    }
     // Only its first line counts, but the whole of it must look like a version file before anything of
     // it is shown; what does not is not kept either.
-    const qint64 size = versionFile.size();
-    const QByteArray content = versionFile.read(MaxVersionFileBytes + 1);
-    versionFile.close();
-    if (size > MaxVersionFileBytes) {
-        QFile::remove(local(VersionFile));
-        return fail(NotAVersionFile, tooLarge(size));
-    }
-    if (content.isEmpty()) {
-        QFile::remove(local(VersionFile));
+    if (content.size() > MaxVersionFileBytes)
+        return fail(NotAVersionFile, tooLarge(content.size()));
+    if (content.isEmpty())
         return fail(PastEndOfFile, QStringLiteral("Sürüm dosyası boş: %1").arg(VersionFile));
-    }
-    if (const QString fault = versionFileFault(content); !fault.isEmpty()) {
-        QFile::remove(local(VersionFile));
+    if (const QString fault = versionFileFault(content); !fault.isEmpty())
         return fail(NotAVersionFile, fault);
-    }
+    // The checked copy stays in the data folder until the next check, as it always has.
+    if (!work.moveTo(VersionFile, local(VersionFile), &reason))
+        return fail(FileAccessError, reason);
     const QString offered = firstLine(content);
 
     // 6. Exactly the same text, letter case and blanks included.
+    const QString rightsMessage = replaceable == Replaceable::PackageOwned ? SystemManagedMessage
+        : replaceable == Replaceable::FolderNotWritable
+        ? FolderRightsMessage.arg(QDir::toNativeSeparators(QFileInfo(m_program).absolutePath()))
+        : FileRightsMessage.arg(QDir::toNativeSeparators(QFileInfo(m_program).absoluteFilePath()));
+    const Result notReplaceable
+        = replaceable == Replaceable::PackageOwned ? Result::SystemManaged : Result::NotPermitted;
     if (offered == m_version) {
         m_ui.showMessage(CurrentMessage, ProgramTitle);
-        if (replaceable)
+        if (replaceable == Replaceable::Yes)
             return Result::AlreadyCurrent;
-        m_ui.showMessage(SystemManagedMessage, ProgramTitle);
-        return Result::SystemManaged;
+        m_ui.showMessage(rightsMessage, ProgramTitle);
+        return notReplaceable;
     }
-    if (!replaceable) {
+    if (replaceable != Replaceable::Yes) {
         m_ui.showMessage(
             QStringLiteral("Mevcut ") + m_version + u'\r' + QStringLiteral("Yeni Sürüm ") + offered, ProgramTitle);
-        m_ui.showMessage(SystemManagedMessage, ProgramTitle);
-        return Result::SystemManaged;
+        m_ui.showMessage(rightsMessage, ProgramTitle);
+        return notReplaceable;
     }
 
-    // 7. Any difference counts, newer or older.
+    // The signed manifest decides: the maker's, about the release file, and newer than this build. An older
+    // or equal release goes no further than here, whatever the version file says.
+    if (m_publicKey.size() != crypto_sign_PUBLICKEYBYTES)
+        return notVerified(NoKeyReason);
+    m_transfer.setLimits({ ReleaseManifest::MaxBytes, m_versionTimeout });
+    if (!request(QStringLiteral("GET ") + ManifestFile + u' ' + work.filePath(ManifestFile)))
+        return stopped();
+    if (auto r = causeOfFailure())
+        return *r;
+    QByteArray manifestText;
+    if (!work.read(ManifestFile, ReleaseManifest::MaxBytes, manifestText))
+        return notVerified(NoManifestReason);
+    work.remove(ManifestFile);
+    ReleaseManifest manifest;
+    switch (ReleaseManifest::read(manifestText, m_publicKey, manifest)) {
+    case ReleaseManifest::Check::Good:
+        break;
+    case ReleaseManifest::Check::NoKey:
+        return notVerified(NoKeyReason);
+    case ReleaseManifest::Check::BadSignature:
+        return notVerified(WrongKeyReason);
+    case ReleaseManifest::Check::Malformed:
+        return notVerified(BadManifestReason);
+    }
+    if (manifest.fileName != ReleaseFile)
+        return notVerified(BadManifestReason);
+    if (manifest.releaseNumber <= m_release) {
+        pointer.release();
+        m_ui.showMessage(NotNewerMessage, ProgramTitle);
+        return Result::NotNewer;
+    }
+
+    // 7. The version file's text is what the operator is asked about.
     const QString question = QStringLiteral("Mevcut ") + m_version + u'\r' + QStringLiteral("İndirilecek ") + offered
         + u'\r' + QStringLiteral("Eminmisiniz ..");
     if (!m_ui.askYesNo(question, ProgramTitle))
         return Result::Declined;
 
-    // 8. The release and its detached signature, from the same server folder.
-    if (!request(QStringLiteral("GET ") + ReleaseFile + u' ' + local(DownloadedRelease)))
-        return Result::Failed;
-    if (!request(QStringLiteral("GET ") + SignatureFile + u' ' + local(DownloadedSignature)))
-        return Result::Failed;
-
-    // 9. Only a release signed by the maker is handed to the updater.
-    const Verification verified = verification(local(DownloadedRelease), local(DownloadedSignature), m_publicKey);
-    QFile::remove(local(DownloadedSignature));
-    if (verified != Verification::Genuine) {
-        QFile::remove(local(DownloadedRelease));
-        pointer.release();
-        const QString reason = verified == Verification::NoKey ? NoKeyReason
-            : verified == Verification::NoRelease              ? NoReleaseReason
-            : verified == Verification::NoSignature            ? NoSignatureReason
-                                                               : WrongKeyReason;
-        m_ui.showMessage(NotVerifiedMessage + u'\r' + reason, ProgramTitle);
-        return Result::NotVerified;
+    // 8. Room for it first; then no more bytes than the manifest names, in no more than the time allowed.
+    // The leftovers are removed again: a link planted while the question was open goes as a link.
+    for (const QString& name : { DownloadedRelease }) {
+        if (!removeLeftover(local(name)))
+            return fail(
+                FileAccessError, QStringLiteral("Dosya silinemedi: %1").arg(QDir::toNativeSeparators(local(name))));
     }
+    if (!work.prepare(&reason))
+        return fail(FileAccessError, reason);
+    const QStorageInfo disk(work.path());
+    if (disk.isValid() && disk.bytesAvailable() >= 0 && disk.bytesAvailable() < manifest.size + DiskMargin)
+        return fail(DiskFull,
+            QStringLiteral("Diskte yeterli boş yer yok: yeni sürüm için %1 MB gerekiyor, %2 klasöründe %3 MB boş.")
+                .arg((manifest.size + DiskMargin + 1024 * 1024 - 1) / (1024 * 1024))
+                .arg(QDir::toNativeSeparators(m_folder.root()))
+                .arg(disk.bytesAvailable() / (1024 * 1024)));
+    m_transfer.setLimits({ manifest.size, m_releaseTimeout });
+    if (!request(QStringLiteral("GET ") + ReleaseFile + u' ' + work.filePath(DownloadedRelease)))
+        return stopped();
+    if (auto r = causeOfFailure())
+        return *r;
+
+    // 9. Only the release the manifest describes is handed to the updater.
+    if (!work.unchanged())
+        return notVerified(NoReleaseReason);
+    switch (manifest.checkFile(work.filePath(DownloadedRelease))) {
+    case ReleaseManifest::FileCheck::Matches:
+        break;
+    case ReleaseManifest::FileCheck::Missing:
+        return notVerified(NoReleaseReason);
+    case ReleaseManifest::FileCheck::WrongSize:
+    case ReleaseManifest::FileCheck::WrongDigest:
+        return notVerified(MismatchReason);
+    }
+    if (!work.moveTo(DownloadedRelease, local(DownloadedRelease), &reason))
+        return fail(FileAccessError, reason);
 
     // 10., 11.
     pointer.release();
     m_ui.showMessage(DownloadedMessage, DownloadedTitle);
 
-    // 12. C.INI anew, replaced in one step so the updater never reads half of it.
+    // 12. C.INI anew, made in the private folder and renamed into place in one step, so the updater never
+    // reads half of it and no link in the data folder is written through.
     const QByteArray ini = instructions(m_folder, m_program);
-    QString reason;
-    if (ini.isEmpty() || !writeFileAtomically(local(InstructionsFile), ini, &reason))
+    if (ini.isEmpty() || !work.writeNew(InstructionsFile, ini, &reason)
+        || !work.moveTo(InstructionsFile, local(InstructionsFile), &reason))
         return fail(FileAccessError,
             QStringLiteral("Dosya yazılamadı: %1").arg(QDir::toNativeSeparators(local(InstructionsFile)))
                 + (reason.isEmpty() ? QString() : QStringLiteral("\nNeden: %1").arg(reason)));

@@ -46,12 +46,6 @@ QProcess* startApp(const QStringList& arguments)
     return p;
 }
 
-bool makeDatabase(const QString& root)
-{
-    Database db;
-    return QDir().mkpath(root) && db.open(DataFolder(root).database(), true) && db.installSchema();
-}
-
 QList<QMessageBox*> boxesNamed(const QString& name)
 {
     QList<QMessageBox*> found;
@@ -105,8 +99,7 @@ void TestStartFaults::readOnlyOrFullFolderStartsAndSaysWhy()
     if (!mounts.isAvailable())
         QSKIP(qPrintable(mounts.why()));
     const QString root = dir.filePath(QStringLiteral("VenrokDorvanta"));
-    QVERIFY(mounts.mountTmpfs(root, 1024));
-    QVERIFY(makeDatabase(root));
+    QVERIFY(mounts.mountDataFolder(root, 1024));
     QVERIFY(fault == QLatin1String("ro") ? mounts.makeReadOnly(root) : mounts.fill(root));
 
     std::unique_ptr<QProcess> first(startApp({ QStringLiteral("--data-dir"), root }));
@@ -259,8 +252,7 @@ void TestStartFaults::folderMadeReadOnlyWhileRunning()
     if (!mounts.isAvailable())
         QSKIP(qPrintable(mounts.why()));
     const QString root = dir.filePath(QStringLiteral("VenrokDorvanta"));
-    QVERIFY(mounts.mountTmpfs(root, 2048));
-    QVERIFY(makeDatabase(root));
+    QVERIFY(mounts.mountDataFolder(root, 2048));
     const DataFolder folder(root);
     {
         Database db(folder.database());

@@ -53,6 +53,8 @@ QProcess* startApp(const QString& dataDir)
 class TestStartup : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void helpAndVersion_data();
+    void helpAndVersion();
     void installDataMakesARingingFolder();
     void secondInstanceIsRefusedAndStaleLockTakenOver();
     void missingFolderOrTableIsReported_data();
@@ -64,6 +66,50 @@ private Q_SLOTS:
     void firstStartAnsweredYes();
     void firstStartAnsweredNo();
 };
+
+void TestStartup::helpAndVersion_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("out"); // what standard output starts with
+    const QString version = QStringLiteral("VenrokDorvanta 1.0-1\nGüncelleme:");
+    QTest::newRow("--help") << "--help" << 0 << "Kullanım: VenrokDorvanta";
+    QTest::newRow("-h") << "-h" << 0 << "Kullanım: VenrokDorvanta";
+    QTest::newRow("--version") << "--version" << 0 << version;
+    QTest::newRow("-v") << "-v" << 0 << version;
+    QTest::newRow("unknown") << "--yardim" << 64 << "";
+}
+
+// Help and version are told without a display or a data folder; an unknown option is refused with the usage.
+void TestStartup::helpAndVersion()
+{
+    QFETCH(QString, option);
+    QFETCH(QString, out);
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    p.setProcessEnvironment(env);
+    p.start(appBinary(), { option });
+    QVERIFY(p.waitForFinished(10000));
+    QTEST(p.exitCode(), "exitCode");
+    const QString stdOut = QString::fromUtf8(p.readAllStandardOutput());
+    const QString usage = p.exitCode() == 0 ? stdOut : QString::fromUtf8(p.readAllStandardError());
+    if (out.isEmpty())
+        QVERIFY2(stdOut.isEmpty(), qPrintable(stdOut));
+    else
+        QVERIFY2(stdOut.startsWith(out), qPrintable(stdOut));
+    if (option.contains(u'v')) {
+        QCOMPARE(stdOut.count(u'\n'), 2);
+        QVERIFY(stdOut.trimmed().endsWith(QString::fromUtf8(VD_VERSION_TEXT)));
+        return;
+    }
+    if (p.exitCode() != 0)
+        QVERIFY2(usage.startsWith(QStringLiteral("Bilinmeyen seçenek: --yardim\n")), qPrintable(usage));
+    // Every option is told.
+    for (const char* o : { "--data-dir KLASÖR", "--install-data [KLASÖR]", "-h, --help", "-v, --version" })
+        QVERIFY2(usage.contains(QString::fromUtf8(o)), o);
+}
 
 void TestStartup::installDataMakesARingingFolder()
 {

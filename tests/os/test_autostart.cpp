@@ -144,6 +144,36 @@ void TestAutostart::entryStartsTheRealProgram()
     if (!dataFolder.isEmpty())
         expected << QStringLiteral("--data-dir") << data;
     QCOMPARE(QString::fromUtf8(readFile(args)).split(u'\n', Qt::SkipEmptyParts), expected);
+
+    // The program removed (its package uninstalled): the desktop skips the entry rather than failing to start
+    // it. systemd's generator of autostart units (a desktop's own reader of the folder) tells why it skips.
+    const QString generator = QStringLiteral("/usr/lib/systemd/user-generators/systemd-xdg-autostart-generator");
+    if (!QFileInfo(generator).isExecutable())
+        QSKIP("no systemd-xdg-autostart-generator");
+    const QString config = dir.filePath(QStringLiteral("config"));
+    QVERIFY(QDir().mkpath(config + QStringLiteral("/autostart")));
+    QVERIFY(QFile::copy(entry, config + QStringLiteral("/autostart/VenrokDorvanta.desktop")));
+    auto generate = [&] {
+        const QString out = dir.filePath(QStringLiteral("units"));
+        QDir(out).removeRecursively();
+        QDir().mkpath(out);
+        QProcess g;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+        env.insert(QStringLiteral("XDG_CONFIG_DIRS"), dir.filePath(QStringLiteral("none")));
+        env.insert(QStringLiteral("SYSTEMD_LOG_LEVEL"), QStringLiteral("debug"));
+        g.setProcessEnvironment(env);
+        g.start(generator, { out, out, out });
+        g.waitForFinished(10000);
+        return std::make_pair(QDir(out).entryList({ QStringLiteral("*.service") }, QDir::Files),
+            QString::fromUtf8(g.readAllStandardError()));
+    };
+    const QString before = generate().second;
+    QVERIFY2(!before.contains(QStringLiteral("TryExec")), qPrintable(before));
+    QVERIFY(QFile::remove(program));
+    const auto [units, log] = generate();
+    QCOMPARE(units, QStringList());
+    QVERIFY2(log.contains(QStringLiteral("could not find TryExec= binary")), qPrintable(log));
 }
 
 void TestAutostart::entryLooksLikeTheMenuEntry()

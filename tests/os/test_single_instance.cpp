@@ -10,6 +10,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace vd;
 
@@ -18,6 +23,7 @@ class TestSingleInstance : public QObject {
 private Q_SLOTS:
     void runningIsToldFromCannotLock_data();
     void runningIsToldFromCannotLock();
+    void anotherUsersRunningProgramIsNotTakenOver();
     void terminationSignalsReachTheEventLoop();
 };
 
@@ -70,6 +76,39 @@ void TestSingleInstance::runningIsToldFromCannotLock()
     // A second start on the same folder, wherever the first holds its lock.
     SingleInstance second(root, lockFile);
     QCOMPARE(second.acquire(), SingleInstance::Result::AlreadyRunning);
+}
+
+// The program runs as one user; a second start as another user, who may not write in the data folder, sees a
+// live process it may not signal (EPERM). That process is running: its lock is not taken over.
+void TestSingleInstance::anotherUsersRunningProgramIsNotTakenOver()
+{
+    const passwd* nobody = ::getpwnam("nobody");
+    if (::geteuid() != 0 || !nobody)
+        QSKIP("needs root and the user nobody");
+    QTemporaryDir dir;
+    QVERIFY(::chmod(QFile::encodeName(dir.path()).constData(), 0755) == 0);
+    const QString root = dir.filePath(QStringLiteral("VenrokDorvanta")) + u'/';
+    QVERIFY(QDir().mkpath(root)); // root's folder, read-only to the other user
+    QVERIFY(::chmod(QFile::encodeName(root).constData(), 0755) == 0);
+    const QString lockFile = root + QStringLiteral("VenrokDorvanta.lock");
+    SingleInstance first(root, lockFile);
+    QCOMPARE(first.acquire(), SingleInstance::Result::Acquired);
+
+    const uid_t uid = nobody->pw_uid;
+    const gid_t gid = nobody->pw_gid;
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)
+            ::_exit(100);
+        SingleInstance second(root, lockFile);
+        ::_exit(int(second.acquire()));
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status));
+    QVERIFY2(WEXITSTATUS(status) != 100, "could not become the other user");
+    QCOMPARE(SingleInstance::Result(WEXITSTATUS(status)), SingleInstance::Result::AlreadyRunning);
 }
 
 void TestSingleInstance::terminationSignalsReachTheEventLoop()

@@ -66,6 +66,7 @@ private Q_SLOTS:
     void check();
     void unreadableRowTimes();
     void failedLoadKeepsTheSlots();
+    void failedReloadOfTodayIsTriedAgain();
     void lockedAcrossMidnight();
 };
 
@@ -185,6 +186,28 @@ void TestBellCheck::failedLoadKeepsTheSlots()
     QVERIFY(loader.load(QDate(2027, 1, 1)));
     QVERIFY(!loader.isFailing());
     QCOMPARE(today.slots()[1].time(BellKind::Student), QTime(9, 0));
+}
+
+// Today's table edited and read again while the file is locked: today stays loaded with its old slots, and the
+// read is tried again beside the tick until it gets the new ones.
+void TestBellCheck::failedReloadOfTodayIsTriedAgain()
+{
+    test::TestDataFolder data;
+    QVERIFY(data.exec(QStringLiteral("UPDATE PERSEMBE SET AKTIF = 1, OGRENCI = '08:30' WHERE ID = 1")));
+    test::FakeClock clock(QDateTime(QDate(2026, 12, 31), QTime(12, 0, 0, 100)));
+    TodaySchedule today;
+    DayLoader loader(data.folder().database(), &today, &clock);
+    QVERIFY(loader.load(QDate(2026, 12, 31)));
+    QVERIFY(data.exec(QStringLiteral("UPDATE PERSEMBE SET OGRENCI = '08:45' WHERE ID = 1")));
+    Locker locker(data.folder().database());
+    QVERIFY(locker.lock());
+    QVERIFY(!loader.load(QDate(2026, 12, 31)));
+    QVERIFY(loader.isFailing());
+    QCOMPARE(today.loadedFor(), QDate(2026, 12, 31));
+    QCOMPARE(today.slots()[1].time(BellKind::Student), QTime(8, 30));
+    QVERIFY(locker.unlock());
+    QTRY_VERIFY_WITH_TIMEOUT(!loader.isFailing(), 3000);
+    QCOMPARE(today.slots()[1].time(BellKind::Student), QTime(8, 45));
 }
 
 void TestBellCheck::lockedAcrossMidnight()

@@ -103,6 +103,8 @@ void TestCalendar::planOfADate_data()
                               << "";
     QTest::newRow("dated entry wins over a fixed holiday") << QDate(2027, 8, 30) << special << "OZEL1"
                                                            << "";
+    QTest::newRow("the last special day") << QDate(2027, 12, 15) << special << "OZEL4"
+                                          << "";
 }
 
 void TestCalendar::planOfADate()
@@ -119,6 +121,9 @@ void TestCalendar::planOfADate()
         qPrintable(error));
     QVERIFY2(save(entry(QDate(2027, 8, 30), QDate(2027, 8, 30), QStringLiteral("Uyum Haftası"),
                  CalendarEntry::Kind::SpecialProgram, 1)),
+        qPrintable(error));
+    QVERIFY2(save(entry(QDate(2027, 12, 15), QDate(2027, 12, 15), QStringLiteral("Deneme Sınavı"),
+                 CalendarEntry::Kind::SpecialProgram, Calendar::SpecialDayCount)),
         qPrintable(error));
     const auto fixed = m_calendar.fixedHolidays();
     QCOMPARE(fixed.size(), 7);

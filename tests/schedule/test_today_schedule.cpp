@@ -27,6 +27,7 @@ void TestTodaySchedule::todaySlotsFromDayTable()
                                      "CIKIS = '09:15', MUZIK = 1")));
     QVERIFY(data.exec(QStringLiteral("UPDATE CARSAMBA SET AKTIF = 0 WHERE ID = 3")));
     QVERIFY(data.exec(QStringLiteral("UPDATE CARSAMBA SET OGRETMEN = NULL WHERE ID = 2")));
+    QVERIFY(data.exec(QStringLiteral("UPDATE CARSAMBA SET OGRENCI = '9:05' WHERE ID = 4"))); // one-digit hour
     QVERIFY(data.exec(QStringLiteral("DELETE FROM CARSAMBA WHERE ID >= 15")));
     Database db(data.folder().database());
     TodaySchedule today;
@@ -39,6 +40,7 @@ void TestTodaySchedule::todaySlotsFromDayTable()
     QVERIFY(s[1].breakMusic);
     QVERIFY(!s[2].time(BellKind::Teacher).isValid()); // empty stays empty
     QVERIFY(!s[3].active);
+    QCOMPARE(s[4].time(BellKind::Student), QTime(9, 5));
     QVERIFY(s[14].active);
     for (int i = 15; i <= 20; ++i)
         QVERIFY2(!s[i].active, qPrintable(QString::number(i)));

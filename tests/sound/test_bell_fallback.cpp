@@ -2,6 +2,7 @@
 // the now-playing text and in the bell log; driven through a player that reports its status as the real one.
 #include "fakes.h"
 #include "music_list_stub.h"
+#include "sound_rig.h"
 #include "test_data.h"
 
 #include "core/status_texts.h"
@@ -22,35 +23,22 @@ using namespace vd::test;
 
 namespace {
 
-struct Rig {
-    TestDataFolder data;
-    Database db { data.folder().database() };
-    SettingsModel settings;
-    StatusTexts status;
-    FakePlayer player;
-    SoundState sound;
+struct Rig : SoundRig<FakePlayer> {
     FakeClock clock { QDateTime(QDate(2026, 12, 31), QTime(10, 39, 59, 800)) };
     BellLog log { data.folder() };
     SoundLog soundLog { &player, &log, &clock };
-    BellPlayer bells { data.folder(), &settings, &player, &sound, &status };
-    MusicListStub list;
-    Ceremony ceremony { data.folder(), &settings, &player, &sound, [this] { running = false; } };
-    bool running = true;
-    EndOfSound endOfSound { data.folder(), &settings, &player, &sound, &status, &ceremony,
-        EndOfSound::Actions { [this] { running = true; }, [this] { bells.ring(BellKind::Student); },
-            [this] { return bells.takeOverFailure(); } } };
 
     Rig()
+        : SoundRig(Rules::FollowLater)
     {
-        settings.load(db);
+        takeOverFailures = true;
         settings.setText(QStringLiteral("OGRETMEN_SES"), QStringLiteral("80"));
         bells.setSoundLog(&soundLog);
         endOfSound.setSoundLog(&soundLog);
         ceremony.setSoundLog(&soundLog);
         soundLog.setConfirmDelay(50);
-        QObject::connect(&player, &MediaPlayer::statusChanged, &endOfSound, &EndOfSound::onStatusChanged);
+        followPlayer(); // after the sound log, which hears each status first
     }
-    QString path(const QString& rel) const { return data.path(rel); }
     void fail() // what the real player reports for a sound it cannot play
     {
         player.setStatus(MediaPlayer::Failed);
@@ -71,6 +59,7 @@ private Q_SLOTS:
     void fallbackAtTheBell_data();
     void fallbackAtTheBell();
     void playerErrorsWalkTheFallback();
+    void chosenDefaultThatFailsIsNotTriedAgain();
     void announcementFollowsTheFallback();
     void ceremonySoundsAreLogged();
     void playedWithoutSoundOutputIsNotRung();
@@ -182,6 +171,20 @@ void TestBellFallback::playerErrorsWalkTheFallback()
     QCOMPARE(rig.lines().at(1).at(6), QStringLiteral("çalmadı"));
     QCOMPARE(rig.status.text(StatusTexts::NowPlaying), QString());
     QCOMPARE(rig.player.addresses.size(), 4);
+}
+
+void TestBellFallback::chosenDefaultThatFailsIsNotTriedAgain()
+{
+    Rig rig;
+    // The default tone is itself the chosen melody; it looks like sound but the player cannot play it.
+    const QString tone = rig.path(QStringLiteral("Ogretmen/Ogretmen_Zili.wav"));
+    QVERIFY(writeTone(tone, 0.2));
+    rig.settings.setText(QStringLiteral("OGRETMEN_ZIL"), QStringLiteral("Ogretmen_Zili.wav"));
+    rig.bells.ring(BellKind::Teacher);
+    QCOMPARE(rig.player.address(), tone);
+    rig.fail();
+    QCOMPARE(rig.player.addresses, (QStringList { tone, GeneratedTone::Address }));
+    QCOMPARE(rig.status.text(StatusTexts::NowPlaying), QStringLiteral("Öğretmen Zili Çalıyor .. (yedek ton)"));
 }
 
 void TestBellFallback::announcementFollowsTheFallback()

@@ -53,6 +53,7 @@ void TestBellLog::linesRoundTripWithHeaderOnce()
     byHand.scheduled = {};
     byHand.lesson = 0;
     byHand.file = GeneratedTone::Address;
+    byHand.reason = QStringLiteral("melodi \"Zil 2\" bulunamadı"); // a quote without a comma
     QVERIFY(log.write(byHand));
     QCOMPARE(log.fileFor(t.date()), data.path(QStringLiteral("Kayit/2026-12-31.csv")));
 
@@ -68,6 +69,8 @@ void TestBellLog::linesRoundTripWithHeaderOnce()
     QCOMPARE(rows[1][3], QString());
     QCOMPARE(rows[1][4], BellLog::GeneratedToneName);
     QCOMPARE(rows[1][6], QStringLiteral("üretilen ton çaldı"));
+    QCOMPARE(rows[1][7], QStringLiteral("melodi \"Zil 2\" bulunamadı"));
+    QVERIFY(raw.contains("\"melodi \"\"Zil 2\"\" bulunamadı\"\n"));
 }
 
 void TestBellLog::lineCutOffByAKillIsKeptAsFarAsItGoes()
@@ -136,6 +139,7 @@ void TestBellLog::melodyCheck_data()
     QTest::newRow("wav") << "a.wav" << QByteArray("RIFF\x24\0\0\0WAVEfmt ", 16) << P::None;
     QTest::newRow("junk named .mp3") << "a.mp3" << QByteArray("<html>not a sound</html>") << P::NotSound;
     QTest::newRow("an mp3 named .wav") << "a.wav" << QByteArray("ID3\x03\0\0\0\0\0\0", 10) << P::NotSound;
+    QTest::newRow("a video named .wav") << "a.wav" << QByteArray("RIFF\x24\0\0\0AVI LIST", 16) << P::NotSound;
     QTest::newRow("unknown format is the player's to judge") << "a.wma" << QByteArray("whatever") << P::None;
     QTest::newRow("missing") << "yok.mp3" << QByteArray("-") << P::Missing;
     QTest::newRow("empty file") << "bos.wav" << QByteArray() << P::Empty;

@@ -157,8 +157,8 @@ void TestCeremony::music()
     Rig rig;
     rig.list.entries = entries;
     rig.list.selected = selected;
-    rig.settings.setText(SettingsModel::MusicVolumeView, QStringLiteral("55")); // Text8
-    rig.settings.setText(QStringLiteral("ANONS_SES"), QStringLiteral("20")); // Text10: not the music's
+    rig.settings.setText(QStringLiteral("ANONS_SES"), QStringLiteral("20")); // Text10, the same setting
+    rig.settings.setText(SettingsModel::MusicVolumeView, QStringLiteral("55")); // Text8, edited last
     rig.settings.setText(QStringLiteral("MARS_SES"), QStringLiteral("10"));
     rig.ceremony.startMusic();
     QCOMPARE(rig.list.selected, selectedAfter);

@@ -1,6 +1,7 @@
 // The end-of-sound rules, driven through a player that reports its status as the real one does.
 #include "fakes.h"
 #include "music_list_stub.h"
+#include "sound_rig.h"
 #include "test_data.h"
 
 #include "core/status_texts.h"
@@ -22,41 +23,20 @@ using ListStub = MusicListStub;
 
 // Everything the rules touch, real except the player and the scheduler: a settings record in a real database file,
 // the student bell, the music of the ceremony page.
-struct Rig {
-    TestDataFolder data;
-    Database db { data.folder().database() };
-    SettingsModel settings;
-    StatusTexts status;
-    FakePlayer player;
-    SoundState sound;
-    bool running = true; // the scheduler, as its start and stop actions leave it
-    ListStub list;
-    Ceremony ceremony { data.folder(), &settings, &player, &sound, [this] { running = false; } };
-    int bellsRung = 0;
-    EndOfSound endOfSound { data.folder(), &settings, &player, &sound, &status, &ceremony,
-        EndOfSound::Actions { [this] { running = true; },
-            [this] {
-                ++bellsRung;
-                BellPlayer(data.folder(), &settings, &player, &sound, &status).ring(BellKind::Student);
-            } } };
-
+struct Rig : SoundRig<FakePlayer> {
     Rig()
     {
-        settings.load(db);
         settings.setText(QStringLiteral("OGRENCI_ZIL"), QStringLiteral("ogrenci.wav"));
         writeMelody(path(QStringLiteral("Ogrenci/ogrenci.wav")));
         settings.setText(QStringLiteral("OGRENCI_SES"), QStringLiteral("40"));
         settings.setText(QStringLiteral("OGRETMEN_SES"), QStringLiteral("90"));
         settings.setText(QStringLiteral("CIKIS_SES"), QStringLiteral("80"));
-        // The music plays at the music row's volume (Text8), not at the announcement row's (Text10).
+        // The music plays at its row's volume box (Text8), one setting with the announcement row's (Text10).
         settings.setText(QStringLiteral("ANONS_SES"), QStringLiteral("20"));
         settings.setText(SettingsModel::MusicVolumeView, QStringLiteral("62.5"));
         list.entries = { QStringLiteral("a.mp3"), QStringLiteral("b.mp3"), QStringLiteral("c.mp3") };
-        ceremony.setMusicList(&list);
         ceremony.setStatusTexts(&status);
-        QObject::connect(&player, &MediaPlayer::statusChanged, &endOfSound, &EndOfSound::onStatusChanged);
     }
-    QString path(const QString& rel) const { return data.path(rel); }
 };
 
 } // namespace
@@ -70,6 +50,7 @@ private Q_SLOTS:
     void nowPlayingText();
     void statusArgument();
     void decidesOnTheStatusLeft();
+    void playAllGoesRoundAListWhereNothingPlaysOnce();
 };
 
 // Each row: the sound that was playing (tag, address), the boxes ticked, BreakMusic, how it ended; then
@@ -141,12 +122,12 @@ void TestEndOfSound::rules_data()
     // 10-11: music.
     QTest::newRow("music, restart") << music << QStringLiteral("Muzik/a.mp3") << L { SettingsModel::MusicRestartView }
                                     << false << end << "" << -1 << true << music << false;
-    // Each row's "Bitince Başlat" counts for its own sound only.
+    // The two rows' "Bitince Başlat" are one setting: either box counts for both sounds.
     QTest::newRow("music, the announcement row's restart box")
-        << music << QStringLiteral("Muzik/a.mp3") << L { "ANONS_BASLAT" } << false << end << "" << -1 << false << music
+        << music << QStringLiteral("Muzik/a.mp3") << L { "ANONS_BASLAT" } << false << end << "" << -1 << true << music
         << false;
     QTest::newRow("announcement, the music row's restart box")
-        << announcement << anonsFile << L { SettingsModel::MusicRestartView } << false << end << "" << -1 << false
+        << announcement << anonsFile << L { SettingsModel::MusicRestartView } << false << end << "" << -1 << true
         << announcement << false;
     QTest::newRow("music, play all") << music << QStringLiteral("Muzik/a.mp3") << L { "MUZIK_TUMCAL" } << false << end
                                      << QStringLiteral("Muzik/a.mp3") << 62 << false << music << false;
@@ -308,6 +289,24 @@ void TestEndOfSound::decidesOnTheStatusLeft()
     QCOMPARE(rig.player.addresses, QStringList());
     rig.player.setStatus(QStringLiteral("Durduruldu"));
     QCOMPARE(rig.player.addresses, QStringList { rig.path(QStringLiteral("Sabitler/Ogrenci.mp3")) });
+}
+
+// "Tümünü Çal" skips a file that cannot play, and stops once every file of the list has failed in a row.
+void TestEndOfSound::playAllGoesRoundAListWhereNothingPlaysOnce()
+{
+    Rig rig;
+    rig.settings.setFlag(QStringLiteral("MUZIK_TUMCAL"), true);
+    rig.list.selected = 0;
+    rig.sound.nowPlaying = SoundState::MusicTag;
+    rig.player.setAddress(rig.path(QStringLiteral("Muzik/a.mp3")));
+    rig.player.addresses.clear();
+    for (int i = 0; i < 3; ++i) { // a, b and c fail in turn
+        rig.player.setStatus(QStringLiteral("Hata"));
+        rig.player.setStatus(QStringLiteral("Durduruldu"));
+    }
+    QCOMPARE(rig.player.addresses,
+        (QStringList { rig.path(QStringLiteral("Muzik/b.mp3")), rig.path(QStringLiteral("Muzik/c.mp3")) }));
+    QCOMPARE(rig.list.selected, 2);
 }
 
 QTEST_GUILESS_MAIN(TestEndOfSound)

@@ -2,6 +2,7 @@
 #include "music_list_stub.h"
 #include "player_log.h"
 #include "sink_recorder.h"
+#include "sound_rig.h"
 #include "sound_test_main.h"
 #include "test_data.h"
 
@@ -26,27 +27,9 @@ namespace {
 
 using ListStub = MusicListStub;
 
-struct Rig {
-    TestDataFolder data;
-    Database db { data.folder().database() };
-    SettingsModel settings;
-    StatusTexts status;
-    QtMediaPlayer player;
-    SoundState sound;
-    ListStub list;
-    bool running = true; // the scheduler as its start and stop actions leave it
-    BellPlayer bells { data.folder(), &settings, &player, &sound, &status };
-    Ceremony ceremony { data.folder(), &settings, &player, &sound, [this] { running = false; } };
-    EndOfSound endOfSound { data.folder(), &settings, &player, &sound, &status, &ceremony,
-        EndOfSound::Actions { [this] { running = true; }, [this] { bells.ring(BellKind::Student); } } };
+struct Rig : SoundRig<QtMediaPlayer> {
     PlayerLog log { &player };
 
-    Rig()
-    {
-        settings.load(db);
-        ceremony.setMusicList(&list);
-        QObject::connect(&player, &MediaPlayer::statusChanged, &endOfSound, &EndOfSound::onStatusChanged);
-    }
     int ends() const { return int(log.ends().size()); }
     // Waits until `n` sounds have played to their end and the player has stopped, then a quiet while
     // in which nothing else may start.

@@ -4,6 +4,7 @@
 #include "store/settings_model.h"
 #include "test_data.h"
 
+#include <QSignalSpy>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
@@ -287,12 +288,12 @@ void TestStore::secondViewsOfOneField_data()
                             << "48"
                             << "35";
     QTest::newRow("Bitince Başlat") << "ANONS_BASLAT" << SettingsModel::MusicRestartView << "1"
-                                    << "0"
-                                    << "1";
+                                    << "1"
+                                    << "0";
 }
 
-// The music row's views start from the stored value at every load, keep their own edits apart from the
-// announcement row's, and are never stored: the file holds the announcement row's value.
+// The music row's boxes show the announcement row's settings: both start from the stored value, an edit in
+// either is the value of both at once (each told by changed()), and it is stored, so it is there after a restart.
 void TestStore::secondViewsOfOneField()
 {
     QFETCH(QString, field);
@@ -307,17 +308,37 @@ void TestStore::secondViewsOfOneField()
     QVERIFY(model.load(db));
     QCOMPARE(model.text(view), stored);
     QVERIFY(!model.fields().contains(view));
+    QSignalSpy changed(&model, &SettingsModel::changed);
+    // Who hears of an edit can tell the box edited from the echo in the other box, also for an edit made
+    // while it hears (as the music row's rules do).
+    QStringList heard;
+    QObject::connect(&model, &SettingsModel::changed, &model, [&](const QString& f) {
+        heard << f + (model.isEcho() ? QStringLiteral(" echo") : QString());
+        if (f == field && model.isEcho())
+            model.setText(QStringLiteral("MUZIK_KARISIK"), QStringLiteral("1"));
+    });
+
     model.setText(view, viewEdit);
+    QCOMPARE(model.text(field), viewEdit);
+    QCOMPARE(changed.size(), 3);
+    QCOMPARE(heard, (QStringList { view, field + QStringLiteral(" echo"), QStringLiteral("MUZIK_KARISIK") }));
+    QVERIFY(!model.isEcho());
+    heard.clear();
+    QVERIFY(model.hasPendingStore());
+    QVERIFY(model.store());
+    QCOMPARE(data.query(QStringLiteral("SELECT %1 FROM GENEL").arg(field)).toString(), viewEdit);
+    {
+        // A restart shows the music row's edit in both rows.
+        SettingsModel restarted;
+        QVERIFY(restarted.load(db));
+        QCOMPARE(restarted.text(view), viewEdit);
+        QCOMPARE(restarted.text(field), viewEdit);
+    }
+
     model.setText(field, fieldEdit);
-    QCOMPARE(model.text(view), viewEdit);
-    QCOMPARE(model.text(field), fieldEdit);
+    QCOMPARE(model.text(view), fieldEdit);
     QVERIFY(model.store());
     QCOMPARE(data.query(QStringLiteral("SELECT %1 FROM GENEL").arg(field)).toString(), fieldEdit);
-    // An edit of the view alone is not stored either.
-    model.setText(view, stored == "1" ? "0" : "77");
-    QVERIFY(model.store());
-    QCOMPARE(data.query(QStringLiteral("SELECT %1 FROM GENEL").arg(field)).toString(), fieldEdit);
-    // The next load shows the stored value in both.
     QVERIFY(model.load(db));
     QCOMPARE(model.text(view), fieldEdit);
 }

@@ -23,13 +23,6 @@ using namespace vd;
 
 namespace {
 
-bool makeDatabase(const QString& root)
-{
-    QDir().mkpath(root);
-    Database db;
-    return db.open(DataFolder(root).database(), true) && db.installSchema();
-}
-
 QVariant valueIn(const QString& file, const QString& sql)
 {
     Database db(file);
@@ -107,8 +100,7 @@ void TestStoreFaults::failedStoreIsToldOnceAndRetried()
     if (!mounts.isAvailable())
         QSKIP(qPrintable(mounts.why()));
     const QString root = dir.filePath(QStringLiteral("VenrokDorvanta"));
-    QVERIFY(mounts.mountTmpfs(root, 1024));
-    QVERIFY(makeDatabase(root));
+    QVERIFY(mounts.mountDataFolder(root, 1024));
     const QString file = DataFolder(root).database();
 
     Database db(file);
@@ -139,7 +131,11 @@ void TestStoreFaults::failedStoreIsToldOnceAndRetried()
         return ok;
     };
 
+    // The second round follows a start-up problem shown in the band: a real failure is told over it.
+    const QString startProblem = QStringLiteral("kilit dosyası oluşturulamadı");
     for (int round = 1; round <= 2; ++round) {
+        if (round == 2)
+            health.setStartProblem(startProblem);
         QVERIFY(startFault());
         for (int i = 0; i < tries; ++i) {
             // Each keystroke is a change that is tried again.
@@ -151,7 +147,7 @@ void TestStoreFaults::failedStoreIsToldOnceAndRetried()
         const QString message = alerts.last().at(0).toString();
         QVERIFY2(message.contains(file) && message.contains(QStringLiteral("Neden: ") + words), qPrintable(message));
         QVERIFY2(message.startsWith(QStringLiteral("Ayarlar kaydedilemedi")), qPrintable(message));
-        QVERIFY2(health.warning().contains(words), qPrintable(health.warning()));
+        QCOMPARE(health.warning(), QStringLiteral("Değişiklikler kaydedilemiyor: ") + words);
         QVERIFY2(health.exitNote().contains(words), qPrintable(health.exitNote()));
         QVERIFY(health.lastSaveFailed());
 
@@ -159,7 +155,8 @@ void TestStoreFaults::failedStoreIsToldOnceAndRetried()
         settings.setText(QStringLiteral("KURUMADI"), QStringLiteral("Okul %1").arg(round));
         QVERIFY(settings.store());
         QVERIFY(!settings.hasUnsavedChanges());
-        QVERIFY(health.warning().isEmpty());
+        QCOMPARE(health.warning(),
+            round == 2 ? QStringLiteral("Değişiklikler kaydedilemeyebilir: ") + startProblem : QString());
         QVERIFY(health.exitNote().isEmpty());
         QCOMPARE(valueIn(file, QStringLiteral("SELECT KURUMADI FROM GENEL")).toString(),
             QStringLiteral("Okul %1").arg(round));
@@ -273,9 +270,15 @@ void TestStoreFaults::dailyBackupIsAConsistentCopyAndKeepsFourteen()
     QCOMPARE(valueIn(kept.first(), QStringLiteral("SELECT OGRENCI FROM PAZARTESI WHERE ID = 1")).toString(),
         QStringLiteral("08:40"));
 
-    // The newest good copy passes over a damaged one.
+    // The newest good copy passes over a damaged one, and over a sound file that lacks a table.
     QVERIFY(test::writeFile(kept.first(), QByteArray(8192, 'x')));
     QCOMPARE(backups.newestGood(), kept.at(1));
+    {
+        Database short_(kept.at(1));
+        QVERIFY(QSqlQuery(short_.connection()).exec(QStringLiteral("DROP TABLE CARSAMBA")));
+    }
+    QVERIFY(!Database::isDamaged(kept.at(1)));
+    QCOMPARE(backups.newestGood(), kept.at(2));
 }
 
 void TestStoreFaults::backupOnAFullDiskLeavesNoHalfCopy()
@@ -285,8 +288,7 @@ void TestStoreFaults::backupOnAFullDiskLeavesNoHalfCopy()
     if (!mounts.isAvailable())
         QSKIP(qPrintable(mounts.why()));
     const QString root = dir.filePath(QStringLiteral("VenrokDorvanta"));
-    QVERIFY(mounts.mountTmpfs(root, 1024));
-    QVERIFY(makeDatabase(root));
+    QVERIFY(mounts.mountDataFolder(root, 1024));
     QVERIFY(QDir().mkpath(root + QStringLiteral("/Yedek")));
     QVERIFY(mounts.fill(root));
     DailyBackup backups { DataFolder(root) };

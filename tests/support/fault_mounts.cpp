@@ -1,5 +1,8 @@
 #include "fault_mounts.h"
 
+#include "core/data_folder.h"
+#include "store/database.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -109,6 +112,14 @@ bool FaultMounts::fill(const QString& dir)
 bool FaultMounts::unfill(const QString& dir)
 {
     return QFile::remove(dir + Filler);
+}
+
+bool FaultMounts::mountDataFolder(const QString& root, int kilobytes)
+{
+    if (!mountTmpfs(root, kilobytes))
+        return false;
+    Database db;
+    return db.open(DataFolder(root).database(), true) && db.installSchema();
 }
 
 } // namespace vd::test

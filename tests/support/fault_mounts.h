@@ -21,6 +21,9 @@ public:
     QString why() const { return m_why; }
 
     bool mountTmpfs(const QString& dir, int kilobytes);
+    // A data folder on a small disk of its own: a tmpfs of `kilobytes` at `root` with the program's database
+    // (its fixed tables, as an installation lays them) in it.
+    bool mountDataFolder(const QString& root, int kilobytes);
     bool makeReadOnly(const QString& dir); // a read-only bind of dir onto itself
     bool makeWritable(const QString& dir); // undoes makeReadOnly
     // Writes a filler file until the file system refuses another byte.

@@ -21,6 +21,15 @@ public:
         int stallAfter = -1; // bytes of a file sent before the data connection goes silent, -1 = never
         bool tls = false; // not together with sendLimit or stallAfter
         bool logCommands = false; // for receivedCommands()
+        // A hostile server of our own instead (hostile_ftp_server.py, plain FTP only): files made up as they
+        // are sent (3 GB unless hugeSize says otherwise, never stored), with or without telling their size,
+        // and files sent at slowRate bytes a second. Its log tells what each download sent (sentBytes()).
+        QStringList hugeFiles;
+        qint64 hugeSize = 0;
+        bool hideSize = false;
+        QStringList slowFiles;
+        int slowRate = 2;
+        bool hostile() const { return !hugeFiles.isEmpty() || !slowFiles.isEmpty(); }
     };
 
     explicit FtpServer(const QString& root)
@@ -36,6 +45,8 @@ public:
 
     bool start()
     {
+        if (m_options.hostile())
+            return startHostile();
         QStringList args { QStringLiteral(VD_SOURCE_DIR "/tests/support/ftp_server.py"), QStringLiteral("--root"),
             m_root, QStringLiteral("--user"), m_options.user, QStringLiteral("--password"), m_options.password };
         if (m_options.sendLimit > 0)
@@ -51,6 +62,42 @@ public:
         }
         if (m_options.logCommands)
             args << QStringLiteral("--log-commands");
+        return run(args);
+    }
+
+    bool startHostile()
+    {
+        QStringList args { QStringLiteral(VD_SOURCE_DIR "/tests/support/hostile_ftp_server.py"),
+            QStringLiteral("--root"), m_root, QStringLiteral("--user"), m_options.user, QStringLiteral("--password"),
+            m_options.password, QStringLiteral("--slow-rate"), QString::number(m_options.slowRate) };
+        for (const QString& name : m_options.hugeFiles)
+            args << QStringLiteral("--huge") << name;
+        for (const QString& name : m_options.slowFiles)
+            args << QStringLiteral("--slow") << name;
+        if (m_options.hugeSize > 0)
+            args << QStringLiteral("--huge-size") << QString::number(m_options.hugeSize);
+        if (m_options.hideSize)
+            args << QStringLiteral("--hide-size");
+        return run(args);
+    }
+
+    // The hostile server: the most bytes one download of `name` has sent so far (-1: none was asked for).
+    qint64 sentBytes(const QString& name)
+    {
+        qint64 most = -1;
+        for (const QString& line : log().split(u'\n')) {
+            const QStringList words = line.trimmed().split(u' ');
+            if (words.size() == 3 && words[0] == QLatin1String("SENT") && words[1] == name)
+                most = qMax(most, words[2].toLongLong());
+            if (words.size() == 3 && words[0] == QLatin1String("CMD") && words[1] == QLatin1String("RETR")
+                && words[2] == name)
+                most = qMax<qint64>(most, 0);
+        }
+        return most;
+    }
+
+    bool run(const QStringList& args)
+    {
         m_process.setProcessChannelMode(QProcess::SeparateChannels);
         m_process.start(QStringLiteral("/usr/bin/python3"), args);
         if (!m_process.waitForStarted(5000))

@@ -1,4 +1,4 @@
-// The theme editor's rules that need no window: the "Pano Saat" sample follows the system's language.
+// The theme editor's rules that need no window: the "Pano Saat" sample is the board's own date and clock text.
 #include "theme/theme_editor_rules.h"
 
 #include <QLocale>
@@ -9,35 +9,29 @@ using namespace vd;
 class TestThemeEditorRules : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void clockSampleInTheSystemLanguage_data();
-    void clockSampleInTheSystemLanguage();
+    void clockSampleAsOnTheBoard_data();
+    void clockSampleAsOnTheBoard();
     void cleanup() { QLocale::setDefault(QLocale::system()); }
 };
 
-void TestThemeEditorRules::clockSampleInTheSystemLanguage_data()
+void TestThemeEditorRules::clockSampleAsOnTheBoard_data()
 {
-    QTest::addColumn<QString>("locale"); // the system's locale, as the program sees it
-    QTest::addColumn<QString>("date");
-    QTest::newRow("Turkish system") << "tr_TR"
-                                    << "30 Aralık 2026 Çarşamba";
-    QTest::newRow("English system") << "en_US"
-                                    << "30 December 2026 Wednesday";
-    QTest::newRow("German system") << "de_DE"
-                                   << "30 Dezember 2026 Mittwoch";
+    QTest::addColumn<QString>("locale"); // the desktop's locale, as the program sees it
+    QTest::newRow("Turkish system") << "tr_TR";
+    QTest::newRow("English system") << "en_US";
+    QTest::newRow("German system") << "de_DE";
+    QTest::newRow("C.UTF-8") << "C";
 }
 
-// Turkish month and weekday names on a Turkish system, the system's own names otherwise, then two blanks
-// and the time.
-void TestThemeEditorRules::clockSampleInTheSystemLanguage()
+// Turkish month and weekday names on any desktop, then two blanks and the board's clock, as the board shows them.
+void TestThemeEditorRules::clockSampleAsOnTheBoard()
 {
     QFETCH(QString, locale);
-    QFETCH(QString, date);
     QLocale::setDefault(QLocale(locale));
     theme_editor::SampleSources s;
-    s.now = QDateTime(QDate(2026, 12, 30), QTime(8, 15, 42));
-    const QString text = theme_editor::band1SampleText(QStringLiteral("Pano Saat"), s);
-    QVERIFY2(text.startsWith(date + QStringLiteral("  ")), qPrintable(text));
-    QVERIFY2(text.contains(QStringLiteral("8:15:42")), qPrintable(text));
+    s.now = QDateTime(QDate(2027, 5, 18), QTime(8, 5, 42));
+    QCOMPARE(
+        theme_editor::band1SampleText(QStringLiteral("Pano Saat"), s), QStringLiteral("18 Mayıs 2027 Salı  08:05:42"));
 }
 
 QTEST_GUILESS_MAIN(TestThemeEditorRules)

@@ -17,12 +17,14 @@
 #include "ui/control/frm_dorvanta.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProcess>
 #include <QTest>
 #include <QTimer>
 
@@ -54,6 +56,8 @@ private Q_SLOTS:
     void pageControlsAreBound();
     void choosersTakeNoTypedEntries_data();
     void choosersTakeNoTypedEntries();
+    void shortListShowsItsRowsWhole_data();
+    void shortListShowsItsRowsWhole();
     void deleteFromThePage();
     void shutdownStoresThenRunsCommand();
     void shutdownBoxRuleOnTheBox();
@@ -182,7 +186,8 @@ void TestBellsPage::choosersTakeNoTypedEntries()
     auto* combo = w.window->findChild<QComboBox*>(chooser);
     QVERIFY(combo && combo->lineEdit());
     QCOMPARE(combo->count(), entries);
-    for (const char* typed : { "yeni.mp3", "Com9" }) {
+    // A name in another letter case is not completed to an entry: "com1" is no port.
+    for (const char* typed : { "yeni.mp3", "Com9", "com1" }) {
         combo->lineEdit()->selectAll();
         QTest::keyClicks(combo->lineEdit(), QString::fromLatin1(typed));
         QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
@@ -190,6 +195,61 @@ void TestBellsPage::choosersTakeNoTypedEntries()
     }
     QCOMPARE(combo->count(), entries);
     QCOMPARE(combo->findText(QStringLiteral("yeni.mp3")), -1);
+}
+
+// A list of two melodies: each row of the open list is as tall as its text, accents above and below included.
+void TestBellsPage::shortListShowsItsRowsWhole_data()
+{
+    QTest::addColumn<QString>("scale"); // QT_SCALE_FACTOR of a run of its own; empty: this run
+    QTest::newRow("scale 1") << "";
+    QTest::newRow("scale 2") << "2";
+}
+
+void TestBellsPage::shortListShowsItsRowsWhole()
+{
+    QFETCH(QString, scale);
+    if (!scale.isEmpty()) {
+        // The scale is fixed when the program starts: this test runs again in a program of that scale.
+        QProcess run;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_SCALE_FACTOR"), scale);
+        run.setProcessEnvironment(env);
+        run.start(QCoreApplication::applicationFilePath(), { QStringLiteral("shortListShowsItsRowsWhole:scale 1") });
+        QVERIFY(run.waitForFinished(60000));
+        QVERIFY2(run.exitCode() == 0, run.readAllStandardOutput().constData());
+        return;
+    }
+    Window w;
+    for (const QString& name : { QStringLiteral("Çanlı Şarkı öğün.mp3"), QStringLiteral("İğne Ğüz.mp3") })
+        QVERIFY(writeFile(w.data.path(QStringLiteral("Ogrenci/") + name)));
+    w.open(false);
+    auto* combo = w.find<QComboBox>(control_names::Combo1);
+    QVERIFY(combo->count() >= 2);
+    combo->showPopup();
+    QAbstractItemView* view = combo->view();
+    QVERIFY(QTest::qWaitForWindowExposed(view->window()));
+    for (int i = 0; i < combo->count(); ++i) {
+        const QModelIndex index = view->model()->index(i, 0);
+        const QRect row = view->visualRect(index);
+        const QFont font = index.data(Qt::FontRole).isValid() ? index.data(Qt::FontRole).value<QFont>() : view->font();
+        const QRect ink = QFontMetrics(font).boundingRect(index.data().toString());
+        QVERIFY2(row.height() >= ink.height(),
+            qPrintable(QStringLiteral("%1: row %2 px, text %3 px")
+                           .arg(index.data().toString())
+                           .arg(row.height())
+                           .arg(ink.height())));
+        const QRect room = view->viewport()->rect();
+        QVERIFY2(row.top() >= room.top() && row.bottom() <= room.bottom(),
+            qPrintable(QStringLiteral("%1: row %2..%3, list %4..%5")
+                           .arg(index.data().toString())
+                           .arg(row.top())
+                           .arg(row.bottom())
+                           .arg(room.top())
+                           .arg(room.bottom())));
+    }
+    if (!qEnvironmentVariableIsEmpty("VD_SHOT"))
+        view->window()->grab().save(qEnvironmentVariable("VD_SHOT"));
+    combo->hidePopup();
 }
 
 void TestBellsPage::deleteFromThePage()

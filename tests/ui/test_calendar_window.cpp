@@ -3,6 +3,7 @@
 
 #include "box_answers.h"
 #include "schedule/calendar.h"
+#include "schedule/calendar_editor.h"
 #include "store/database.h"
 #include "test_data.h"
 #include "ui/timetable/frm_dorvanta_takvim.h"
@@ -32,6 +33,8 @@ private Q_SLOTS:
     void addChangeDelete();
     void badInputIsRefused_data();
     void badInputIsRefused();
+    void wholeDateTypedAfterAClick_data();
+    void wholeDateTypedAfterAClick();
     void nationalHolidayUnticked();
     void specialDayNamedAndEdited();
     void escapeCloses();
@@ -42,6 +45,7 @@ private:
     std::unique_ptr<test::TestDataFolder> m_data;
     std::unique_ptr<Database> m_db;
     std::unique_ptr<Calendar> m_calendar;
+    std::unique_ptr<CalendarEditor> m_editor;
     std::unique_ptr<FrmDorvanta_Takvim> m_window;
 };
 
@@ -52,7 +56,8 @@ void TestCalendarWindow::init()
     QVERIFY(Calendar::ensureTables(*m_db));
     m_calendar = std::make_unique<Calendar>();
     QVERIFY(m_calendar->load(*m_db));
-    m_window = std::make_unique<FrmDorvanta_Takvim>(*m_db, *m_calendar);
+    m_editor = std::make_unique<CalendarEditor>(*m_db, *m_calendar);
+    m_window = std::make_unique<FrmDorvanta_Takvim>(*m_editor);
     m_window->setToday(QDate(2027, 9, 13));
     m_window->show();
 }
@@ -60,6 +65,7 @@ void TestCalendarWindow::init()
 void TestCalendarWindow::cleanup()
 {
     m_window.reset();
+    m_editor.reset();
     m_calendar.reset();
     m_db.reset();
     m_data.reset();
@@ -149,6 +155,43 @@ void TestCalendarWindow::badInputIsRefused()
     QCOMPARE(boxes.texts(), QStringList { message });
     QCOMPARE(changed.size(), 0);
     QCOMPARE(m_data->query(QStringLiteral("SELECT COUNT(*) FROM TAKVIM")).toInt(), 1);
+}
+
+void TestCalendarWindow::wholeDateTypedAfterAClick_data()
+{
+    QTest::addColumn<int>("section"); // where the click lands: 0 day, 1 month, 2 year
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QDate>("date");
+    const char* sections[] = { "day", "month", "year" };
+    for (int i = 0; i < 3; ++i) {
+        QTest::addRow("click on the %s, 25.01.2027", sections[i]) << i << "25.01.2027" << QDate(2027, 1, 25);
+        QTest::addRow("click on the %s, 05.02.2027", sections[i]) << i << "05.02.2027" << QDate(2027, 2, 5);
+    }
+}
+
+// One click into a date box, then a whole date typed: the box holds that date, wherever the click landed.
+void TestCalendarWindow::wholeDateTypedAfterAClick()
+{
+    QFETCH(int, section);
+    QFETCH(QString, typed);
+    QFETCH(QDate, date);
+    QDateEdit* box = m_window->startEdit();
+    box->setDate(QDate(2026, 12, 31));
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    auto* edit = box->findChild<QLineEdit*>();
+    QVERIFY(edit);
+    const QString shown = edit->text();
+    const int at = section == 0 ? 1 : section == 1 ? 4 : 8;
+    const QFontMetrics fm(edit->font());
+    const int x = 4 + fm.horizontalAdvance(shown.left(at)); // the frame's few pixels, then the text
+    QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(x, edit->height() / 2));
+    const QDateTimeEdit::Section clicked[]
+        = { QDateTimeEdit::DaySection, QDateTimeEdit::MonthSection, QDateTimeEdit::YearSection };
+    QCOMPARE(box->currentSection(), clicked[section]); // the click landed where the row says
+    QTest::keyClicks(box, typed);
+    QCOMPARE(box->date(), date);
+    QTest::keyClick(box, Qt::Key_Tab);
+    QCOMPARE(box->date(), date);
 }
 
 void TestCalendarWindow::nationalHolidayUnticked()

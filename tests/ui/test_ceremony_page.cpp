@@ -146,9 +146,9 @@ void TestCeremonyPage::controlsAreBound()
     QCOMPARE(edit->text(), QStringLiteral("61"));
 }
 
-// The music row's volume and "Bitince Başlat" are second views of the announcement's settings: both show
-// the stored value when the record loads, an edit in one is not shown in the other, each row's sound follows
-// its own box, and what is stored is the announcement row's value. Only the music row's box has rules.
+// The music row's volume and "Bitince Başlat" are second views of the announcement's settings: one setting
+// each, so an edit in either row shows in the other at once and is stored, and both rows' sounds follow it.
+// Only the music row's box has rules.
 void TestCeremonyPage::sharedFieldsShowOneValue()
 {
     Window w({ QStringLiteral("a.mp3") },
@@ -156,45 +156,49 @@ void TestCeremonyPage::sharedFieldsShowOneValue()
                          "ANONS_ZIL = 'duyuru.mp3'") });
     auto* text10 = w.find<QLineEdit>("Text10");
     auto* text8 = w.find<QLineEdit>("Text8");
+    auto* check3 = w.find<QCheckBox>("Check3");
+    auto* check10 = w.find<QCheckBox>("Check10");
     QCOMPARE(text10->text(), QStringLiteral("65"));
     QCOMPARE(text8->text(), QStringLiteral("65"));
-    QVERIFY(w.find<QCheckBox>("Check3")->isChecked());
-    QVERIFY(w.find<QCheckBox>("Check10")->isChecked());
+    QVERIFY(check3->isChecked());
+    QVERIFY(check10->isChecked());
 
     text8->selectAll();
     QTest::keyClicks(text8, QStringLiteral("35"));
-    QTest::keyClick(text8, Qt::Key_Return);
-    QCOMPARE(text10->text(), QStringLiteral("65"));
-    text10->selectAll();
-    QTest::keyClicks(text10, QStringLiteral("48"));
-    QTest::keyClick(text10, Qt::Key_Return); // a finished edit is stored
-    QCOMPARE(text8->text(), QStringLiteral("35"));
-    QCOMPARE(w.data.query(QStringLiteral("SELECT ANONS_SES FROM GENEL")).toString(), QStringLiteral("48"));
-    // Each row plays at its own volume.
+    QCOMPARE(text10->text(), QStringLiteral("35")); // at once, keystroke by keystroke
+    QTest::keyClick(text8, Qt::Key_Return); // a finished edit is stored
+    QCOMPARE(w.data.query(QStringLiteral("SELECT ANONS_SES FROM GENEL")).toString(), QStringLiteral("35"));
     w.click("ButtonOffice27");
     QCOMPARE(w.player.volume(), 35);
     w.click("ButtonOffice34");
+    QCOMPARE(w.player.volume(), 35);
+    text10->selectAll();
+    QTest::keyClicks(text10, QStringLiteral("48"));
+    QTest::keyClick(text10, Qt::Key_Return);
+    QCOMPARE(text8->text(), QStringLiteral("48"));
+    QCOMPARE(w.data.query(QStringLiteral("SELECT ANONS_SES FROM GENEL")).toString(), QStringLiteral("48"));
+    w.click("ButtonOffice27");
     QCOMPARE(w.player.volume(), 48);
 
-    // "Bitince Başlat": unticking the announcement's box leaves the music row's; the rules follow Check10 only.
+    // "Bitince Başlat": one setting in two boxes; the rules follow Check10 only.
     w.settings().setFlag(QStringLiteral("MUZIK_TUMCAL"), false);
     w.click("Check3");
-    QVERIFY(!w.find<QCheckBox>("Check3")->isChecked());
-    QVERIFY(w.find<QCheckBox>("Check10")->isChecked());
-    w.click("Check10"); // unticked
-    w.click("Check11"); // "Tümünü Çal" ticked: its rule unticks Check10 only
-    w.click("Check3"); // ticked again: no rule unticks "Tümünü Çal"
-    QVERIFY(w.find<QCheckBox>("Check3")->isChecked());
+    QVERIFY(!check3->isChecked());
+    QVERIFY(!check10->isChecked());
+    w.click("Check11"); // "Tümünü Çal" ticked
+    w.click("Check3"); // both boxes ticked again, and no music rule unticks "Tümünü Çal"
+    QVERIFY(check3->isChecked());
+    QVERIFY(check10->isChecked());
     QVERIFY(w.find<QCheckBox>("Check11")->isChecked());
-    QVERIFY(!w.find<QCheckBox>("Check10")->isChecked());
     QVERIFY(w.settings().store());
     QCOMPARE(w.data.query(QStringLiteral("SELECT ANONS_BASLAT FROM GENEL")).toInt(), 1);
-    w.click("Check10"); // the music row's box ticked: its rule unticks "Tümünü Çal"; the stored value stays
-    QVERIFY(!w.find<QCheckBox>("Check11")->isChecked());
-    w.click("Check3"); // announcement row unticked
+    w.click("Check10"); // unticked from the music row: stored, and the announcement row's box follows
+    QVERIFY(!check3->isChecked());
     QVERIFY(w.settings().store());
     QCOMPARE(w.data.query(QStringLiteral("SELECT ANONS_BASLAT FROM GENEL")).toInt(), 0);
-    QVERIFY(w.find<QCheckBox>("Check10")->isChecked());
+    w.click("Check10"); // ticked from the music row: its rule unticks "Tümünü Çal"
+    QVERIFY(!w.find<QCheckBox>("Check11")->isChecked());
+    QVERIFY(check3->isChecked());
 }
 
 // Boxes ticked before (Check10, Check11, Check12), the box clicked, the boxes ticked after, messages.
@@ -211,7 +215,8 @@ void TestCeremonyPage::musicOptions_data()
     QTest::newRow("shuffle alone is refused once") << "000" << control_names::Check12 << "000" << 1;
     QTest::newRow("shuffle alone, replay ticked") << "100" << control_names::Check12 << "100" << 1;
     QTest::newRow("shuffle unticked") << "011" << control_names::Check12 << "010" << 0;
-    QTest::newRow("announcement's replay box has no rules") << "011" << control_names::Check3 << "011" << 0;
+    // Check3 is the same setting as Check10, so both show it ticked; but no music rule runs for it.
+    QTest::newRow("announcement's replay box has no rules") << "011" << control_names::Check3 << "111" << 0;
 }
 
 void TestCeremonyPage::musicOptions()

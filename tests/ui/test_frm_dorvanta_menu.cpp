@@ -2,6 +2,7 @@
 #include "board/list_table_model.h"
 #include "box_answers.h"
 #include "core/app_context.h"
+#include "store/database.h"
 #include "test_data.h"
 #include "ui/board/board_names.h"
 #include "ui/board/board_windows.h"
@@ -10,9 +11,12 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QSqlQuery>
 #include <QTableView>
 #include <QtTest>
 
@@ -28,6 +32,7 @@ private Q_SLOTS:
     void deleteAfterEditOrAdd();
     void emptyListAndRefusedOperations();
     void editorKeepsItsList();
+    void longRowWidensItsColumn();
 
 private:
     int count(TestDataFolder& td, const QString& table)
@@ -180,6 +185,19 @@ void TestFrmDorvantaMenu::emptyListAndRefusedOperations()
 
     QVERIFY(td.exec("INSERT INTO TBLBMENU (ALAN) VALUES ('Eski')"));
     editor.model()->select();
+    {
+        // Another program holds the file: the edit is refused and the list cannot be read again either. The
+        // grid still shows what the file holds, not the refused text.
+        QVERIFY(QSqlQuery(editor.model()->database()).exec(QStringLiteral("PRAGMA busy_timeout = 100")));
+        Database other(td.folder().database());
+        QVERIFY(QSqlQuery(other.connection()).exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        test::BoxAnswers warning { QMessageBox::Ok };
+        QVERIFY(!editor.model()->setData(editor.model()->index(0, 0), QStringLiteral("Yeni")));
+        QCOMPARE(editor.model()->index(0, 0).data().toString(), QStringLiteral("Eski"));
+        QVERIFY(QTest::qWaitFor([&] { return warning.names().count(board_names::ListStoreFailed) == 1; }, 2000));
+        QVERIFY(QSqlQuery(other.connection()).exec(QStringLiteral("ROLLBACK")));
+        QVERIFY(editor.model()->select());
+    }
     // The file refuses new rows, edits and deletions: the grid keeps showing what the file holds, and each
     // refusal is told with its reason, once the action is over.
     QVERIFY(td.exec("CREATE TRIGGER refuse_add BEFORE INSERT ON TBLBMENU BEGIN SELECT RAISE(ABORT, 'kapalı'); END"));
@@ -215,6 +233,32 @@ void TestFrmDorvantaMenu::emptyListAndRefusedOperations()
     }
     QCOMPARE(editor.model()->rowCount(), 1);
     QCOMPARE(td.query("SELECT ALAN FROM TBLBMENU").toString(), QStringLiteral("Eski"));
+}
+
+// A row longer than the grid is wide stays on one line: its column fits the text and the grid scrolls sideways;
+// a short list's column still reaches the grid's edge.
+void TestFrmDorvantaMenu::longRowWidensItsColumn()
+{
+    TestDataFolder td;
+    const QString longRow = QStringLiteral("Nöbetçi öğretmenler: Ayşe Çınar, Mehmet Öztürk, Gülşen İğdeli, Şükrü Ünal");
+    QVERIFY(td.exec("INSERT INTO TBLBMENU (ALAN) VALUES ('Kısa')"));
+    FrmDorvanta_Menu editor(td.folder().database(), 2);
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    QTableView* grid = editor.grid();
+    QCOMPARE(grid->horizontalHeader()->length(), grid->viewport()->width());
+    const int oneLine = grid->rowHeight(0);
+
+    QVERIFY(editor.model()->setData(editor.model()->index(0, 0), longRow));
+    QApplication::processEvents();
+    const int needed = QFontMetrics(grid->font()).horizontalAdvance(longRow);
+    QVERIFY2(grid->columnWidth(0) >= needed,
+        qPrintable(QStringLiteral("column %1 px, text %2 px").arg(grid->columnWidth(0)).arg(needed)));
+    QVERIFY(!grid->wordWrap());
+    QCOMPARE(grid->rowHeight(0), oneLine);
+    QTRY_VERIFY(grid->horizontalScrollBar()->maximum() > 0);
+    if (!qEnvironmentVariableIsEmpty("VD_SHOT"))
+        editor.grab().save(qEnvironmentVariable("VD_SHOT"));
 }
 
 void TestFrmDorvantaMenu::editorKeepsItsList()

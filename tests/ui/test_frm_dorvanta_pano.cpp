@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QtTest>
@@ -84,10 +85,12 @@ private Q_SLOTS:
     void defaultSpeeds();
     void modesAndEdgeSpeeds();
     void creationReadsTitleListsAndThemes();
+    void longListShowsItsFirstRowsWrapped();
     void missingThemeFieldEndsCreation();
     void systemColoursFollowTheDesktop();
     void mainTick();
     void layoutOnTheWindow();
+    void fixedBorderOpensMaximised();
     void slidesFromAFolder();
     void slideEffects();
     void largeSixteenBitPicture();
@@ -280,6 +283,33 @@ void TestFrmDorvantaPano::systemColoursFollowTheDesktop()
     QApplication::setPalette(before);
 }
 
+void TestFrmDorvantaPano::longListShowsItsFirstRowsWrapped()
+{
+    // A list of 10,000 lines: every line is a row, the rows the grid shows are as tall as their wrapped text.
+    Fixture f;
+    const QString longLine = QStringLiteral("Nöbetçi öğretmenler bahçede, kantinde ve koridorlarda teneffüs boyunca");
+    QVERIFY(f.td.exec("INSERT INTO TBLAMENU (ALAN) VALUES (?)", { longLine }));
+    QVERIFY(f.td.exec("INSERT INTO TBLAMENU (ALAN) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                      "WHERE i < 9999) SELECT 'Satır ' || i FROM n"));
+    FrmDorvanta_Pano board(f.ctx);
+    QVERIFY(board.creationCompleted());
+    board.open();
+    auto* vs1 = board.findChild<QTableWidget*>(board_names::VS1);
+    QCOMPARE(vs1->rowCount(), 10000);
+    QCOMPARE(vs1->item(9999, 0)->text(), QStringLiteral("Satır 9999"));
+    const int oneLine = vs1->rowHeight(1);
+    QVERIFY(oneLine >= vs1->fontMetrics().height());
+    QVERIFY2(vs1->rowHeight(0) >= 2 * vs1->fontMetrics().height(),
+        qPrintable(QStringLiteral("%1 px for a line that wraps").arg(vs1->rowHeight(0))));
+    // Down to the grid's bottom the short rows are fitted too.
+    int row = 1, used = vs1->rowHeight(0);
+    for (; used < vs1->viewport()->height(); ++row) {
+        QCOMPARE(vs1->rowHeight(row), oneLine);
+        used += vs1->rowHeight(row);
+    }
+    QVERIFY(row > 2);
+}
+
 void TestFrmDorvantaPano::missingThemeFieldEndsCreation()
 {
     Fixture f;
@@ -322,8 +352,7 @@ void TestFrmDorvantaPano::mainTick()
     board.open();
     board.onMainTick();
     QCOMPARE(text(&board, board_names::Label3), QStringLiteral("10:00:00"));
-    QVERIFY(text(&board, board_names::Label2).startsWith(QStringLiteral("30 ")));
-    QVERIFY(text(&board, board_names::Label2).contains(QStringLiteral("2026")));
+    QCOMPARE(text(&board, board_names::Label2), QStringLiteral("30 Aralık 2026 Çarşamba")); // on any desktop
     QCOMPARE(board.messageText(), QStringLiteral("bca"));
     QCOMPARE(text(&board, board_names::Label7), QStringLiteral("Dersten Çıkış Ziline Kalan Süre"));
     QCOMPARE(text(&board, board_names::Label8), QStringLiteral("00:12:34"));
@@ -389,6 +418,31 @@ void TestFrmDorvantaPano::layoutOnTheWindow()
     QCOMPARE(
         windows.board()->findChild<QWidget*>(board_names::Picture1)->geometry(), px(QRectF(50, 720, 3255, 7212.5)));
     delete windows.board();
+}
+
+// A fixed border: the board opens maximised, filling the screen; restored, it keeps its designed size and its
+// edges cannot be dragged; opened again, it is maximised again.
+void TestFrmDorvantaPano::fixedBorderOpensMaximised()
+{
+    Fixture f;
+    BoardWindows windows(f.ctx);
+    windows.openBoard();
+    FrmDorvanta_Pano* board = windows.board();
+    QVERIFY(board);
+    QVERIFY(QTest::qWaitForWindowExposed(board));
+    QVERIFY(board->isMaximized());
+    QTRY_COMPARE(board->frameGeometry().size(), board->screen()->availableGeometry().size());
+    board->showNormal();
+    const QSize designed = px(QRectF(0, 0, 17700, 10290)).size();
+    QTRY_COMPARE(board->maximumSize(), designed);
+    QCOMPARE(board->minimumSize(), designed);
+    QCOMPARE(board->size(), designed);
+    board->resize(designed + QSize(200, 100)); // as a drag at its edge would ask
+    QCOMPARE(board->size(), designed);
+    windows.openBoard();
+    QTRY_VERIFY(board->isMaximized());
+    QTRY_COMPARE(board->frameGeometry().size(), board->screen()->availableGeometry().size());
+    delete board;
 }
 
 void TestFrmDorvantaPano::slidesFromAFolder()
@@ -503,7 +557,9 @@ void TestFrmDorvantaPano::slideEffects()
     FrmDorvanta_Pano board(f.ctx);
     board.open();
     board.showNormal();
-    board.resize(1920, 1080);
+    // The board on a 1920x1080 screen: its size held there, as the fixed border holds it.
+    QTRY_COMPARE(board.minimumSize(), board.maximumSize());
+    board.setFixedSize(1920, 1080);
     QTest::qWait(50); // the window system may still apply a size
     auto* picture = board.findChild<PictureView*>(board_names::Image1);
     const QRectF home = board.boardLayout().picture;

@@ -22,6 +22,7 @@
 #include "ui/common/keyboard_access.h"
 #include "ui/common/melody_chooser.h"
 #include "ui/common/page_frame.h"
+#include "ui/control/bell_history_window.h"
 #include "ui/control/frm_dorvanta.h"
 #include "ui/control/window_tools.h"
 #include "ui/display/frm_dorvanta_tam_ekran.h"
@@ -35,6 +36,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QScreen>
 #include <QTableView>
 #include <QTest>
@@ -462,6 +464,65 @@ private Q_SLOTS:
         QCOMPARE(nameless.join(u','), QString());
     }
 
+    // Each control says what it is for, in its own words: no two controls of a window share a name, a
+    // drop-down box is named by its purpose and not by its value, and the text field inside an editable box
+    // carries the box's name. A window that has closed no longer reports the focus.
+    void namesSayWhatEachControlIsFor()
+    {
+        Window w;
+        auto nameOfControl = [](QWidget* c) {
+            QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(c);
+            return iface ? iface->text(QAccessible::Name).trimmed() : QString();
+        };
+        QList<QWidget*> windows { w.window.get() };
+        windows << w.open<FrmDorvanta_Tema>("ButtonOffice52") << w.open<FrmDorvanta_Menu>("ButtonOffice45");
+        w.window->selectPage(FrmDorvanta::Page::Saatler);
+        windows << w.open<FrmDorvanta_Takvim>("ButtonTakvim") << w.open<BellHistoryWindow>("ButtonZilGecmisi");
+        QStringList shared;
+        for (QWidget* window : windows) {
+            QVERIFY(window);
+            QMap<QString, QStringList> byName;
+            for (QWidget* c : keyboard::readingOrder(window))
+                if (!c->isHidden() && c->focusPolicy() != Qt::NoFocus)
+                    byName[nameOfControl(c)] << nameOf(c);
+            for (auto it = byName.cbegin(); it != byName.cend(); ++it)
+                if (it.value().size() > 1)
+                    shared << window->objectName() + QStringLiteral(": ") + it.value().join(QStringLiteral(" / "));
+        }
+        QVERIFY2(shared.isEmpty(), qPrintable(u'\n' + shared.join(u'\n')));
+
+        const std::pair<const char*, const char*> named[] = { { "Combo1", "Öğrenci zili melodisi" },
+            { "Combo2", "Öğretmen zili melodisi" }, { "Combo3", "Çıkış zili melodisi" }, { "Combo7", "Bağlantı Portu" },
+            { "PlayerStop", "Oynatıcı: Durdur" }, { "BellHistoryTable", "Zil geçmişi" }, { "TakvimTur", "Ne olur" },
+            { "TakvimOzelGun", "Özel gün" } };
+        for (const auto& [object, name] : named) {
+            QWidget* c = nullptr;
+            for (QWidget* window : windows)
+                if (!c)
+                    c = window->findChild<QWidget*>(QLatin1String(object));
+            QVERIFY2(c, object);
+            QCOMPARE(nameOfControl(c), QString::fromUtf8(name));
+            if (auto* combo = qobject_cast<QComboBox*>(c)) {
+                QCOMPARE(QAccessible::queryAccessibleInterface(c)->text(QAccessible::Value), combo->currentText());
+                if (combo->lineEdit())
+                    QCOMPARE(nameOfControl(combo->lineEdit()), QString::fromUtf8(name));
+            }
+        }
+
+        // Focus in the calendar, then the calendar closed: none of its controls says it has the focus.
+        auto* calendar = qobject_cast<FrmDorvanta_Takvim*>(windows[3]);
+        calendar->activateWindow();
+        calendar->nameEdit()->setFocus(Qt::MouseFocusReason);
+        QTRY_VERIFY(QAccessible::queryAccessibleInterface(calendar->nameEdit())->state().focused);
+        calendar->close();
+        QTRY_VERIFY(!calendar->isVisible());
+        QStringList stillFocused;
+        for (QWidget* c : calendar->findChildren<QWidget*>())
+            if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(c); iface && iface->state().focused)
+                stillFocused << nameOf(c);
+        QCOMPARE(stillFocused.join(u','), QString());
+    }
+
     // Escape leaves the full-screen display screen for the small one in the corner.
     void escapeLeavesFullScreenDisplay()
     {
@@ -579,9 +640,10 @@ private Q_SLOTS:
             QVERIFY2(
                 edit->fontMetrics().horizontalAdvance(edit->placeholderText()) <= edit->contentsRect().width(), name);
         }
-        // The add button the hint names is the picture button beside the chooser.
-        QCOMPARE(QAccessible::queryAccessibleInterface(w.find("ButtonOffice20"))->text(QAccessible::Name),
-            QStringLiteral("Yükle"));
+        // The add button the hint names is the picture button beside the chooser ("Marş Melodisi Yükle").
+        const QString addButton
+            = QAccessible::queryAccessibleInterface(w.find("ButtonOffice20"))->text(QAccessible::Name);
+        QVERIFY2(addButton.endsWith(QStringLiteral(" Yükle")), qPrintable(addButton));
         QVERIFY(writeTone(w.data.path(QStringLiteral("Toren/Marş.wav")), 0.2));
         w.window->TorenYukle();
         for (const char* name : { "Combo4", "Combo5" }) {

@@ -121,6 +121,41 @@ public:
                               .arg(placed.height());
     }
 
+    // A window of lines drawn at a size of their own (the display screen): each line of each label shows
+    // whole in its label's height, and no line's text lies under the button in the window's corner.
+    void checkLinesClear(QWidget* window, QAbstractButton* button, const QString& where)
+    {
+        QApplication::processEvents();
+        const QString place = m_screen + u' ' + where;
+        const QRect buttonRect(button->mapTo(window, QPoint(0, 0)), button->size());
+        for (QLabel* label : window->findChildren<QLabel*>()) {
+            if (!label->isVisibleTo(window) || label->text().trimmed().isEmpty())
+                continue;
+            const QFontMetrics fm(label->font());
+            const QStringList lines = label->text().split(u'\n');
+            const QRect room = label->contentsRect();
+            const int tall = fm.lineSpacing() * int(lines.size() - 1) + fm.height();
+            if (tall > room.height())
+                report(place, label, label->text(),
+                    QStringLiteral("needs %1 px for its %2 lines, has %3")
+                        .arg(tall)
+                        .arg(lines.size())
+                        .arg(room.height()));
+            if (label->mapTo(window, QPoint(0, room.top() + tall)).y() > window->height())
+                report(place, label, label->text(), QStringLiteral("ends below the window"));
+            int top = room.top();
+            for (const QString& line : lines) {
+                // Drawn text can reach a pixel or two past its advance: the line is given that much either side.
+                const int wide = fm.horizontalAdvance(line) + 4;
+                const QRect text(label->mapTo(window, QPoint(room.left() + (room.width() - wide) / 2, top)),
+                    QSize(wide, fm.height()));
+                if (text.intersects(buttonRect))
+                    report(place, label, line, QStringLiteral("lies under %1").arg(name(button)));
+                top += fm.lineSpacing();
+            }
+        }
+    }
+
     QStringList findings() const { return m_findings; }
 
 private:
@@ -339,11 +374,17 @@ void TestTextFit::everyWindowShowsItsTextsWhole()
     click("ButtonOffice39");
     if (auto* display = shown<FrmDorvanta_TamEkran>()) {
         QTest::qWait(1200);
+        auto* toggle = display->findChild<QAbstractButton*>(QStringLiteral("ButtonOffice1"));
+        QVERIFY(toggle);
         walker.check(display, QStringLiteral("display screen"));
+        walker.checkLinesClear(display, toggle, QStringLiteral("display screen"));
         display->toggleFullScreen();
         QTest::qWait(300);
         walker.check(display, QStringLiteral("display screen, full screen"));
+        walker.checkLinesClear(display, toggle, QStringLiteral("display screen, full screen"));
         display->toggleFullScreen();
+        QTest::qWait(300);
+        walker.checkLinesClear(display, toggle, QStringLiteral("display screen, back from full screen"));
         walker.check(&window, QStringLiteral("control window, display screen open")); // "Gösterim Ekranı Kapat"
     } else {
         QFAIL("the display screen did not open");

@@ -11,10 +11,12 @@
 #include "ui/control/control_names.h"
 #include "ui/control/frm_dorvanta.h"
 #include "update/installation_settings.h"
+#include "update/release_manifest.h"
 #include "update/update_check.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QMessageBox>
@@ -51,6 +53,7 @@ private Q_SLOTS:
     void cleanup();
     void confirmedUpdateEndsProgram();
     void tickRunsDuringSlowDownload();
+    void secondPressCancels();
 
 private:
     void startServer(const FtpServer::Options& options);
@@ -113,13 +116,14 @@ void TestUpdateButton::serveRelease(const QByteArray& release, bool signedByMake
     const QString dir = m_serverRoot->filePath(ServerFolder);
     QVERIFY(writeFile(dir + QStringLiteral("Guncel_zil.ini"), "G\xFCncelleme:02/09/2023 08:00\r\n"));
     QVERIFY(writeFile(dir + QStringLiteral("VenrokDorvanta.exe"), release));
-    if (signedByMaker) {
-        QByteArray sig(crypto_sign_BYTES, '\0');
-        crypto_sign_detached(reinterpret_cast<unsigned char*>(sig.data()), nullptr,
-            reinterpret_cast<const unsigned char*>(release.constData()), release.size(),
-            reinterpret_cast<const unsigned char*>(m_secretKey.constData()));
-        QVERIFY(writeFile(dir + QStringLiteral("VenrokDorvanta.exe.sig"), sig));
-    }
+    // A manifest signed by the maker; for a release it does not describe when not signedByMaker.
+    ReleaseManifest m;
+    m.versionText = QStringLiteral("Güncelleme:02/09/2023 08:00");
+    m.releaseNumber = UpdateCheck::BuildReleaseNumber + 1;
+    m.fileName = UpdateCheck::ReleaseFile;
+    m.size = release.size();
+    m.sha256 = QCryptographicHash::hash(signedByMaker ? release : release + "x", QCryptographicHash::Sha256);
+    QVERIFY(writeFile(dir + UpdateCheck::ManifestFile, m.signedText(m_secretKey)));
 }
 
 void TestUpdateButton::makeWindow()
@@ -174,7 +178,8 @@ void TestUpdateButton::tickRunsDuringSlowDownload()
     FtpServer::Options slow;
     slow.sendLimit = 50 * 1024; // pyftpdlib reaches about twice this
     startServer(slow);
-    serveRelease(randomBytes(400 * 1024), false); // about four seconds; unsigned, so the program keeps running
+    // About four seconds; not the release its manifest describes, so the program keeps running.
+    serveRelease(randomBytes(400 * 1024), false);
     makeWindow();
     if (!m_window->context().scheduler)
         QFAIL("no scheduler");
@@ -199,7 +204,7 @@ void TestUpdateButton::tickRunsDuringSlowDownload()
 
     QCOMPARE(answers.names(), QStringList({ "UpdateQuestion", "UpdateMessage" }));
     // The box shows the message's carriage return as a line break.
-    QCOMPARE(answers.seen[1].text, UpdateCheck::NotVerifiedMessage + u'\n' + UpdateCheck::NoSignatureReason);
+    QCOMPARE(answers.seen[1].text, UpdateCheck::NotVerifiedMessage + u'\n' + UpdateCheck::MismatchReason);
     QVERIFY2(m_window->isVisible(), "the program keeps running");
     QVERIFY(m_control->shell.commands.isEmpty());
     QVERIFY2(wallMs > 2500, qPrintable(QStringLiteral("the download took %1 ms").arg(wallMs)));
@@ -214,6 +219,53 @@ void TestUpdateButton::tickRunsDuringSlowDownload()
     // A blocked window would miss several ticks in a row; a loaded machine may make one a little late.
     QVERIFY2(worstGap < 1500, qPrintable(QStringLiteral("a tick came %1 ms after the one before").arg(worstGap)));
     QVERIFY2(cpuMs < 0.3 * wallMs, "waiting does not spin");
+    QVERIFY(m_session->ITCReady());
+}
+
+// While a check runs the button reads "İptal"; pressing it stops the download within a second, deletes
+// what arrived, and the button reads "Yeni Sürüm varmı?" again.
+void TestUpdateButton::secondPressCancels()
+{
+    FtpServer::Options slow;
+    slow.sendLimit = 50 * 1024;
+    startServer(slow);
+    const QByteArray release = randomBytes(1024 * 1024); // some ten seconds
+    serveRelease(release, true);
+    makeWindow();
+    QCOMPARE(updateButton()->text(), QStringLiteral("Yeni Sürüm varmı?"));
+    test::BoxAnswers answers { QMessageBox::Yes };
+
+    QString captionWhileRunning;
+    qint64 receivedBeforeCancel = 0;
+    QElapsedTimer sinceCancel;
+    connect(m_session, &Session::updateProgress, this, [&](qint64 received) {
+        if (received < 100 * 1024 || sinceCancel.isValid())
+            return;
+        receivedBeforeCancel = received;
+        captionWhileRunning = updateButton()->text();
+        sinceCancel.start();
+        updateButton()->click();
+    });
+    qint64 stopMs = -1; // from the press to the box that tells of the cancel
+    answers.onBox = [&](QMessageBox&) {
+        if (sinceCancel.isValid() && stopMs < 0)
+            stopMs = sinceCancel.elapsed();
+    };
+    updateButton()->click();
+
+    QCOMPARE(captionWhileRunning, QStringLiteral("İptal"));
+    QVERIFY(receivedBeforeCancel >= 100 * 1024);
+    qInfo("cancelled after %lld bytes; the check ended %lld ms later", qlonglong(receivedBeforeCancel),
+        qlonglong(stopMs));
+    QCOMPARE(answers.names(), QStringList({ "UpdateQuestion", "UpdateMessage" }));
+    QCOMPARE(answers.seen[1].text, UpdateCheck::CancelledMessage);
+    QVERIFY2(stopMs >= 0 && stopMs < 1000, qPrintable(QString::number(stopMs)));
+    QCOMPARE(updateButton()->text(), QStringLiteral("Yeni Sürüm varmı?"));
+    QVERIFY(!QFileInfo::exists(m_data->path(UpdateCheck::DownloadedRelease)));
+    QVERIFY(
+        QDir(m_data->path(UpdateCheck::WorkFolder)).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+    QVERIFY(m_control->shell.commands.isEmpty());
+    QVERIFY2(m_window->isVisible(), "the program keeps running");
     QVERIFY(m_session->ITCReady());
 }
 

@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 using namespace vd;
@@ -72,6 +73,9 @@ private Q_SLOTS:
     void connectionFailures();
     void stalledDownloadEnds();
     void closedWhileDownloading();
+    void boundedDownloads_data();
+    void boundedDownloads();
+    void linkAtTheTargetIsReplaced();
     void passwordOnlyOverTls_data();
     void passwordOnlyOverTls();
     void accountFromInstallation_data();
@@ -233,6 +237,91 @@ void TestFtpTransfer::closedWhileDownloading()
     // The program ending mid-download neither hangs nor leaves a piece of the file.
     QVERIFY2(t.elapsed() < 3000, qPrintable(QString::number(t.elapsed())));
     QCOMPARE(filesIn(local.path()), QStringList());
+}
+
+void TestFtpTransfer::boundedDownloads_data()
+{
+    QTest::addColumn<qint64>("maxBytes");
+    QTest::addColumn<int>("timeoutSeconds");
+    QTest::addColumn<int>("sendLimit"); // of the server, bytes a second
+    QTest::addColumn<int>("cancelAfterMs"); // -1: not cancelled
+    QTest::addColumn<int>("cause"); // Transfer::Cause
+    QTest::addColumn<int>("error");
+    QTest::addColumn<int>("maxMs");
+    const qint64 size = 300 * 1024; // the served release
+    const int None = int(Transfer::Cause::None);
+    QTest::newRow("exactly the size allowed") << size << 20 << 0 << -1 << None << 0 << 10000;
+    QTest::newRow("a byte more than allowed")
+        << size - 1 << 20 << 0 << -1 << int(Transfer::Cause::TooBig) << 63 << 10000;
+    QTest::newRow("over the time allowed")
+        << qint64(0) << 2 << 20 * 1024 << -1 << int(Transfer::Cause::TooSlow) << 28 << 5000;
+    QTest::newRow("cancelled") << qint64(0) << 0 << 20 * 1024 << 800 << int(Transfer::Cause::Cancelled) << 42 << 2000;
+}
+
+// Size, time and cancel bound a download; whatever ends it early leaves nothing of the file and its own cause.
+void TestFtpTransfer::boundedDownloads()
+{
+    QFETCH(qint64, maxBytes);
+    QFETCH(int, timeoutSeconds);
+    QFETCH(int, sendLimit);
+    QFETCH(int, cancelAfterMs);
+    QFETCH(int, cause);
+    QFETCH(int, error);
+    QFETCH(int, maxMs);
+    FtpServer::Options options;
+    options.sendLimit = sendLimit;
+    FtpServer server(m_server.path(), options);
+    QVERIFY(server.start());
+    QTemporaryDir local;
+    FtpTransfer transfer(accountFor(server));
+    QVERIFY(runRequest(transfer, CdCommand).ok());
+    transfer.setLimits({ maxBytes, timeoutSeconds });
+    const QString target = local.filePath(QStringLiteral("Y_VenrokDorvanta.exe"));
+    QSignalSpy progress(&transfer, &Transfer::progress);
+    QElapsedTimer clock;
+    clock.start();
+    qint64 cancelledAt = -1;
+    if (cancelAfterMs >= 0)
+        QTimer::singleShot(cancelAfterMs, &transfer, [&] {
+            cancelledAt = clock.elapsed();
+            transfer.cancel();
+        });
+    const Transfer::Outcome o = runRequest(transfer, QStringLiteral("GET VenrokDorvanta.exe ") + target);
+    const qint64 took = clock.elapsed();
+
+    QCOMPARE(int(o.cause), cause);
+    QCOMPARE(o.error, error);
+    QVERIFY2(took < maxMs, qPrintable(QString::number(took)));
+    if (cancelledAt >= 0) {
+        QVERIFY2(took - cancelledAt < 1000,
+            qPrintable(QStringLiteral("stopped %1 ms after the cancel").arg(took - cancelledAt)));
+        QVERIFY2(!progress.isEmpty(), "the bytes received were reported");
+    }
+    if (error == 0) {
+        QCOMPARE(readFile(target), m_release);
+        QCOMPARE(filesIn(local.path()), QStringList { QStringLiteral("Y_VenrokDorvanta.exe") });
+    } else {
+        QVERIFY(!o.description.isEmpty());
+        QCOMPARE(filesIn(local.path()), QStringList());
+    }
+}
+
+// A link at the target is replaced by the downloaded file; what it pointed at stays as it was.
+void TestFtpTransfer::linkAtTheTargetIsReplaced()
+{
+    FtpServer server(m_server.path());
+    QVERIFY(server.start());
+    QTemporaryDir local, outside;
+    const QString victim = outside.filePath(QStringLiteral("önemli.txt"));
+    QVERIFY(writeFile(victim, "dokunulmamalı"));
+    const QString target = local.filePath(QStringLiteral("Y_VenrokDorvanta.exe"));
+    QVERIFY(QFile::link(victim, target));
+    FtpTransfer transfer(accountFor(server));
+    QVERIFY(runRequest(transfer, CdCommand).ok());
+    QVERIFY(runRequest(transfer, QStringLiteral("GET VenrokDorvanta.exe ") + target).ok());
+    QCOMPARE(readFile(victim), QByteArray("dokunulmamalı"));
+    QVERIFY(!QFileInfo(target).isSymLink());
+    QCOMPARE(readFile(target), m_release);
 }
 
 void TestFtpTransfer::passwordOnlyOverTls_data()

@@ -12,6 +12,7 @@
 #include "ui/common/window_colours.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -63,11 +64,14 @@ FrmDorvanta_Menu::FrmDorvanta_Menu(const QString& databaseFile, int listNumber, 
     // One Tab stop: the arrows move between the rows, Tab goes on to the buttons.
     m_grid->setTabKeyNavigation(false);
     cut_text_tip::attach(m_grid);
-    m_grid->horizontalHeader()->setStretchLastSection(true);
-    m_grid->resizeColumnsToContents();
+    // A row stays one line: a long text widens its column (the grid scrolls sideways) instead of wrapping.
+    m_grid->setWordWrap(false);
+    m_grid->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel); // one wide column still scrolls
+    m_grid->viewport()->installEventFilter(this);
+    fitColumns();
     // After each edit the columns fit their contents.
-    connect(m_model, &QAbstractItemModel::dataChanged, m_grid, [this] { m_grid->resizeColumnsToContents(); });
-    connect(m_model, &QAbstractItemModel::modelReset, m_grid, [this] { m_grid->resizeColumnsToContents(); });
+    connect(m_model, &QAbstractItemModel::dataChanged, m_grid, [this] { fitColumns(); });
+    connect(m_model, &QAbstractItemModel::modelReset, m_grid, [this] { fitColumns(); });
     // Every store re-reads the list, which drops the grid's current row: the record that was current stays
     // current, so "Satır Sil" after an edit deletes the edited row.
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& now) {
@@ -165,6 +169,26 @@ void FrmDorvanta_Menu::deleteRow()
     if (message_box::exec(box) != QMessageBox::Yes)
         return;
     m_model->removeRecord(row);
+}
+
+bool FrmDorvanta_Menu::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_grid->viewport() && event->type() == QEvent::Resize)
+        fitColumns();
+    return QWidget::eventFilter(watched, event);
+}
+
+void FrmDorvanta_Menu::fitColumns()
+{
+    m_grid->resizeColumnsToContents();
+    // Narrow contents leave no empty strip: the last column takes the rest of the grid's width.
+    QHeaderView* header = m_grid->horizontalHeader();
+    const int last = header->count() - 1;
+    if (last < 0)
+        return;
+    const int room = m_grid->viewport()->width() - header->length();
+    if (room > 0)
+        header->resizeSection(last, header->sectionSize(last) + room);
 }
 
 } // namespace vd

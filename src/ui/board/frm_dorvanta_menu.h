@@ -33,6 +33,7 @@ public:
 protected:
     // Escape closes the editor, as its close box does.
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override; // the grid's resize fits its columns
 
 public:
     static inline const QString Caption = QStringLiteral("Menü Tanımları");
@@ -42,6 +43,7 @@ public:
         = QStringLiteral("Liste kaydedilemedi, değişiklik yapılmadı.\nNeden: %1");
 
 private:
+    void fitColumns(); // every column to its contents, the last one at least to the grid's edge
     int m_listNumber;
     std::unique_ptr<Database> m_db;
     ListTableModel* m_model = nullptr;

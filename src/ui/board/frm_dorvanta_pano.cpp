@@ -1,5 +1,6 @@
 #include "ui/board/frm_dorvanta_pano.h"
 
+#include "core/board_clock_text.h"
 #include "core/twips.h"
 #include "store/fields.h"
 
@@ -8,10 +9,11 @@
 #include "board/exam_countdown.h"
 #include "core/app_context.h"
 #include "core/clock.h"
+#include "core/logging.h"
 #include "core/numeric_value.h"
 #include "core/status_texts.h"
 #include "session/school_day_view.h"
-#include "sound/qt_media_player.h"
+#include "sound/video_player.h"
 #include "store/settings_model.h"
 #include "theme/colour_number.h"
 #include "theme/theme_row.h"
@@ -32,9 +34,9 @@
 #include <QLocale>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <QVariantAnimation>
-#include <QVideoSink>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
@@ -43,6 +45,18 @@
 namespace vd {
 
 namespace {
+
+// A board grid has no scroll bar: only its first rows are ever seen. Those get the height of their wrapped
+// text, down to the grid's bottom; the rest keep one line's height until the grid grows to show them.
+void fitShownRows(QTableWidget* grid)
+{
+    const int shown = grid->viewport()->height() > 0 ? grid->viewport()->height() : grid->height();
+    int used = 0;
+    for (int row = 0; row < grid->rowCount() && used < shown; ++row) {
+        grid->resizeRowToContents(row);
+        used += grid->rowHeight(row);
+    }
+}
 QFont designedFont(const QString& family, double points, bool bold = false, bool italic = false)
 {
     QFont f(family);
@@ -88,7 +102,7 @@ FrmDorvanta_Pano::FrmDorvanta_Pano(AppContext& ctx, MediaPlayer* player, QWidget
     setAttribute(Qt::WA_DeleteOnClose);
     m_loader.setMaxThreadCount(1);
     if (!m_player) {
-        m_ownPlayer = new QtMediaPlayer(this);
+        m_ownPlayer = new VideoPlayer(this);
         m_player = m_ownPlayer;
     }
     m_mainTick.setObjectName(board_names::Timer1);
@@ -102,6 +116,9 @@ FrmDorvanta_Pano::FrmDorvanta_Pano(AppContext& ctx, MediaPlayer* player, QWidget
     connect(&m_videoWatchdog, &QTimer::timeout, this, &FrmDorvanta_Pano::onVideoWatchdog);
     m_webTimeout.setSingleShot(true);
     m_webTimeout.setInterval(WebLoadTimeoutMs);
+    m_sizeHold.setSingleShot(true);
+    m_sizeHold.setInterval(SizeHoldMs);
+    connect(&m_sizeHold, &QTimer::timeout, this, &FrmDorvanta_Pano::holdSize);
 
     buildWindow();
     m_creationCompleted = create();
@@ -124,8 +141,10 @@ void FrmDorvanta_Pano::buildWindow()
     m_picture->setObjectName(board_names::Image1);
     m_video = new VideoView(this);
     m_video->setObjectName(board_names::WindowsMediaPlayer1);
-    if (m_ownPlayer)
-        m_ownPlayer->setVideoOutput(m_video->videoSink());
+    if (m_ownPlayer) {
+        connect(m_ownPlayer, &VideoPlayer::frameReady, m_video, &VideoView::showFrame);
+        connect(m_video, &VideoView::shownSizeChanged, m_ownPlayer, &VideoPlayer::setFrameSize);
+    }
 
     const QColor white(Qt::white);
     m_titleBand = band(this, board_names::dxBackground1);
@@ -160,7 +179,9 @@ void FrmDorvanta_Pano::buildWindow()
         grid->horizontalHeader()->hide();
         grid->verticalHeader()->hide();
         grid->horizontalHeader()->setStretchLastSection(true);
-        grid->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+        // Rows are fitted to their wrapped text only as far down as the grid shows (fitShownRows): a grid that
+        // fits every row of a 10,000-line list took two seconds to open.
+        grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
         grid->setWordWrap(true);
         grid->setShowGrid(false);
         grid->setFrameShape(QFrame::NoFrame);
@@ -264,8 +285,10 @@ bool FrmDorvanta_Pano::create()
     m_slides.reset();
 
     m_store = std::make_unique<BoardStore>();
-    if (!m_store->open(m_ctx.folder.database()))
+    if (!m_store->open(m_ctx.folder.database())) {
+        qCInfo(lcBoard).noquote() << "the board cannot open" << m_ctx.folder.database();
         return false;
+    }
 
     // 3. The four lists, in the order the database returns them.
     for (int i = 0; i < BoardStore::ListCount; ++i) {
@@ -276,6 +299,7 @@ bool FrmDorvanta_Pano::create()
         grid->setRowCount(int(lines->size()));
         for (int row = 0; row < lines->size(); ++row)
             grid->setItem(row, 0, new QTableWidgetItem(lines->at(row)));
+        fitShownRows(grid);
     }
 
     // 4. The nine theme rows; a missing row leaves its element as designed.
@@ -487,9 +511,11 @@ void FrmDorvanta_Pano::open()
     if (m_web && m_webFailed)
         loadWebPage();
     // 1. Shown maximised, brought to the front.
+    releaseSize();
     if (isMinimized())
         showNormal();
     showMaximized();
+    m_sizeHold.start();
     raise();
     activateWindow();
 
@@ -569,6 +595,31 @@ void FrmDorvanta_Pano::resizeEvent(QResizeEvent* event)
         layOut();
 }
 
+void FrmDorvanta_Pano::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange) {
+        // The window manager sets the new state's size in steps: the size is held once it has settled.
+        releaseSize();
+        m_sizeHold.start();
+    }
+}
+
+void FrmDorvanta_Pano::releaseSize()
+{
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+}
+
+void FrmDorvanta_Pano::holdSize()
+{
+    // Maximised it fills the screen and has no edge to drag (a window manager would drop the maximised state
+    // of a window whose size is held); restored, it keeps its designed size.
+    if (!isVisible() || isMinimized() || isMaximized() || isFullScreen())
+        return;
+    setFixedSize(toPx(0, 0, 17700, 10290).size());
+}
+
 void FrmDorvanta_Pano::layOut()
 {
     const SettingsModel& s = *m_ctx.settings;
@@ -597,6 +648,7 @@ void FrmDorvanta_Pano::layOut()
     for (int i = 0; i < 4; ++i) {
         m_listPanel[i]->setGeometry(toPx(l.list[i]));
         m_grid[i]->setGeometry(toPx(l.grid[i]));
+        fitShownRows(m_grid[i]);
         if (!l.shown.list[i])
             m_listPanel[i]->hide();
     }
@@ -619,9 +671,8 @@ void FrmDorvanta_Pano::onMainTick()
     const SettingsModel& s = *m_ctx.settings;
     const QDateTime now = m_ctx.clock ? m_ctx.clock->now() : QDateTime::currentDateTime();
     // Turkish month and weekday names whatever the system's locale, as on the control window.
-    static const QLocale turkish(QLocale::Turkish, QLocale::Turkey);
-    m_date->setText(turkish.toString(now.date(), QStringLiteral("dd MMMM yyyy dddd")));
-    m_clock->setText(now.time().toString(QStringLiteral("HH:mm:ss")));
+    m_date->setText(boardDateText(now.date()));
+    m_clock->setText(boardClockText(now.time()));
 
     m_message = rotateMessage(m_message);
     m_messageStrip->setText(QString(m_message).replace(QLatin1Char('\n'), QLatin1Char(' ')));

@@ -28,7 +28,7 @@ class BoardStore;
 class SchoolDayView;
 class GradientBand;
 class MediaPlayer;
-class QtMediaPlayer;
+class VideoPlayer;
 class PictureView;
 class VideoView;
 struct ThemeRow;
@@ -39,8 +39,8 @@ struct ThemeRow;
 class FrmDorvanta_Pano : public QWidget {
     Q_OBJECT
 public:
-    // `player` is the board's own video player; without one the board makes a QtMediaPlayer showing on its
-    // video widget.
+    // `player` is the board's own video player; without one the board makes a VideoPlayer that hands its
+    // pictures, ready at the shown size, to the board's video view.
     explicit FrmDorvanta_Pano(AppContext& ctx, MediaPlayer* player = nullptr, QWidget* parent = nullptr);
     ~FrmDorvanta_Pano() override;
 
@@ -66,6 +66,7 @@ public:
     static inline const QString Caption = QStringLiteral("Dijital Pano");
     static constexpr int VideoWatchdogMs = 3000;
     static constexpr int WebLoadTimeoutMs = 15000;
+    static constexpr int SizeHoldMs = 400; // after a change of state, until the window is held at its size
     static constexpr int MaxPictureMB = 1024;
     static constexpr qint64 MaxCachedPictureBytes
         = 48LL * 1024 * 1024; // slides kept decoded at the shown size // the most a slide may take while it is decoded
@@ -89,6 +90,7 @@ Q_SIGNALS:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     // Escape closes the board, as its close box does.
@@ -115,7 +117,7 @@ private:
     const SchoolDayView* m_day = nullptr;
     std::unique_ptr<BoardStore> m_store; // the board's own connection, for its lists and theme rows
     MediaPlayer* m_player = nullptr;
-    QtMediaPlayer* m_ownPlayer = nullptr;
+    VideoPlayer* m_ownPlayer = nullptr;
 
     GradientBand* m_titleBand = nullptr; // dxBackground1
     QLabel* m_title = nullptr; // Label1
@@ -145,6 +147,11 @@ private:
     QTimer m_videoWatchdog; // Timer3
     QTimer m_webTimeout;
     QTimer m_webRetry;
+    // A fixed border: restored from maximised, the window is held at its designed size once it has settled,
+    // so its edges cannot be dragged.
+    QTimer m_sizeHold;
+    void releaseSize();
+    void holdSize();
     QUrl m_webAddress;
     QWebEnginePage* m_webPending = nullptr; // the load in progress, not shown yet
     QWebEnginePage* m_shownPage = nullptr; // the board's own page in the view (none until one has loaded)

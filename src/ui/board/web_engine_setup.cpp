@@ -17,6 +17,11 @@ void prepareWebEngine()
 #endif
     if (!qEnvironmentVariableIsSet("QT_QUICK_BACKEND"))
         qputenv("QT_QUICK_BACKEND", "software");
+    // Everything is drawn in software (the windows, the web page's scene graph, the board's video), so no
+    // OpenGL driver is loaded on X11: loading Mesa when the application object is made cost some 100 ms and
+    // 55 MB at every start.
+    if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))
+        qputenv("QT_XCB_GL_INTEGRATION", "none");
     const QByteArray sandboxOff = qgetenv("QTWEBENGINE_DISABLE_SANDBOX");
     if (!sandboxOff.isEmpty() && sandboxOff != "0") {
         QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");

@@ -1,5 +1,7 @@
 #include "accessible_button.h"
 
+#include "ui/common/accessible_combo.h"
+
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QPushButton>
@@ -56,6 +58,7 @@ QAccessible::State AccessibleButton::state() const
     if (const auto* box = qobject_cast<const QCheckBox*>(b); box && box->checkState() == Qt::PartiallyChecked)
         s.checkStateMixed = true;
     s.pressed = b->isDown();
+    s.focused = focusReported(b); // a closed window's button is not where the focus is
     if (const auto* push = qobject_cast<const QPushButton*>(b); push && push->isDefault())
         s.defaultButton = true;
     return s;

@@ -2,6 +2,7 @@
 
 #include "accessible_button.h"
 #include "focus_mark.h"
+#include "ui/common/accessible_combo.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -120,6 +121,24 @@ void collect(QWidget* container, QList<QWidget*>& out)
     }
 }
 
+// A window that closes takes the focus with it: its controls no longer tell a screen reader they have it.
+class ClosedWindowDropsFocus : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide) {
+            auto* window = qobject_cast<QWidget*>(watched);
+            QWidget* focused = QApplication::focusWidget();
+            if (window && window->isWindow() && focused && focused->window() == window)
+                focused->clearFocus();
+        }
+        return false;
+    }
+};
+
 } // namespace
 
 void install(QApplication* app)
@@ -128,7 +147,9 @@ void install(QApplication* app)
         return;
     g_installed = true;
     app->installEventFilter(new EnterPressesButton(app));
+    app->installEventFilter(new ClosedWindowDropsFocus(app));
     installAccessibleButtons();
+    installAccessibleCombos();
     FocusMark::track(app);
 }
 

@@ -47,6 +47,9 @@ void bind(SettingsModel* model, QComboBox* combo, const QString& field)
 {
     Q_ASSERT(model->hasField(field));
     combo->setEditable(true);
+    // The text field inside the box is named as the box: a screen reader lands on it when typing.
+    if (combo->lineEdit() && combo->lineEdit()->accessibleName().isEmpty())
+        combo->lineEdit()->setAccessibleName(combo->accessibleName());
     // A typed name is the choice only; the list offers the folder's files and nothing else.
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->setEditText(model->text(field));

@@ -1,4 +1,5 @@
 #include "ui/control/bell_history_window.h"
+#include "ui/common/tall_rows.h"
 #include "ui/common/window_place.h"
 #include "ui/control/control_names.h"
 
@@ -28,6 +29,7 @@ BellHistoryWindow::BellHistoryWindow(const BellLog& log, QWidget* parent)
     auto* top = new QHBoxLayout;
     auto* caption = new QLabel(QStringLiteral("Gün:"), this);
     m_days = new QComboBox(this);
+    tall_rows::apply(m_days);
     m_days->setObjectName(control_names::BellHistoryDay);
     m_days->setAccessibleName(QStringLiteral("Gün"));
     caption->setBuddy(m_days);
@@ -36,6 +38,7 @@ BellHistoryWindow::BellHistoryWindow(const BellLog& log, QWidget* parent)
     layout->addLayout(top);
     m_table = new QTableWidget(this);
     m_table->setObjectName(control_names::BellHistoryTable);
+    m_table->setAccessibleName(QStringLiteral("Zil geçmişi"));
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setColumnCount(int(BellLog::header().size()));

@@ -4,6 +4,7 @@
 #include "store/settings_model.h"
 #include "ui/common/page_controls.h"
 #include "ui/common/settings_binding.h"
+#include "ui/common/tall_rows.h"
 #include "ui/common/window_colours.h"
 #include "ui/control/control_names.h"
 
@@ -84,15 +85,16 @@ void BellsPage::buildRow(int index)
     });
 
     auto* chooser = new QComboBox(m_frame);
+    tall_rows::apply(chooser);
     chooser->setObjectName(d.chooser);
-    chooser->setAccessibleName(caption + QStringLiteral(" Zili Melodisi"));
+    chooser->setAccessibleName(caption + QStringLiteral(" zili melodisi")); // "Öğrenci zili melodisi"
     chooser->setGeometry(toPx(900, top + 405, 4500, 330));
     binding::bind(m_settings, chooser, info.melodyField);
     m_choosers[index] = chooser;
 
     auto* load
         = page_controls::pictureButton(m_frame, d.load, m_frame->style()->standardIcon(QStyle::SP_DialogOpenButton),
-            QStringLiteral("Yükle"), toPx(5460, top + 405, 360, 330));
+            caption + QStringLiteral(" Zili Melodisi Yükle"), toPx(5460, top + 405, 360, 330));
     load->setToolTip(QStringLiteral("Yükle"));
     connect(load, &QAbstractButton::clicked, this, [this, kind] {
         if (m_actions.addMelody)

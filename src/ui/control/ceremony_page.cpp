@@ -10,6 +10,7 @@
 #include "ui/common/message_box.h"
 #include "ui/common/page_controls.h"
 #include "ui/common/settings_binding.h"
+#include "ui/common/tall_rows.h"
 #include "ui/common/window_colours.h"
 #include "ui/control/control_names.h"
 
@@ -90,6 +91,12 @@ QCheckBox* checkBox(QWidget* parent, const QString& objectName, const QString& c
     return c;
 }
 
+QCheckBox* named(QCheckBox* box, const QString& accessibleName)
+{
+    box->setAccessibleName(accessibleName);
+    return box;
+}
+
 } // namespace
 
 CeremonyPage::CeremonyPage(
@@ -157,14 +164,15 @@ void CeremonyPage::buildRow(int index)
     connect(play, &QAbstractButton::clicked, m_ceremony, [this, row] { m_ceremony->start(row); });
 
     auto* chooser = new QComboBox(m_frame);
+    tall_rows::apply(chooser);
     chooser->setObjectName(d.chooser);
-    chooser->setAccessibleName(caption + QStringLiteral(" Melodisi"));
+    chooser->setAccessibleName(caption + QStringLiteral(" melodisi"));
     chooser->setGeometry(toPx(780, top + 435, 3660, 330));
     binding::bind(m_settings, chooser, d.chooserField);
     m_choosers[index] = chooser;
 
-    auto* load = page_controls::pictureButton(
-        m_frame, d.load, m_frame->style()->standardIcon(QStyle::SP_DialogOpenButton), QStringLiteral("Yükle"));
+    auto* load = page_controls::pictureButton(m_frame, d.load,
+        m_frame->style()->standardIcon(QStyle::SP_DialogOpenButton), caption + QStringLiteral(" Melodisi Yükle"));
     load->setToolTip(QStringLiteral("Yükle"));
     load->setGeometry(toPx(4500, top + 435, 360, 330));
     auto* remove = page_controls::pictureButton(m_frame, d.remove, m_frame->style()->standardIcon(QStyle::SP_TrashIcon),
@@ -177,10 +185,13 @@ void CeremonyPage::buildRow(int index)
         page_controls::numberBox(
             m_frame, d.volume, caption + QStringLiteral(" Ses %"), toPx(1380, top + 900, 600, 330)),
         d.volumeField);
-    binding::bind(m_settings,
-        checkBox(m_frame, d.replay, QStringLiteral("Bitince Başlat"), toPx(2160, top + 915, 1800, 300)), d.replayField);
-    binding::bind(m_settings,
-        checkBox(m_frame, d.bell, QStringLiteral("Bitince Zil Çal"), toPx(4020, top + 915, 2040, 300)), d.bellField);
+    // Each row's boxes carry the row's name: "Marş: Bitince Başlat".
+    QCheckBox* replay = checkBox(m_frame, d.replay, QStringLiteral("Bitince Başlat"), toPx(2160, top + 915, 1800, 300));
+    replay->setAccessibleName(caption + QStringLiteral(": Bitince Başlat"));
+    binding::bind(m_settings, replay, d.replayField);
+    QCheckBox* bell = checkBox(m_frame, d.bell, QStringLiteral("Bitince Zil Çal"), toPx(4020, top + 915, 2040, 300));
+    bell->setAccessibleName(caption + QStringLiteral(": Bitince Zil Çal"));
+    binding::bind(m_settings, bell, d.bellField);
 }
 
 void CeremonyPage::buildMusicBox()
@@ -207,13 +218,13 @@ void CeremonyPage::buildMusicBox()
     connect(m_musicList, &QListWidget::itemDoubleClicked, m_ceremony, [this] { m_ceremony->startMusic(); });
 
     label(m_frame, QStringLiteral("Ses %"), toPx(2520, 4815, 540, 300));
-    // A second view of the announcement volume ANONS_SES: it shows the stored value, then the music's own.
+    // A second view of the announcement volume ANONS_SES: one setting, shown and edited in both rows.
     binding::bind(m_settings,
         page_controls::numberBox(
             m_frame, control_names::Text8, QStringLiteral("Müzik Ses %"), toPx(3120, 4800, 600, 330)),
         SettingsModel::MusicVolumeView);
     auto* load = page_controls::pictureButton(m_frame, control_names::ButtonOffice19,
-        m_frame->style()->standardIcon(QStyle::SP_DialogOpenButton), QStringLiteral("Yükle"));
+        m_frame->style()->standardIcon(QStyle::SP_DialogOpenButton), QStringLiteral("Müzik Dosyası Yükle"));
     load->setToolTip(QStringLiteral("Yükle"));
     load->setGeometry(toPx(3900, 4800, 360, 330));
     auto* remove = page_controls::pictureButton(m_frame, control_names::ButtonOffice26,
@@ -221,9 +232,11 @@ void CeremonyPage::buildMusicBox()
     remove->setGeometry(toPx(4290, 4800, 360, 330));
     wireMusicLibrary(load, remove);
 
-    // The music row's "Bitince Başlat" is a second view of the announcement's ANONS_BASLAT, likewise.
+    // The music row's "Bitince Başlat" is a second view of the announcement's ANONS_BASLAT, likewise; the music
+    // row's option rules run on this box only.
     binding::bind(m_settings,
-        checkBox(m_frame, control_names::Check10, QStringLiteral("Bitince Başlat"), toPx(2520, 5280, 1860, 300)),
+        named(checkBox(m_frame, control_names::Check10, QStringLiteral("Bitince Başlat"), toPx(2520, 5280, 1860, 300)),
+            QStringLiteral("Müzik: Bitince Başlat")),
         SettingsModel::MusicRestartView);
     binding::bind(m_settings,
         checkBox(m_frame, control_names::Check11, QStringLiteral("Tümünü Çal"), toPx(2520, 5700, 1860, 300)),

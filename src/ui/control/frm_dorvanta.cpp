@@ -71,6 +71,19 @@ FrmDorvanta::FrmDorvanta(Session& session, const FrmDorvantaOptions& options, QW
     startUp();
     wireStoreHealth();
     connect(m_updateButton, &QAbstractButton::clicked, &m_session, [this] { m_session.checkForUpdate(); });
+    // While a check runs the same button cancels it; it keeps the normal pointer under the hourglass.
+    connect(&m_session, &Session::updateRunningChanged, m_updateButton, [this](bool running) {
+        const QString caption = running ? QStringLiteral("İptal") : QStringLiteral("Yeni Sürüm varmı?");
+        m_updateButton->setText(caption);
+        m_updateButton->setAccessibleName(caption);
+        m_updateButton->setToolTip(QString());
+        if (running)
+            m_updateButton->setCursor(Qt::ArrowCursor);
+        else
+            m_updateButton->unsetCursor();
+    });
+    connect(&m_session, &Session::updateProgress, m_updateButton,
+        [this](qint64 received) { m_updateButton->setToolTip(QStringLiteral("Alınan: %1 KB").arg(received / 1024)); });
     // The digital board and its list editor, opened from the general settings page.
     auto* boards = new BoardWindows(m_ctx, this);
     boards->setSchoolDay(m_session.schoolDay());
@@ -256,7 +269,7 @@ void FrmDorvanta::openBellHistory()
 void FrmDorvanta::openCalendar()
 {
     if (!m_calendarWindow) {
-        m_calendarWindow = new FrmDorvanta_Takvim(m_session.database(), m_session.calendar(), this);
+        m_calendarWindow = new FrmDorvanta_Takvim(m_session.calendarEditor(), this);
         registerSecondaryWindow(m_calendarWindow);
         connect(m_calendarWindow, &FrmDorvanta_Takvim::changed, this, [this] {
             m_session.calendarChanged();

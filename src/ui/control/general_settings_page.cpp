@@ -149,7 +149,11 @@ GeneralSettingsPage::GeneralSettingsPage(PageFrame* frame, SettingsModel* settin
     };
     for (const auto& e : exams) {
         const QString suffix = e.suffix;
-        checkBox(e.check, QStringLiteral("Sınava Kalan Süre Bilgisi Görünsün"), QRect(240, e.y, 5400, 330), e.field);
+        QCheckBox* shown = checkBox(
+            e.check, QStringLiteral("Sınava Kalan Süre Bilgisi Görünsün"), QRect(240, e.y, 5400, 330), e.field);
+        // Two boxes of one caption: the name tells which countdown each one shows.
+        shown->setAccessibleName(QStringLiteral("%1. sınav: Sınava Kalan Süre Bilgisi Görünsün")
+                                     .arg(suffix.isEmpty() ? QStringLiteral("1") : suffix));
         const int y = e.y + 360;
         caption(QStringLiteral("Başlık"), QRect(240, y + 30, 650, 300));
         lineEdit(e.title, QRect(900, y, 1900, 330), field::SINAV_BASLIK + suffix);

@@ -38,7 +38,8 @@ PlayerStrip::PlayerStrip(MediaPlayer* player, QWidget* parent)
     for (const auto& b : buttons) {
         b.button->setIcon(style()->standardIcon(b.icon));
         b.button->setObjectName(QString::fromLatin1(b.name));
-        b.button->setAccessibleName(QString::fromUtf8(b.accessible));
+        // "Oynatıcı: Durdur": told apart from the bells' own "Durdur" of the status band.
+        b.button->setAccessibleName(QStringLiteral("Oynatıcı: ") + QString::fromUtf8(b.accessible));
         b.button->setToolTip(QString::fromUtf8(b.accessible));
         b.button->setAutoRaise(true);
         row->addWidget(b.button);

@@ -2,11 +2,14 @@
 
 #include "core/twips.h"
 #include "sound/amplifier_relay.h"
+#include "ui/common/tall_rows.h"
 #include "ui/control/control_names.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 namespace vd {
@@ -22,19 +25,25 @@ RelayControls::RelayControls(AmplifierRelay& relay, QWidget* page)
     caption->setGeometry(0, toPx(60), toPx(1500), toPx(300));
 
     m_choice = new QComboBox(this);
+    tall_rows::apply(m_choice);
     m_choice->setObjectName(control_names::Combo7);
     m_choice->setEditable(true);
     m_choice->setInsertPolicy(QComboBox::NoInsert); // a typed port name is a choice, never a new item
     m_choice->addItems(AmplifierRelay::PortChoices);
     m_choice->setCurrentText(AmplifierRelay::NoPortChoice);
+    // A typed name stays as typed: "com1" names no port, and completing it to "Com1" would switch one.
+    if (m_choice->completer())
+        m_choice->completer()->setCaseSensitivity(Qt::CaseSensitive);
     m_choice->setAccessibleName(QStringLiteral("Bağlantı Portu"));
+    if (m_choice->lineEdit())
+        m_choice->lineEdit()->setAccessibleName(m_choice->accessibleName());
     m_choice->setGeometry(toPx(1560), 0, toPx(1200), toPx(375));
     caption->setBuddy(m_choice);
 
     auto button = [this](const QString& name, const QString& text, int left) {
         auto* b = new QPushButton(text, this);
         b->setObjectName(name);
-        b->setAccessibleName(text);
+        b->setAccessibleName(QStringLiteral("Anfi: ") + text); // "Anfi: Kapat", apart from the window's "Kapat"
         b->setGeometry(toPx(left), 0, toPx(1100), toPx(375));
         return b;
     };

@@ -9,6 +9,7 @@
 #include "ui/display/display_names.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QIcon>
@@ -89,6 +90,8 @@ FrmDorvanta_TamEkran::FrmDorvanta_TamEkran(const SchoolDayView* day, QWidget* pa
 }
 
 namespace {
+constexpr int ButtonClearance = 4; // pixels between a line's text and the full-screen button
+
 // The sizes from the layout rules suit the design texts; a longer text (or a wider font) is shown smaller
 // rather than cut off at the window's edge or under the full-screen button.
 void fitToWidth(QLabel* label, const QWidget* button)
@@ -101,21 +104,30 @@ void fitToWidth(QLabel* label, const QWidget* button)
     int available = label->width() - 4;
     const QRect b = button->geometry();
     if (b.intersects(label->geometry())) {
-        // Centred text clears the button when it keeps the button's overlap free on both sides.
-        const int overlap = label->geometry().right() - b.left() + 1;
+        // Centred text clears the button when it keeps the button's overlap free on both sides, with a few
+        // pixels to spare: drawn letters reach a little past their advance, and the button draws a frame when
+        // it has the focus or the mouse.
+        const int overlap = label->geometry().right() - b.left() + 1 + ButtonClearance;
         available = label->width() - 2 * overlap - 4;
     }
     available = qMax(available, 8);
+    const QStringList lines = label->text().split(QRegularExpression(QStringLiteral("[\\r\\n]+")));
     qreal widest = 0;
     const QFontMetricsF metrics(f);
-    for (const QString& line : label->text().split(QRegularExpression(QStringLiteral("[\\r\\n]+"))))
+    for (const QString& line : lines)
         widest = qMax(widest, metrics.horizontalAdvance(line));
     if (widest > available)
         f.setPointSizeF(qMax(4.0, design * available / widest));
-    // Nor taller than its line, which the window's height may have made lower than the font.
-    const qreal tall = QFontMetricsF(f).height();
-    if (tall > label->height() && label->height() > 0)
-        f.setPointSizeF(qMax(4.0, f.pointSizeF() * label->height() / tall));
+    // Nor taller than its line, which the window's height may have made lower than the font: every line of
+    // the text (the heading has two) shows whole. The metrics round, so the size is checked again.
+    const int room = label->height();
+    for (int tries = 0; tries < 8 && room > 0 && f.pointSizeF() > 4.0; ++tries) {
+        const QFontMetrics m(f);
+        const int tall = m.lineSpacing() * int(lines.size() - 1) + m.height();
+        if (tall <= room)
+            break;
+        f.setPointSizeF(qMax(4.0, f.pointSizeF() * qMin(0.97, double(room) / tall)));
+    }
     label->setFont(f);
 }
 } // namespace

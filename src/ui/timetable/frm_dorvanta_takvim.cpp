@@ -1,8 +1,10 @@
 #include "ui/timetable/frm_dorvanta_takvim.h"
 
 #include "schedule/calendar.h"
-#include "store/database.h"
+#include "schedule/calendar_editor.h"
 #include "ui/common/message_box.h"
+#include "ui/common/tall_rows.h"
+#include "ui/common/whole_date_typing.h"
 #include "ui/common/window_place.h"
 #include "ui/timetable/timetable_names.h"
 
@@ -42,14 +44,15 @@ QDateEdit* dateEdit(const QString& objectName, const QString& accessibleName, QW
     d->setCalendarPopup(true);
     d->setDisplayFormat(DateShown);
     d->setLocale(QLocale(QLocale::Turkish, QLocale::Turkey));
+    WholeDateTyping::attach(d);
     return d;
 }
 } // namespace
 
-FrmDorvanta_Takvim::FrmDorvanta_Takvim(Database& db, Calendar& calendar, QWidget* parent)
+FrmDorvanta_Takvim::FrmDorvanta_Takvim(CalendarEditor& editor, QWidget* parent)
     : QWidget(parent, Qt::Window)
-    , m_db(db)
-    , m_calendar(calendar)
+    , m_editor(editor)
+    , m_calendar(editor.calendar())
     , m_today(QDate::currentDate())
 {
     setObjectName(timetable_names::FrmDorvanta_Takvim);
@@ -77,11 +80,13 @@ FrmDorvanta_Takvim::FrmDorvanta_Takvim(Database& db, Calendar& calendar, QWidget
     m_name->setAccessibleName(QStringLiteral("Ad"));
     m_name->setPlaceholderText(QStringLiteral("Örneğin: Kurban Bayramı"));
     m_kind = new QComboBox(entriesBox);
+    tall_rows::apply(m_kind);
     m_kind->setObjectName(timetable_names::TakvimTur);
     m_kind->setAccessibleName(QStringLiteral("Ne olur"));
     m_kind->addItems(
         { Calendar::kindText(CalendarEntry::Kind::NoBells), Calendar::kindText(CalendarEntry::Kind::SpecialProgram) });
     m_special = new QComboBox(entriesBox);
+    tall_rows::apply(m_special);
     m_special->setObjectName(timetable_names::TakvimOzelGun);
     m_special->setAccessibleName(QStringLiteral("Özel gün"));
 
@@ -121,6 +126,7 @@ FrmDorvanta_Takvim::FrmDorvanta_Takvim(Database& db, Calendar& calendar, QWidget
         name->setAccessibleName(QStringLiteral("%1. özel günün adı").arg(n));
         auto* edit = button(timetable_names::OzelGunDuzenleStem + QString::number(n),
             QStringLiteral("Çizelgesini Düzenle"), specialBox);
+        edit->setAccessibleName(QStringLiteral("%1. özel günün çizelgesini düzenle").arg(n));
         auto* row = new QHBoxLayout;
         row->addWidget(name, 1);
         row->addWidget(edit);
@@ -129,10 +135,10 @@ FrmDorvanta_Takvim::FrmDorvanta_Takvim(Database& db, Calendar& calendar, QWidget
         connect(name, &QLineEdit::editingFinished, this, [this, n, name] {
             if (m_filling || name->text().trimmed() == m_calendar.specialDayNames().value(n - 1))
                 return;
-            QString error;
-            if (!m_calendar.renameSpecialDay(m_db, n, name->text(), &error)) {
+            const Result renamed = m_editor.renameSpecialDay(n, name->text());
+            if (!renamed) {
                 name->setText(m_calendar.specialDayNames().value(n - 1));
-                refuse(error);
+                refuse(renamed.message());
                 return;
             }
             refresh();
@@ -169,10 +175,10 @@ FrmDorvanta_Takvim::FrmDorvanta_Takvim(Database& db, Calendar& calendar, QWidget
     connect(m_fixed, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
         if (m_filling)
             return;
-        QString error;
         const bool on = item->checkState() == Qt::Checked;
-        if (!m_calendar.setFixedHolidayActive(m_db, item->data(Qt::UserRole).toInt(), on, &error)) {
-            refuse(error);
+        const Result stored = m_editor.setFixedHolidayActive(item->data(Qt::UserRole).toInt(), on);
+        if (!stored) {
+            refuse(stored.message());
             refresh();
             return;
         }
@@ -282,9 +288,9 @@ void FrmDorvanta_Takvim::store(bool asNew)
             return;
         e.id = m_entries->item(r, 0)->data(Qt::UserRole).toInt();
     }
-    QString error;
-    if (!m_calendar.save(m_db, e, &error)) {
-        refuse(error);
+    const Result saved = m_editor.save(e);
+    if (!saved) {
+        refuse(saved.message());
         return;
     }
     refresh();
@@ -307,9 +313,9 @@ void FrmDorvanta_Takvim::removeSelected()
     ask.setDefaultButton(QMessageBox::No);
     if (message_box::exec(ask) != QMessageBox::Yes)
         return;
-    QString error;
-    if (!m_calendar.remove(m_db, id, &error)) {
-        refuse(error);
+    const Result removed = m_editor.remove(id);
+    if (!removed) {
+        refuse(removed.message());
         return;
     }
     m_entries->clearSelection();

@@ -14,7 +14,7 @@ class QTableWidget;
 namespace vd {
 
 class Calendar;
-class Database;
+class CalendarEditor;
 struct CalendarEntry;
 
 // "Takvim": the school's holidays and special days. Lists the coming entries with add, change and delete,
@@ -23,7 +23,7 @@ struct CalendarEntry;
 class FrmDorvanta_Takvim : public QWidget {
     Q_OBJECT
 public:
-    FrmDorvanta_Takvim(Database& db, Calendar& calendar, QWidget* parent = nullptr);
+    explicit FrmDorvanta_Takvim(CalendarEditor& editor, QWidget* parent = nullptr);
 
     // The entries shown start at this date (today, in the program).
     void setToday(const QDate& today);
@@ -57,8 +57,8 @@ private:
     void removeSelected();
     void refuse(const QString& message);
 
-    Database& m_db;
-    Calendar& m_calendar;
+    CalendarEditor& m_editor;
+    const Calendar& m_calendar;
     QDate m_today;
     QTableWidget* m_entries = nullptr;
     QDateEdit* m_start = nullptr;

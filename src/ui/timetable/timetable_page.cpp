@@ -13,6 +13,7 @@
 #include "store/store_health.h"
 #include "ui/common/cut_text_tip.h"
 #include "ui/common/message_box.h"
+#include "ui/common/tall_rows.h"
 #include "ui/control/control_names.h"
 #include "ui/timetable/check_cell_delegate.h"
 #include "ui/timetable/time_cell_delegate.h"
@@ -175,6 +176,7 @@ TimetablePage::TimetablePage(QWidget* frame, AppContext& ctx, Actions actions)
 
     // The calendar's special days have tables of their own, edited here like a weekday's.
     m_specialDays = new QComboBox(frame);
+    tall_rows::apply(m_specialDays);
     m_specialDays->setObjectName(timetable_names::ComboOzelGun);
     m_specialDays->setAccessibleName(QStringLiteral("Özel gün çizelgesi"));
     m_specialDays->setPlaceholderText(QStringLiteral("Özel Günler"));
