@@ -19,6 +19,8 @@ AppOptions AppOptions::parse(const QStringList& arguments)
             o.installData = true;
             if (i + 1 < arguments.size() && !arguments[i + 1].startsWith(QLatin1String("--")))
                 o.installDir = arguments[++i];
+        } else if (a == QLatin1String("--service")) {
+            o.service = true;
         } else if (a == QLatin1String("--version") || a == QLatin1String("-v")) {
             o.showVersion = true;
         } else if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
@@ -37,6 +39,7 @@ QString AppOptions::usage()
                           "  --data-dir KLASÖR        verileri KLASÖR içinde tutar\n"
                           "  --install-data [KLASÖR]  veri klasörünü kurar (KLASÖR verilmezse varsayılan yere);\n"
                           "                           var olan hiçbir dosyanın üzerine yazmaz\n"
+                          "  --service                pencere ve ekran olmadan çalışır (ziller, uzaktan erişim)\n"
                           "  -h, --help               bu yardımı gösterir\n"
                           "  -v, --version            sürümü gösterir\n");
 }

@@ -11,6 +11,7 @@ struct AppOptions {
     QString installDir;
     bool showVersion = false; // --version, -v
     bool showHelp = false; // --help, -h
+    bool service = false; // --service: the bells without a window
     QString error; // a usage error, in Turkish
 
     static AppOptions parse(const QStringList& arguments);

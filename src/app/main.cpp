@@ -1,17 +1,20 @@
 #include "app/app_options.h"
 #include "app/first_start.h"
 #include "app/install_data.h"
+#include "app/service_run.h"
 #include "app/start_checks.h"
 #include "app/start_trace.h"
 #include "app/turkish_translator.h"
 #include "core/data_folder.h"
 #include "os/instance_channel.h"
 #include "os/termination_signals.h"
+#include "remote/remote_access.h"
 #include "session/session.h"
 #include "ui/board/web_engine_setup.h"
 #include "ui/common/keyboard_access.h"
 #include "ui/common/message_box.h"
 #include "ui/control/frm_dorvanta.h"
+#include "ui/remote/remote_access_window.h"
 
 #include <QApplication>
 #include <QDir>
@@ -108,6 +111,14 @@ int main(int argc, char* argv[])
         return 0;
     }
 
+    if (options.service) {
+        const int rc = vd::runService(argc, argv, options);
+        // As below: no static teardown after the orderly end.
+        std::fflush(stdout);
+        std::fflush(stderr);
+        std::_Exit(rc);
+    }
+
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     vd::start_trace::mark("application");
@@ -175,6 +186,12 @@ int main(int argc, char* argv[])
         }
         auto* window = new vd::FrmDorvanta(session);
         vd::start_trace::mark("window built");
+        // The web view, when it is switched on; its window is opened from the general settings page.
+        vd::RemoteAccess remote(session);
+        QString remoteProblem;
+        if (!remote.startIfEnabled(&remoteProblem))
+            std::fprintf(stderr, "Uzaktan erişim başlatılamadı: %s\n", remoteProblem.toUtf8().constData());
+        vd::RemoteAccessWindow::installButton(*window, remote);
         window->show();
         vd::start_trace::markWhenMapped(window);
         // A second start on this data folder brings this window up (and then says "Zaten Çalışıyor").
@@ -190,6 +207,7 @@ int main(int argc, char* argv[])
         rc = app.exec();
         if (terminated && window->isVisible())
             window->endWithoutQuestion(); // stores the settings and closes the secondary windows
+        remote.stop();
         delete window; // before the session it shows, and before the application object, as the web view requires
     } // the session ends here (the port and the database close), then the lock is released
     // Everything is stored and released. The process ends without the static teardown, in which libpulse

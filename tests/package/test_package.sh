@@ -58,7 +58,7 @@ run_installed() {
   dpkg -L "$pkg" >"$work/files"
   for f in /usr/bin/VenrokDorvanta /usr/lib/$pkg/GUNCEL.EXE /usr/share/applications/$pkg.desktop \
     /usr/share/icons/hicolor/scalable/apps/$pkg.svg /usr/share/icons/hicolor/48x48/apps/$pkg.png \
-    /usr/share/man/man1/VenrokDorvanta.1.gz /usr/share/doc/$pkg/copyright; do
+    /usr/share/man/man1/VenrokDorvanta.1.gz /usr/share/doc/$pkg/copyright /usr/lib/systemd/user/$pkg.service; do
     grep -qx "$f" "$work/files" || fail "dpkg -L does not list $f"
     [ -f "$f" ] || fail "$f is not installed"
   done

@@ -3,6 +3,7 @@
 #include "ui/common/window_place.h"
 #include "ui/control/control_names.h"
 
+#include "remote/remote_log.h"
 #include "sound/bell_log.h"
 
 #include <QComboBox>
@@ -14,6 +15,7 @@
 #include <QLocale>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace vd {
 
@@ -73,7 +75,15 @@ void BellHistoryWindow::reload()
 
 void BellHistoryWindow::showDay(const QDate& date)
 {
-    const QList<QStringList> rows = date.isValid() ? m_log.readDay(date) : QList<QStringList> {};
+    QList<QStringList> rows = date.isValid() ? m_log.readDay(date) : QList<QStringList> {};
+    // What was done from the web view, among the bells it caused, by the time each started.
+    const QList<QStringList> remote
+        = date.isValid() ? RemoteLog(m_log.folder()).bellLogRows(date) : QList<QStringList> {};
+    if (!remote.isEmpty()) {
+        rows += remote;
+        std::stable_sort(rows.begin(), rows.end(),
+            [](const QStringList& a, const QStringList& b) { return a.value(1) < b.value(1); });
+    }
     m_table->setRowCount(int(rows.size()));
     for (int r = 0; r < rows.size(); ++r)
         for (int c = 0; c < m_table->columnCount(); ++c)
