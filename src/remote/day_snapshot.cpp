@@ -16,6 +16,11 @@ const QList<RemoteActionInfo>& remoteActions()
         { RemoteAction::StopSound, "sesi-durdur", "Sesi Durdur" },
         { RemoteAction::NoBellsToday, "bugun-zil-yok", "Bugün zil yok" },
         { RemoteAction::UndoNoBells, "geri-al", "Geri al" },
+        { RemoteAction::AlarmEarthquake, "alarm-deprem", "Deprem Alarmı" },
+        { RemoteAction::AlarmFire, "alarm-yangin", "Yangın Alarmı" },
+        { RemoteAction::AlarmEvacuation, "alarm-tahliye", "Tahliye Alarmı" },
+        { RemoteAction::AlarmAllClear, "alarm-tatbikat-sonu", "Tatbikat Sonu Alarmı" },
+        { RemoteAction::EndAlarm, "alarmi-bitir", "Alarmı Bitir" },
     };
     return list;
 }

@@ -26,6 +26,7 @@ struct DaySnapshot {
     QString nowPlaying;
     QList<Bell> bells; // today's, in order
     QString noBellsEntry; // the name of today's one-day "Bugün zil yok" entry, empty when there is none
+    QString alarm; // while an alarm sounds: "DEPREM ALARMI 10:42:05"; else empty
 };
 
 // The actions a "yonetici" may take from the web view. A new one is added here, in the bridge that carries it
@@ -42,6 +43,11 @@ enum class RemoteAction {
     StopSound,
     NoBellsToday, // a calendar entry for today only, named by the user
     UndoNoBells, // "Geri al": that entry removed
+    AlarmEarthquake, // the alarms, started in the account's name
+    AlarmFire,
+    AlarmEvacuation,
+    AlarmAllClear,
+    EndAlarm, // "Alarmı Bitir"
 };
 
 struct RemoteActionInfo {

@@ -155,7 +155,8 @@ bool RemoteAccess::start(QString* reason)
     QPointer<SessionBridge> bridge(m_bridge);
     QPointer<RemoteAccess> self(this);
     std::shared_ptr<std::atomic_bool> stopping = m_stopping;
-    links.perform = [bridge, self, stopping](RemoteAction action, const QString& argument, QString* outcome) {
+    links.perform = [bridge, self, stopping](
+                        RemoteAction action, const QString& argument, const QString& account, QString* outcome) {
         // On the web thread: the action runs on the session's thread; the answer is awaited here, never there.
         auto promise = std::make_shared<std::promise<SessionBridge::Outcome>>();
         std::future<SessionBridge::Outcome> result = promise->get_future();
@@ -165,8 +166,8 @@ bool RemoteAccess::start(QString* reason)
         }
         QMetaObject::invokeMethod(
             bridge.data(),
-            [bridge, self, promise, action, argument] {
-                promise->set_value(bridge ? bridge->perform(action, argument) : SessionBridge::Outcome {});
+            [bridge, self, promise, action, argument, account] {
+                promise->set_value(bridge ? bridge->perform(action, argument, account) : SessionBridge::Outcome {});
                 if (self)
                     self->publish(); // the next page shows what the action changed
             },

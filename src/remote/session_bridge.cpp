@@ -9,6 +9,7 @@
 #include "schedule/scheduler.h"
 #include "schedule/today_schedule.h"
 #include "session/session.h"
+#include "sound/alarm.h"
 #include "sound/bell_log.h"
 #include "sound/ceremony.h"
 #include "sound/media_player.h"
@@ -57,6 +58,8 @@ DaySnapshot SessionBridge::snapshot() const
     s.nowPlaying = view->nowPlaying();
     if (const CalendarEntry* e = todaysNoBellsEntry(m_session.calendar(), now.date()))
         s.noBellsEntry = e->name;
+    if (const Alarm* alarm = m_session.alarm(); alarm && alarm->isActive())
+        s.alarm = alarm->bannerText();
 
     // The bell log's file of today as it stands: a new line (from this program or an earlier start) changes it.
     const QFileInfo logFile(m_session.bellLog().fileFor(now.date()));
@@ -88,7 +91,7 @@ DaySnapshot SessionBridge::snapshot() const
     return s;
 }
 
-SessionBridge::Outcome SessionBridge::perform(RemoteAction action, const QString& argument)
+SessionBridge::Outcome SessionBridge::perform(RemoteAction action, const QString& argument, const QString& account)
 {
     switch (action) {
     case RemoteAction::RingStudent:
@@ -148,6 +151,23 @@ SessionBridge::Outcome SessionBridge::perform(RemoteAction action, const QString
         m_session.calendarChanged();
         return { true, QStringLiteral("Geri alındı: %1").arg(name) };
     }
+    case RemoteAction::AlarmEarthquake:
+    case RemoteAction::AlarmFire:
+    case RemoteAction::AlarmEvacuation:
+    case RemoteAction::AlarmAllClear: {
+        const AlarmKind kind = action == RemoteAction::AlarmEarthquake ? AlarmKind::Earthquake
+            : action == RemoteAction::AlarmFire                        ? AlarmKind::Fire
+            : action == RemoteAction::AlarmEvacuation                  ? AlarmKind::Evacuation
+                                                                       : AlarmKind::AllClear;
+        if (!m_session.startAlarm(kind, account.isEmpty() ? QStringLiteral("web") : account))
+            return { false, QStringLiteral("Alarm başlatılamadı.") };
+        return { true, QStringLiteral("%1 alarmı başlatıldı.").arg(alarm_kind::name(kind)) };
+    }
+    case RemoteAction::EndAlarm:
+        if (!m_session.alarm() || !m_session.alarm()->isActive())
+            return { false, QStringLiteral("Süren bir alarm yok.") };
+        m_session.endAlarm(account.isEmpty() ? QStringLiteral("web") : account);
+        return { true, QStringLiteral("Alarm bitirildi.") };
     }
     return { false, QStringLiteral("Bilinmeyen işlem.") };
 }

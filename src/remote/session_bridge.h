@@ -28,7 +28,8 @@ public:
         bool done = false;
         QString text; // Turkish: what happened, or why nothing did
     };
-    Outcome perform(RemoteAction action, const QString& argument);
+    // `account` is who asked (an alarm is logged in its name).
+    Outcome perform(RemoteAction action, const QString& argument, const QString& account = QString());
 
 private:
     Session& m_session;

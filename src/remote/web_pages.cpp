@@ -82,6 +82,7 @@ QByteArray status(
     body += row(QStringLiteral("Zil saati"), QStringLiteral("sonraki-saat"), day.nextTime);
     body += row(QStringLiteral("Kalan süre"), QStringLiteral("kalan"), day.timeLeft);
     body += row(QStringLiteral("Tatil"), QStringLiteral("tatil"), day.silentReason);
+    body += row(QStringLiteral("Alarm"), QStringLiteral("alarm"), day.alarm);
     body += row(QStringLiteral("Çalıyor"), QStringLiteral("caliyor"), day.nowPlaying);
     body += QStringLiteral("<div class=\"satir\"><span class=\"etiket\">Uyarılar</span><ul id=\"uyarilar\">");
     for (const QString& w : day.warnings)
@@ -93,6 +94,13 @@ QByteArray status(
             if (a.action == RemoteAction::NoBellsToday && !day.noBellsEntry.isEmpty())
                 continue;
             if (a.action == RemoteAction::UndoNoBells && day.noBellsEntry.isEmpty())
+                continue;
+            // While an alarm sounds only its end is offered; otherwise the four alarms.
+            const bool alarmStart = a.action == RemoteAction::AlarmEarthquake || a.action == RemoteAction::AlarmFire
+                || a.action == RemoteAction::AlarmEvacuation || a.action == RemoteAction::AlarmAllClear;
+            if (alarmStart && !day.alarm.isEmpty())
+                continue;
+            if (a.action == RemoteAction::EndAlarm && day.alarm.isEmpty())
                 continue;
             body += QStringLiteral("<form method=\"get\" action=\"/onay\"><input type=\"hidden\" name=\"islem\" "
                                    "value=\"%1\"><button type=\"submit\">%2</button></form>")
@@ -163,6 +171,7 @@ QByteArray statusJson(const DaySnapshot& day)
     o[QStringLiteral("sonraki-saat")] = day.nextTime;
     o[QStringLiteral("kalan")] = day.timeLeft;
     o[QStringLiteral("tatil")] = day.silentReason;
+    o[QStringLiteral("alarm")] = day.alarm;
     o[QStringLiteral("caliyor")] = day.nowPlaying;
     o[QStringLiteral("uyarilar")] = QJsonArray::fromStringList(day.warnings);
     return QJsonDocument(o).toJson(QJsonDocument::Compact);

@@ -452,7 +452,7 @@ void WebServer::handleAction(const QHttpServerRequest& request, QTcpSocket* sock
         return;
     }
     QString outcome;
-    const bool done = m_links.perform(action->action, argument, &outcome);
+    const bool done = m_links.perform(action->action, argument, login.account, &outcome);
     log(login.account, request.remoteAddress(), QString::fromUtf8(action->caption),
         (done ? QStringLiteral("tamam: ") : QStringLiteral("yapılamadı: ")) + outcome);
     login.message = outcome;

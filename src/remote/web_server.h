@@ -54,7 +54,8 @@ public:
     struct Links {
         std::function<DaySnapshot()> snapshot;
         // Carries out an action on the session; false with a Turkish reason.
-        std::function<bool(RemoteAction, const QString&, QString*)> perform;
+        // The second text is the form's argument, the third the account that asked.
+        std::function<bool(RemoteAction, const QString&, const QString&, QString*)> perform;
         // The program's clock (sessions end and lockouts lift by it); called on the web thread.
         std::function<QDateTime()> now;
     };

@@ -9,6 +9,7 @@
 #include "schedule/scheduler.h"
 #include "schedule/today_schedule.h"
 #include "session/session.h"
+#include "sound/alarm.h"
 #include "sound/bell_log.h"
 
 #include <QTest>
@@ -25,6 +26,7 @@ struct School {
     test::TestDataFolder data;
     test::FakeClock clock { QDateTime(Thursday, QTime(10, 0)) };
     test::FakePlayer player;
+    test::FakePlayer alarmPlayer;
     std::unique_ptr<Session> session;
 
     explicit School(const QStringList& sql = {})
@@ -47,6 +49,7 @@ struct School {
         o.folder = data.folder();
         o.clock = &clock;
         o.player = &player;
+        o.alarmPlayer = &alarmPlayer;
         session = std::make_unique<Session>(o);
         session->loadSettings();
         session->Yukle();
@@ -62,6 +65,7 @@ private Q_SLOTS:
     void actionGoesThroughTheSession_data();
     void actionGoesThroughTheSession();
     void noBellsTodayAndUndo();
+    void alarmInTheAccountsName();
     void todaysBellsWithTheirOutcome();
     void textsFromOutsideAreEscaped();
 };
@@ -136,6 +140,39 @@ void TestSessionBridge::noBellsTodayAndUndo()
     QVERIFY(!school.session->today()->plan().silent());
     QVERIFY(bridge.snapshot().noBellsEntry.isEmpty());
     QCOMPARE(school.data.query(QStringLiteral("SELECT COUNT(*) FROM TAKVIM")).toInt(), 0);
+}
+
+void TestSessionBridge::alarmInTheAccountsName()
+{
+    School school;
+    SessionBridge bridge(*school.session);
+    QCOMPARE(bridge.perform(RemoteAction::EndAlarm, QString(), QStringLiteral("yonetici")).done, false);
+    const QByteArray quiet = web_pages::status(bridge.snapshot(), QStringLiteral("yonetici"), true, "t", QString());
+    QVERIFY(quiet.contains("alarm-yangin"));
+    QVERIFY(!quiet.contains("alarmi-bitir"));
+
+    const SessionBridge::Outcome o = bridge.perform(RemoteAction::AlarmFire, QString(), QStringLiteral("yonetici"));
+    QVERIFY2(o.done, qPrintable(o.text));
+    QVERIFY(school.session->alarm()->isActive());
+    QCOMPARE(school.session->alarm()->kind(), AlarmKind::Fire);
+    QVERIFY(!school.alarmPlayer.address().isEmpty());
+    const DaySnapshot day = bridge.snapshot();
+    QVERIFY2(day.alarm.startsWith(QStringLiteral("YANGIN ALARMI")), qPrintable(day.alarm));
+    // While it sounds the page offers its end, not another alarm.
+    const QByteArray sounding = web_pages::status(day, QStringLiteral("yonetici"), true, "t", QString());
+    QVERIFY(sounding.contains("alarmi-bitir"));
+    QVERIFY(!sounding.contains("alarm-deprem"));
+
+    QVERIFY(bridge.perform(RemoteAction::EndAlarm, QString(), QStringLiteral("yonetici")).done);
+    QVERIFY(!school.session->alarm()->isActive());
+    QVERIFY(bridge.snapshot().alarm.isEmpty());
+    // Both ends are in the bell log in the account's name.
+    const QList<QStringList> lines = school.session->bellLog().readDay(Thursday);
+    int named = 0;
+    for (const QStringList& line : lines)
+        if (line.join(u' ').contains(QStringLiteral("yonetici")))
+            ++named;
+    QCOMPARE(named, 2);
 }
 
 void TestSessionBridge::todaysBellsWithTheirOutcome()

@@ -1,7 +1,7 @@
 // Durum refreshes itself every few seconds without reloading: the same values, read from /durum.json.
 (function () {
   "use strict";
-  var fields = ["saat", "tarih", "calisma", "sonraki-tur", "sonraki-saat", "kalan", "tatil", "caliyor"];
+  var fields = ["saat", "tarih", "calisma", "sonraki-tur", "sonraki-saat", "kalan", "tatil", "alarm", "caliyor"];
   function show(data) {
     fields.forEach(function (id) {
       var el = document.getElementById(id);

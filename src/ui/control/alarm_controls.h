@@ -31,7 +31,7 @@ public:
     AlarmWindow* window() const;
 
     static inline const QString ButtonCaption = QStringLiteral("Acil Durum");
-    static constexpr int ButtonWidthTwips = 1500;
+    static constexpr int ButtonWidthTwips = 1400;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -277,7 +277,7 @@ void FrmDorvanta::buildWindow()
     connect(history, &QAbstractButton::clicked, this, &FrmDorvanta::openBellHistory);
     // The red "Acil Durum" after it; the warnings after that, up to the week line.
     m_alarmControls = new AlarmControls(m_session, this, m_statusBand, 4860);
-    m_warningBand = new WarningBand(m_session.warnings(), m_statusBand, 6440);
+    m_warningBand = new WarningBand(m_session.warnings(), m_statusBand, 6340);
     m_weekLine = new WeekLine(m_session, m_statusBand);
     m_warningBand->setRightLimit([this] { return m_weekLine->left(); });
     connect(m_weekLine, &WeekLine::placed, m_warningBand, &WarningBand::update);

@@ -75,7 +75,7 @@ void WarningBand::place()
     if (m_neighbour && m_neighbour->isVisibleTo(m_band))
         left = qMax(left, m_neighbour->x() + m_neighbour->sizeHint().width() + toPx(240));
     // Up to the week line where there is one, else two thirds of the band; the web links keep the right end.
-    const int right = m_rightLimit ? m_rightLimit() - toPx(240) : m_band->width() * 2 / 3;
+    const int right = m_rightLimit ? m_rightLimit() - toPx(150) : m_band->width() * 2 / 3;
     const int width = qMax(toPx(3000), right - left);
     m_label->setGeometry(left, toPx(30), width, m_band->height() - toPx(60));
     m_label->raise();

@@ -97,7 +97,7 @@ QPushButton* RemoteAccessWindow::installButton(FrmDorvanta& window, RemoteAccess
     auto* button = new QPushButton(QStringLiteral("Uzaktan Erişim"), page);
     button->setObjectName(QStringLiteral("RemoteAccessButton"));
     // Below the right column's last row, where the page has room.
-    button->setGeometry(toPx(QRect(5900, 7000, 3000, 360)));
+    button->setGeometry(toPx(QRect(5900, 6980, 2300, 360))); // left of "Yedekten Geri Yükle..."
     button->show();
     QObject::connect(button, &QPushButton::clicked, &window, [&window, &remote] {
         auto* w = window.findChild<RemoteAccessWindow*>();
