@@ -19,8 +19,13 @@ QtMediaPlayer::QtMediaPlayer(QObject* parent)
 {
     // Sound goes to the output that is the default now, and follows the default when it moves.
     m_audio->setDevice(SoundOutputs::instance()->defaultOutput());
-    connect(SoundOutputs::instance(), &SoundOutputs::defaultChanged, this,
-        [this] { m_audio->setDevice(SoundOutputs::instance()->defaultOutput()); });
+    // Qt swaps the output of a pipeline that is playing or paused only once its stream passes a probe, which a
+    // paused pipeline never does (the main thread waited for ever): the swap waits until the player has stopped.
+    connect(SoundOutputs::instance(), &SoundOutputs::defaultChanged, this, [this] {
+        m_outputStale = true;
+        if (m_player->playbackState() == QMediaPlayer::StoppedState)
+            followDefaultOutput();
+    });
     m_player->setAudioOutput(m_audio);
     m_audio->setVolume(1.0);
     connect(m_player, &QMediaPlayer::playbackStateChanged, this, &QtMediaPlayer::onPlaybackStateChanged);
@@ -41,6 +46,18 @@ QtMediaPlayer::~QtMediaPlayer()
     m_player->stop();
 }
 
+void QtMediaPlayer::followDefaultOutput()
+{
+    if (!m_outputStale)
+        return;
+    m_outputStale = false;
+    // A stopped player still holds its paused pipeline while it has a source, and swapping that one's output
+    // waits for ever: the source goes first (it is set anew right before each sound).
+    if (!m_player->source().isEmpty() || m_player->sourceDevice())
+        m_player->setSource(QUrl());
+    m_audio->setDevice(SoundOutputs::instance()->defaultOutput());
+}
+
 void QtMediaPlayer::setStatus(const QString& text)
 {
     if (m_status == text)
@@ -51,6 +68,8 @@ void QtMediaPlayer::setStatus(const QString& text)
 
 void QtMediaPlayer::setAddress(const QString& path)
 {
+    if (m_player->playbackState() == QMediaPlayer::StoppedState)
+        followDefaultOutput();
     m_address = path;
     m_error.clear();
     m_failed = false;
@@ -201,6 +220,8 @@ void QtMediaPlayer::finishWithError(const QString& reason)
 
 void QtMediaPlayer::onPlaybackStateChanged()
 {
+    if (m_player->playbackState() == QMediaPlayer::StoppedState)
+        followDefaultOutput();
     if (m_failed)
         return;
     switch (m_player->playbackState()) {

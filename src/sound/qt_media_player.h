@@ -44,6 +44,7 @@ public:
 
 private:
     void setStatus(const QString& text);
+    void followDefaultOutput(); // the default output, once it has moved and the player is stopped
     void onPlaybackStateChanged();
     void onMediaStatusChanged();
     void onError();
@@ -60,6 +61,7 @@ private:
     int m_volume = 100;
     bool m_muted = false;
     bool m_stopRequested = false;
+    bool m_outputStale = false; // the default output moved while the player played
     bool m_failed = false;
     bool m_remote = false; // the address is an http(s) one
     quint64 m_generation = 0; // which sound a queued decision belongs to
