@@ -1,11 +1,12 @@
 #include "sound/alarm_signal.h"
 
+#include "sound/generated_tone.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
-#include <QtEndian>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -14,19 +15,6 @@
 namespace vd {
 
 namespace {
-
-void putLe32(QByteArray& out, quint32 v)
-{
-    char b[4];
-    qToLittleEndian(v, b);
-    out.append(b, 4);
-}
-void putLe16(QByteArray& out, quint16 v)
-{
-    char b[2];
-    qToLittleEndian(v, b);
-    out.append(b, 2);
-}
 
 int frames(int ms)
 {
@@ -104,30 +92,7 @@ QByteArray makeWav(AlarmKind kind)
 {
     std::vector<double> pcm = samples(kind);
     pcm.resize(pcm.size() + size_t(frames(AlarmSignal::SilenceAfterMs)), 0.0);
-    QByteArray data;
-    data.reserve(qsizetype(pcm.size() * 4));
-    for (const double v : pcm) {
-        const qint16 s = qint16(std::lround(v * 32767));
-        putLe16(data, quint16(s));
-        putLe16(data, quint16(s));
-    }
-    const int rate = AlarmSignal::SampleRate;
-    QByteArray wav;
-    wav.reserve(44 + data.size());
-    wav.append("RIFF");
-    putLe32(wav, quint32(36 + data.size()));
-    wav.append("WAVEfmt ");
-    putLe32(wav, 16);
-    putLe16(wav, 1); // PCM
-    putLe16(wav, 2);
-    putLe32(wav, quint32(rate));
-    putLe32(wav, quint32(rate * 4));
-    putLe16(wav, 4);
-    putLe16(wav, 16);
-    wav.append("data");
-    putLe32(wav, quint32(data.size()));
-    wav.append(data);
-    return wav;
+    return GeneratedTone::wavFile(pcm, AlarmSignal::SampleRate);
 }
 
 } // namespace

@@ -25,19 +25,27 @@ QByteArray makeWav()
     const int strokeFrames = rate * GeneratedTone::StrokeMs / 1000;
     const int silentFrames = rate * GeneratedTone::SilenceAfterMs / 1000;
     const int frames = GeneratedTone::Strokes * strokeFrames + silentFrames;
-    QByteArray pcm;
-    pcm.reserve(frames * 4);
+    std::vector<double> samples(size_t(frames), 0.0);
     for (int i = 0; i < frames; ++i) {
-        double v = 0.0;
         const int stroke = i / strokeFrames;
-        if (stroke < GeneratedTone::Strokes) {
-            const double f = stroke % 2 == 0 ? GeneratedTone::HighHz : GeneratedTone::LowHz;
-            const double t = double(i % strokeFrames) / rate;
-            // A struck bell: a quick attack, then an exponential decay, with a little of the octave.
-            const double attack = std::min(1.0, t / 0.005);
-            const double envelope = attack * std::exp(-3.5 * t);
-            v = 0.6 * envelope * (std::sin(2 * M_PI * f * t) + 0.25 * std::sin(4 * M_PI * f * t)) / 1.25;
-        }
+        if (stroke >= GeneratedTone::Strokes)
+            continue;
+        const double f = stroke % 2 == 0 ? GeneratedTone::HighHz : GeneratedTone::LowHz;
+        const double t = double(i % strokeFrames) / rate;
+        // A struck bell: a quick attack, then an exponential decay, with a little of the octave.
+        const double attack = std::min(1.0, t / 0.005);
+        const double envelope = attack * std::exp(-3.5 * t);
+        samples[size_t(i)] = 0.6 * envelope * (std::sin(2 * M_PI * f * t) + 0.25 * std::sin(4 * M_PI * f * t)) / 1.25;
+    }
+    return GeneratedTone::wavFile(samples, rate);
+}
+} // namespace
+
+QByteArray GeneratedTone::wavFile(const std::vector<double>& samples, int rate)
+{
+    QByteArray pcm;
+    pcm.reserve(qsizetype(samples.size() * 4));
+    for (const double v : samples) {
         const qint16 s = qint16(std::lround(v * 32767));
         putLe16(pcm, quint16(s));
         putLe16(pcm, quint16(s));
@@ -59,7 +67,6 @@ QByteArray makeWav()
     wav.append(pcm);
     return wav;
 }
-} // namespace
 
 const QByteArray& GeneratedTone::wav()
 {

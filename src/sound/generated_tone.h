@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <vector>
 
 namespace vd {
 
@@ -23,6 +24,9 @@ public:
     // A complete WAV file (16-bit stereo 44.1 kHz), made once and kept.
     static const QByteArray& wav();
     static int durationMs() { return Strokes * StrokeMs + SilenceAfterMs; }
+    // A WAV file (16-bit stereo, the same on both channels) of mono samples in -1..1 at `rate`; the alarms'
+    // signals are written through it too.
+    static QByteArray wavFile(const std::vector<double>& samples, int rate);
 };
 
 } // namespace vd
