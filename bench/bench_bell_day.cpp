@@ -11,6 +11,7 @@
 // Run with the test services (PulseAudio null sink), for example:
 //   source scripts/test-services.sh && start_test_services && build-test/bench/bench_bell_day; stop_test_services
 // VD_BENCH_BELLS sets the bells per format (6 by default: two school hours, about 6 minutes a format).
+#include "core/process_figures.h"
 #include "sink_recorder.h"
 #include "test_data.h"
 
@@ -36,17 +37,6 @@ double nowMs()
     timespec ts;
     clock_gettime(CLOCK_REALTIME, &ts);
     return ts.tv_sec * 1000.0 + ts.tv_nsec / 1e6;
-}
-
-long rssKb(qint64 pid)
-{
-    QFile f(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return 0;
 }
 
 // Waits with the recorder polled, until the system clock reaches `epochMs`.
@@ -186,7 +176,7 @@ DayResult runDay(bool mp3, int bells)
         moments << bell;
         waitUntil(rec, bell + 10000);
         if (i == 0)
-            result.rssStartKb = rssKb(program.processId());
+            result.rssStartKb = process_figures::residentKb(program.processId());
         // The floor: paplay started on a second boundary between two bells.
         const double boundary = std::ceil((nowMs() + 1500) / 1000) * 1000;
         waitUntil(rec, boundary);
@@ -194,7 +184,7 @@ DayResult runDay(bool mp3, int bells)
         floors << boundary;
     }
     waitUntil(rec, firstMs + 60000.0 * (bells - 1) + 8000);
-    result.rssEndKb = rssKb(program.processId());
+    result.rssEndKb = process_figures::residentKb(program.processId());
     ::kill(pid_t(program.processId()), SIGTERM);
     if (!program.waitForFinished(10000)) {
         program.kill();

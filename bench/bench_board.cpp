@@ -11,6 +11,7 @@
 // Run it with the test services; for real window sizes under Xvfb with a window manager (openbox), DISPLAY set
 // and QT_QPA_PLATFORM=xcb. VD_BENCH_SHOTS=DIR saves a screenshot of each phase.
 #include "control_window.h"
+#include "core/process_figures.h"
 #include "schedule/scheduler.h"
 #include "session/session.h"
 #include "store/settings_model.h"
@@ -45,28 +46,6 @@
 using namespace vd;
 
 namespace {
-double cpuSeconds(pid_t pid)
-{
-    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray line = f.readAll();
-    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-    // utime and stime are fields 14 and 15 of the line, 12 and 13 after the name.
-    return (fields.value(11).toDouble() + fields.value(12).toDouble()) / double(sysconf(_SC_CLK_TCK));
-}
-
-long rssKb(pid_t pid)
-{
-    QFile f(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return 0;
-}
-
 // Every process below this one (the web engine's helpers).
 QList<pid_t> descendants(pid_t root)
 {
@@ -253,10 +232,10 @@ int main(int argc, char* argv[])
         // CPU of the program and of its helper processes (the web engine's), and the sum of their resident memory.
         auto measure = [&](const char* label) {
             waitMs(settle * 1000);
-            const double self0 = cpuSeconds(self);
+            const double self0 = process_figures::cpuSeconds(self);
             double helpers0 = 0;
             for (pid_t k : descendants(self))
-                helpers0 += cpuSeconds(k);
+                helpers0 += process_figures::cpuSeconds(k);
             QElapsedTimer wall;
             wall.start();
             watchTicks(window, seconds).print(label);
@@ -265,12 +244,13 @@ int main(int argc, char* argv[])
             long helperRss = 0;
             const QList<pid_t> kids = descendants(self);
             for (pid_t k : kids) {
-                helpers1 += cpuSeconds(k);
-                helperRss += rssKb(k);
+                helpers1 += process_figures::cpuSeconds(k);
+                helperRss += process_figures::residentKb(k);
             }
             std::printf("  CPU %.2f %% of a core (helpers %.2f %%); RSS %ld MB + %ld MB in %lld helpers = %ld MB\n",
-                100.0 * (cpuSeconds(self) - self0) / secs, 100.0 * (helpers1 - helpers0) / secs, rssKb(self) / 1024,
-                helperRss / 1024, (long long)kids.size(), (rssKb(self) + helperRss) / 1024);
+                100.0 * (process_figures::cpuSeconds(self) - self0) / secs, 100.0 * (helpers1 - helpers0) / secs,
+                process_figures::residentKb(self) / 1024, helperRss / 1024, (long long)kids.size(),
+                (process_figures::residentKb(self) + helperRss) / 1024);
         };
         auto open = [&](const char* shotName) {
             QElapsedTimer opening;
@@ -322,7 +302,7 @@ int main(int argc, char* argv[])
                     return;
                 }
                 QTest::qWait(500);
-                const double cpu0 = cpuSeconds(self);
+                const double cpu0 = process_figures::cpuSeconds(self);
                 QElapsedTimer wall;
                 wall.start();
                 for (int turn = 0; turn < 200; ++turn) {
@@ -334,7 +314,8 @@ int main(int argc, char* argv[])
                 }
                 std::printf("list editor with %s: opened in %lld ms; scrolling 20 wheel turns a second: CPU %.2f %% of "
                             "a core (row %d at the top)\n",
-                    what, ms, 100.0 * (cpuSeconds(self) - cpu0) / (wall.elapsed() / 1000.0), grid->rowAt(0));
+                    what, ms, 100.0 * (process_figures::cpuSeconds(self) - cpu0) / (wall.elapsed() / 1000.0),
+                    grid->rowAt(0));
                 editor->close();
                 QTest::qWait(300);
             };
@@ -401,7 +382,7 @@ int main(int argc, char* argv[])
                 if (gst.waitForStarted(5000)) {
                     waitMs(settle * 1000);
                     const pid_t pid = pid_t(gst.processId());
-                    const double cpu0 = cpuSeconds(pid);
+                    const double cpu0 = process_figures::cpuSeconds(pid);
                     QElapsedTimer wall;
                     wall.start();
                     waitMs(seconds * 1000);
@@ -409,7 +390,8 @@ int main(int argc, char* argv[])
                     std::printf("reference: gst-launch-1.0 playbin (same clip) video-sink=ximagesink%s\n"
                                 "  CPU %.2f %% of a core; RSS %ld MB\n",
                         running ? "" : " (ended before the measured time was over)",
-                        100.0 * (cpuSeconds(pid) - cpu0) / (wall.elapsed() / 1000.0), rssKb(pid) / 1024);
+                        100.0 * (process_figures::cpuSeconds(pid) - cpu0) / (wall.elapsed() / 1000.0),
+                        process_figures::residentKb(pid) / 1024);
                     gst.terminate();
                     if (!gst.waitForFinished(3000))
                         gst.kill();
@@ -432,13 +414,13 @@ int main(int argc, char* argv[])
                 (soak + 1) / 2, soak / 2);
             long first = 0;
             auto note = [&](int minute, const char* what) {
-                long sum = rssKb(self);
+                long sum = process_figures::residentKb(self);
                 for (pid_t k : descendants(self))
-                    sum += rssKb(k);
+                    sum += process_figures::residentKb(k);
                 if (minute == 1 && !first)
                     first = sum;
-                std::printf(
-                    "  minute %3d (%s): RSS %ld MB (program %ld MB)\n", minute, what, sum / 1024, rssKb(self) / 1024);
+                std::printf("  minute %3d (%s): RSS %ld MB (program %ld MB)\n", minute, what, sum / 1024,
+                    process_figures::residentKb(self) / 1024);
                 std::fflush(stdout);
                 return sum;
             };

@@ -5,6 +5,7 @@
 // least a Qt window costs. The first run of the program is the cold one when the page cache could be dropped
 // (as root: /proc/sys/vm/drop_caches), which is said. VD_BENCH_PROGRAM names another build to start. Run it under X
 // (DISPLAY set, QT_QPA_PLATFORM=xcb) with the test services, for a window manager's real mapping under openbox.
+#include "core/process_figures.h"
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -20,24 +21,6 @@
 
 namespace {
 
-double monotonicMs()
-{
-    timespec now {};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return now.tv_sec * 1000.0 + now.tv_nsec / 1e6;
-}
-
-long residentKb()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return 0;
-}
-
 // The reference: one label in a window, and the same trace line once it is on the screen.
 int oneLabel(int argc, char* argv[])
 {
@@ -49,7 +32,8 @@ int oneLabel(int argc, char* argv[])
         {
             auto* w = qobject_cast<QWindow*>(o);
             if (e->type() == QEvent::Expose && w && w->isExposed()) {
-                std::fprintf(stderr, "start-trace: %.1f window mapped rss %ld\n", monotonicMs(), residentKb());
+                std::fprintf(stderr, "start-trace: %.1f window mapped rss %ld\n", vd::process_figures::monotonicMs(),
+                    vd::process_figures::residentKb());
                 std::fflush(stderr);
                 QCoreApplication::quit();
             }
@@ -74,7 +58,7 @@ Run startOnce(const QString& program, const QStringList& args, const char* last)
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::SeparateChannels);
     p.setReadChannel(QProcess::StandardError);
-    const double started = monotonicMs();
+    const double started = vd::process_figures::monotonicMs();
     p.start(program, args);
     QByteArray pending;
     QElapsedTimer limit;

@@ -1,6 +1,7 @@
 // Tick cost (the pure tick, and the tick as the control window applies it) and the idle CPU load of the
 // control window with the scheduler running for 60 s. Set VD_BENCH_IDLE_SECONDS to shorten the idle run.
 #include "control_window.h"
+#include "core/process_figures.h"
 #include "test_data.h"
 
 #include "schedule/scheduler.h"
@@ -27,12 +28,6 @@ double median(QList<double> v)
     return v.isEmpty() ? 0 : v[v.size() / 2];
 }
 
-double cpuSeconds()
-{
-    rusage u {};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
 } // namespace
 
 int main(int argc, char** argv)
@@ -91,14 +86,14 @@ int main(int argc, char** argv)
         : 60;
     int ticks = 0;
     QObject::connect(&session, &Session::tickApplied, [&ticks] { ++ticks; });
-    const double cpu0 = cpuSeconds();
+    const double cpu0 = process_figures::cpuSeconds();
     QElapsedTimer wall;
     wall.start();
     // A plain event loop: QTest::qWait would poll every few ms and measure itself.
     QEventLoop loop;
     QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
     loop.exec();
-    const double cpu = cpuSeconds() - cpu0;
+    const double cpu = process_figures::cpuSeconds() - cpu0;
     std::printf("idle control window, scheduler running: %.2f %% of a core over %.0f s (%d ticks)\n",
         100.0 * cpu / (wall.elapsed() / 1000.0), wall.elapsed() / 1000.0, ticks);
     return 0;

@@ -1,26 +1,14 @@
 #include "app/start_trace.h"
+#include "core/process_figures.h"
 
 #include <QEvent>
-#include <QFile>
 #include <QWidget>
 #include <QWindow>
 #include <cstdio>
-#include <ctime>
 
 namespace vd::start_trace {
 
 namespace {
-
-long residentKb()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return 0;
-}
 
 class MappedWatch : public QObject {
 public:
@@ -51,10 +39,8 @@ void mark(const char* step)
 {
     if (!enabled())
         return;
-    timespec now {};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    const double ms = now.tv_sec * 1000.0 + now.tv_nsec / 1e6;
-    std::fprintf(stderr, "start-trace: %.1f %s rss %ld\n", ms, step, residentKb());
+    std::fprintf(
+        stderr, "start-trace: %.1f %s rss %ld\n", process_figures::monotonicMs(), step, process_figures::residentKb());
     std::fflush(stderr);
 }
 

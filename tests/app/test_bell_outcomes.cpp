@@ -3,6 +3,7 @@
 // points out of its folder, a long stored text. The session and control window as main() builds them, the real
 // Qt player into the null sink (recorded), a real pseudo-terminal as the relay's port, the time of day moved
 // through the program's clock.
+#include "core/process_figures.h"
 #include "pty_pair.h"
 #include "sink_recorder.h"
 #include "test_data.h"
@@ -49,13 +50,6 @@ public:
 };
 
 const QDate Thursday(2026, 12, 31);
-
-double cpuSeconds()
-{
-    rusage u {};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
 
 // A Thursday with one student bell at 10:40 and a teacher bell at 10:41; the ini values are written before the
 // program starts, as a caretaker would have left them.
@@ -397,11 +391,11 @@ void TestBellOutcomes::babblingAdapter()
     test::SinkRecorder rec;
     QVERIFY(rec.start());
     const qint64 bellEpoch = school.clock.epochMsOf(QDateTime(Thursday, QTime(10, 40)));
-    const double cpu0 = cpuSeconds();
+    const double cpu0 = process_figures::cpuSeconds();
     QElapsedTimer wall;
     wall.start();
     QTest::qWait(10000);
-    const double cpu = (cpuSeconds() - cpu0) / (double(wall.elapsed()) / 1000.0) * 100.0;
+    const double cpu = (process_figures::cpuSeconds() - cpu0) / (double(wall.elapsed()) / 1000.0) * 100.0;
     const bool stillOn = school.session->relay().isOn();
     rec.stop();
     babble.kill();

@@ -1,3 +1,4 @@
+#include "core/process_figures.h"
 #include "pty_pair.h"
 #include "sound/amplifier_relay.h"
 #include "sound/qt_serial_line.h"
@@ -25,13 +26,6 @@ using vd::test::processHolds;
 using vd::test::PtyPair;
 
 namespace {
-
-double cpuSeconds()
-{
-    rusage u {};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
 
 // Every modem-line and line-setting call this program makes on one device, in order, as the terminal
 // driver receives it: ioctl() and tcsetattr() are caught on their way into the C library.
@@ -299,11 +293,11 @@ void TestAmplifierRelay::vanishedDeviceIsClosedWithoutSpinning()
     relay.switchOn(QStringLiteral("Com1"));
     QVERIFY(processHolds(pty.first()));
 
-    const double before = cpuSeconds();
+    const double before = process_figures::cpuSeconds();
     pty.stop();
     QVERIFY(test::waitFor([&] { return !relay.isOn(); }, 3000));
     QTest::qWait(1000);
-    const double used = cpuSeconds() - before;
+    const double used = process_figures::cpuSeconds() - before;
     QVERIFY2(used < 0.5, qPrintable(QStringLiteral("%1 s of CPU").arg(used)));
     QCOMPARE(lost.count(), 1);
     QVERIFY(!processHolds(pty.first()));
