@@ -16,6 +16,7 @@
 #include <QProcess>
 #include <QTest>
 #include <QTimer>
+#include <atomic>
 
 #include <algorithm>
 #include <cstdio>
@@ -27,7 +28,7 @@ namespace {
 class ShiftedClock : public Clock {
 public:
     QDateTime now() const override { return QDateTime::currentDateTime().addMSecs(offsetMs); }
-    qint64 offsetMs = 0;
+    std::atomic<qint64> offsetMs { 0 }; // read on the bell thread too
 };
 
 void printDistribution(const char* label, QList<double> v)

@@ -24,6 +24,7 @@
 #include "sound/bell_channel.h"
 #include "sound/bell_log.h"
 #include "sound/bell_player.h"
+#include "sound/bell_thread.h"
 #include "sound/ceremony.h"
 #include "sound/end_of_sound.h"
 #include "sound/melody_check.h"
@@ -104,10 +105,13 @@ Session::Session(const SessionOptions& options, QObject* parent)
         m_ctx.player = options.player;
     } else {
         // The bells play on a channel of their own, prerolled a few seconds ahead; the rest on the main player.
-        m_bellChannel = new BellChannel(this);
+        // The channel runs on a thread of its own: a busy window neither delays nor silences a bell.
+        m_bellThread = new BellThread(m_ctx.clock, this);
+        m_bellChannel = m_bellThread;
         m_preroll = new PrerollPlayer(new QtMediaPlayer(this), m_bellChannel, m_ctx.clock, this);
         m_ctx.player = m_preroll;
-        QMetaObject::invokeMethod(m_bellChannel, &BellChannel::warmUp, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { m_bellChannel->warmUp(); }, Qt::QueuedConnection);
     }
     m_settings = new SettingsModel(this);
     m_status = new StatusTexts(this);
@@ -227,6 +231,8 @@ void Session::wireAlarm(MediaPlayer* alarmPlayer)
         [this](const QString& reason) { m_warnings->set(WarningList::BellLogWrite, reason); });
     connect(m_alarm, &Alarm::started, this, [this] {
         // Whatever played (a bell, music, a ceremony sound) stops; the amplifier goes on and stays on.
+        if (m_bellThread)
+            m_bellThread->setHeldBack(true); // nor does the bell thread start one by itself
         m_ctx.player->stop();
         m_status->setText(StatusTexts::NowPlaying, QString());
         m_amplifier->holdOn();
@@ -235,6 +241,8 @@ void Session::wireAlarm(MediaPlayer* alarmPlayer)
         Q_EMIT relayStateChanged();
     });
     connect(m_alarm, &Alarm::ended, this, [this] {
+        if (m_bellThread)
+            m_bellThread->setHeldBack(false);
         m_amplifier->release();
         Q_EMIT relayStateChanged();
     });
@@ -440,6 +448,9 @@ Session::~Session()
     // An alarm still sounding ends with the program, and the log says so.
     if (m_alarm)
         m_alarm->endWithTheProgram();
+    // The bell thread ends before the players go: what plays on it stops there.
+    if (m_bellThread)
+        m_bellThread->shutDown();
     // The port closes with the session.
     m_relay.reset();
 }
@@ -527,8 +538,10 @@ void Session::stopAction()
 {
     m_scheduler->stop();
     // While the bells are stopped none is heard: one already handed to the output for its coming second goes
-    // with all its samples.
+    // with all its samples, and the bell channel is armed with none.
     m_bellPlayer->cancelPending(QStringLiteral("Durdur"));
+    if (m_preroll)
+        m_preroll->prerollBell(QString(), QDateTime());
 }
 
 void Session::ringBell(BellKind kind)
@@ -561,6 +574,16 @@ void Session::wireScheduler()
     hooks.readDay = [this](const QDate& date, SlotArray& slots) { return m_dayLoader->readAhead(date, slots); };
     // A bell whose second was passed over leaves its line and a warning until the next bell.
     hooks.missed = [this](const DueBell& bell, MissReason reason) {
+        // Rung on its second by the bell thread while this thread was busy: taken over and logged as rung.
+        if (m_bellChannel) {
+            const QString address = m_bellPlayer->addressFor(bell.kind);
+            if (!address.isEmpty() && m_bellChannel->startedByItself(address, bell.second) >= 0) {
+                m_tickRunner->noteLogged(bell, true);
+                if (!heldBackByAlarm(bell.kind, bell.second, bell.slot))
+                    m_bellPlayer->ring(bell.kind, bell.second, bell.slot);
+                return;
+            }
+        }
         m_bellPlayer->missed(bell.kind, bell.second, bell.slot, missReasonText(reason));
     };
     hooks.uptimeMs = [this] { return m_ctx.clock->uptimeMs(); };
@@ -580,7 +603,7 @@ void Session::wireScheduler()
     // A melody made ready less than a second before its bell (the program started, or the melody changed,
     // just then) still gets the bell channel's lead.
     if (m_bellChannel)
-        connect(m_bellChannel, &BellChannel::prepared, m_scheduler, [this](const QString&, bool ok) {
+        connect(m_bellChannel, &BellOutput::prepared, m_scheduler, [this](const QString&, bool ok) {
             if (ok)
                 m_scheduler->reconsiderLead();
         });
@@ -645,7 +668,9 @@ void Session::onUpcomingBell(const std::optional<UpcomingBell>& next)
     // timetable is followed), and the amplifier goes on its lead before it.
     if (m_preroll) {
         const QString address = next ? m_bellPlayer->addressFor(next->kind) : QString();
-        m_preroll->prerollBell(address, next && !address.isEmpty() ? next->at : QDateTime());
+        // The bell's own volume: the bell thread starts it at that volume when this thread is busy then.
+        const int volume = next ? m_settings->number(BellPlayer::bell(next->kind).volumeField) : -1;
+        m_preroll->prerollBell(address, next && !address.isEmpty() ? next->at : QDateTime(), volume);
     }
     const bool sounds = next && !m_bellPlayer->addressFor(next->kind).isEmpty();
     m_amplifier->soundDue(sounds ? next->at : QDateTime());

@@ -18,6 +18,8 @@ class AmplifierAutomation;
 struct UpcomingBell;
 class AmplifierRelay;
 class BellChannel;
+class BellOutput;
+class BellThread;
 class PrerollPlayer;
 class BellLog;
 class BellPlayer;
@@ -53,7 +55,7 @@ struct SoundState;
 // Services a session uses from outside; any left empty gets the real one.
 struct SessionOptions {
     DataFolder folder;
-    Clock* clock = nullptr;
+    Clock* clock = nullptr; // its now() is read on the bell thread too: safe to call from any thread
     OsShell* shell = nullptr;
     MediaPlayer* player = nullptr; // WinMedPlay1
     MediaPlayer* alarmPlayer = nullptr; // the alarms' own player
@@ -227,7 +229,8 @@ private:
     EndOfSound* m_endOfSound = nullptr;
     QtSerialLine* m_serialLine = nullptr;
     std::unique_ptr<AmplifierRelay> m_relay; // refers to m_serialLine, so it goes first
-    BellChannel* m_bellChannel = nullptr;
+    BellOutput* m_bellChannel = nullptr;
+    BellThread* m_bellThread = nullptr; // the bell channel on a thread of its own (real sound)
     PrerollPlayer* m_preroll = nullptr;
     AmplifierAutomation* m_amplifier = nullptr;
     std::function<QString()> m_relayChoice;

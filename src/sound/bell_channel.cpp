@@ -108,7 +108,7 @@ private:
 };
 
 BellChannel::BellChannel(QObject* parent)
-    : QObject(parent)
+    : BellOutput(parent)
 {
     const QAudioDevice device = SoundOutputs::instance()->defaultOutput();
     const int rate = device.isNull() ? 0 : device.preferredFormat().sampleRate();
@@ -163,6 +163,14 @@ bool BellChannel::isReady(const QString& path) const
         return false;
     const QFileInfo fi(path);
     return fi.isFile() && fi.size() == it->fileSize && fi.lastModified() == it->modified;
+}
+
+QHash<QString, QPair<qint64, QDateTime>> BellChannel::decodedFiles() const
+{
+    QHash<QString, QPair<qint64, QDateTime>> out;
+    for (auto it = m_cache.constBegin(); it != m_cache.constEnd(); ++it)
+        out.insert(it.key(), qMakePair(it->fileSize, it->modified));
+    return out;
 }
 
 void BellChannel::decodeNext()
@@ -264,6 +272,7 @@ bool BellChannel::play(const QString& path, qint64 atMsSinceEpoch)
     m_warmingUp = false;
     m_playing = path;
     m_playAtMs = atMsSinceEpoch;
+    m_heardAtMs = 0;
     m_sink = std::make_unique<QAudioSink>(device, m_format);
     m_sink->setVolume(m_muted ? 0.0 : m_volume / 100.0);
     const qint64 atUs = atMsSinceEpoch * 1000;
@@ -358,6 +367,7 @@ void BellChannel::poll()
     const double endUs = m_source->usFor(at + m_source->melodyBytes());
     if (m_state == State::Waiting && !m_warmingUp && processed >= startUs) {
         m_lastLatenessMs = m_source->latenessMs();
+        m_heardAtMs = (t - (processed - qint64(startUs))) / 1000;
         setState(State::Playing);
     }
     if (processed >= endUs) {

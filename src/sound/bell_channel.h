@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sound/bell_output.h"
+
 #include <QAudioFormat>
 #include <QByteArray>
 #include <QDateTime>
@@ -25,39 +27,43 @@ class AlignedBellSource;
 // with silence; the sound server then reports how much of the stream has left the output, and the
 // melody is laid into the stream at the byte that will leave it at the moment. How early the stream has
 // to start (startLeadMs()) is measured on this PC: at warm-up and at every bell.
-class BellChannel : public QObject {
+class BellChannel : public BellOutput {
     Q_OBJECT
 public:
-    enum class State { Idle, Waiting, Playing, Paused };
-
     explicit BellChannel(QObject* parent = nullptr);
     ~BellChannel() override;
 
     // Decodes `path` into memory in the background unless it is there and unchanged. prepared() reports.
-    void prepare(const QString& path);
+    void prepare(const QString& path) override;
     // True when `path` is decoded and the file has not changed since.
-    bool isReady(const QString& path) const;
+    bool isReady(const QString& path) const override;
     // Plays the decoded `path` with its first sample leaving the output at `atMsSinceEpoch`, or as soon as
     // possible when that moment is not ahead. False (and nothing plays) when `path` is not ready.
-    bool play(const QString& path, qint64 atMsSinceEpoch = 0);
-    void pause();
-    void resume();
-    void stop();
-    void setVolume(int volume); // 0..100
-    void setMuted(bool muted);
+    bool play(const QString& path, qint64 atMsSinceEpoch = 0) override;
+    void pause() override;
+    void resume() override;
+    void stop() override;
+    void setVolume(int volume) override; // 0..100
+    void setMuted(bool muted) override;
 
-    State state() const { return m_state; }
-    QString path() const { return m_playing; }
-    qint64 positionMs() const;
-    qint64 durationMs() const;
+    State state() const override { return m_state; }
+    QString path() const override { return m_playing; }
+    qint64 positionMs() const override;
+    qint64 durationMs() const override;
+    // When the melody playing now was heard (ms since the epoch); 0 before it is.
+    qint64 heardAtMs() const { return m_heardAtMs; }
+    int volume() const { return m_volume; }
+    bool isMuted() const { return m_muted; }
 
     // How long before its moment play() must be called: the stream's measured start-up on this output,
     // with room for the server's latency report to settle.
-    int startLeadMs() const;
+    int startLeadMs() const override;
     // How late the last placed melody was against its moment (ms; 0 when it was placed in time).
-    double lastLatenessMs() const { return m_lastLatenessMs; }
+    double lastLatenessMs() const override { return m_lastLatenessMs; }
+    // The files held decoded, as they were when decoded (size, last change).
+    QHash<QString, QPair<qint64, QDateTime>> decodedFiles() const;
     // Opens and closes a short silent stream once, to load the sound output and measure its start-up.
-    void warmUp();
+    void warmUp() override;
 
     // Bound on what is kept decoded; a longer melody is not prepared (it plays on the main player).
     static constexpr qint64 MaxMelodyBytes = 64LL * 1024 * 1024;
@@ -67,15 +73,9 @@ public:
     // A change of the default output this long or more before a waiting bell's moment moves the bell to it.
     static constexpr int ReopenMinMs = 150;
     // Why the last bell stopped short (failed()).
-    QString lastError() const { return m_lastError; }
+    QString lastError() const override { return m_lastError; }
     static inline const QString LostOutputText = QStringLiteral("ses çıkışı kesildi");
     static inline const QString NoOutputText = QStringLiteral("ses çıkışı açılamadı");
-
-Q_SIGNALS:
-    void prepared(const QString& path, bool ok);
-    void stateChanged(State state);
-    void finished(); // the last sample has left the output
-    void failed(); // the output could not be opened or broke down
 
 private:
     struct Entry {
@@ -116,6 +116,7 @@ private:
     bool m_startUpNoted = false;
     double m_startUpMs = -1; // smoothed measured start-up of the stream
     double m_lastLatenessMs = 0;
+    qint64 m_heardAtMs = 0;
 };
 
 } // namespace vd

@@ -51,6 +51,9 @@ Q_SIGNALS:
     // A sound given ahead of its moment has been heard, `lateMs` after that moment (0 when on it). Only a player
     // that places sounds on a moment (the bell channel) tells.
     void heardLate(double lateMs);
+    // A sound taken over from the bell thread, which started it by itself while this thread was busy, was
+    // heard from `msSinceEpoch` (the system clock), before it was given here.
+    void heardSince(qint64 msSinceEpoch);
 };
 
 } // namespace vd

@@ -1,12 +1,12 @@
 #include "sound/preroll_player.h"
 
 #include "core/clock.h"
-#include "sound/bell_channel.h"
+#include "sound/bell_output.h"
 #include "sound/qt_media_player.h"
 
 namespace vd {
 
-PrerollPlayer::PrerollPlayer(MediaPlayer* main, BellChannel* channel, const Clock* clock, QObject* parent)
+PrerollPlayer::PrerollPlayer(MediaPlayer* main, BellOutput* channel, const Clock* clock, QObject* parent)
     : MediaPlayer(parent)
     , m_main(main)
     , m_channel(channel)
@@ -22,9 +22,9 @@ PrerollPlayer::PrerollPlayer(MediaPlayer* main, BellChannel* channel, const Cloc
             m_main->stop();
     });
     connect(m_main, &MediaPlayer::statusChanged, this, &PrerollPlayer::onMainStatus);
-    connect(m_channel, &BellChannel::stateChanged, this, &PrerollPlayer::onChannelState);
-    connect(m_channel, &BellChannel::finished, this, &PrerollPlayer::onChannelFinished);
-    connect(m_channel, &BellChannel::failed, this, &PrerollPlayer::onChannelFailed);
+    connect(m_channel, &BellOutput::stateChanged, this, &PrerollPlayer::onChannelState);
+    connect(m_channel, &BellOutput::finished, this, &PrerollPlayer::onChannelFinished);
+    connect(m_channel, &BellOutput::failed, this, &PrerollPlayer::onChannelFailed);
 }
 
 qint64 PrerollPlayer::nowMs() const
@@ -40,12 +40,13 @@ void PrerollPlayer::setStatus(const QString& text)
     Q_EMIT statusChanged();
 }
 
-void PrerollPlayer::prerollBell(const QString& path, const QDateTime& second)
+void PrerollPlayer::prerollBell(const QString& path, const QDateTime& second, int volume)
 {
     m_armedPath = path;
     m_armedSecond = second;
     if (!path.isEmpty())
         m_channel->prepare(path);
+    m_channel->arm(path, second, volume < 0 ? m_volume : volume, m_muted);
 }
 
 bool PrerollPlayer::isPrerolled(const QString& path) const
@@ -80,16 +81,20 @@ void PrerollPlayer::startOnChannel()
     // A bell rung shortly before its prerolled second starts on that second; any other start is at once.
     qint64 at = 0;
     qint64 ahead = 0;
+    bool armed = false;
     if (m_address == m_armedPath && m_armedSecond.isValid()) {
         ahead = m_armedSecond.toMSecsSinceEpoch() - nowMs();
         if (ahead > 0 && ahead <= ArmWindowMs)
             at = QDateTime::currentMSecsSinceEpoch() + ahead;
+        // The armed bell itself, on time or late: a channel that has started it already keeps it as it is.
+        armed = ahead <= ArmWindowMs;
     }
     m_onChannel = true;
     m_channelError.clear();
     m_channel->setVolume(m_volume);
     m_channel->setMuted(m_muted);
-    if (!m_channel->play(m_address, at)) {
+    const bool started = armed ? m_channel->playArmed(m_address, m_armedSecond, at) : m_channel->play(m_address, at);
+    if (!started) {
         // The sound output would not open a stream of its own: the main player plays it as before.
         m_onChannel = false;
         m_main->setAddress(m_address);
@@ -97,6 +102,11 @@ void PrerollPlayer::startOnChannel()
         return;
     }
     setStatus(QtMediaPlayer::Loading);
+    if (armed) {
+        const qint64 heard = m_channel->startedByItself(m_address, m_armedSecond);
+        if (heard > 0)
+            Q_EMIT heardSince(heard);
+    }
     // What the main player plays goes on until the bell's second, then stops; a sound given to it a moment
     // ago (the other bell of the same second) is cut at once, as a new address cuts the old one.
     const bool justStarted = QDateTime::currentMSecsSinceEpoch() - m_mainStartedMs < 1000;
@@ -113,13 +123,13 @@ void PrerollPlayer::play()
         return;
     }
     switch (m_channel->state()) {
-    case BellChannel::State::Paused:
+    case BellOutput::State::Paused:
         m_channel->resume();
         return;
-    case BellChannel::State::Waiting:
-    case BellChannel::State::Playing:
+    case BellOutput::State::Waiting:
+    case BellOutput::State::Playing:
         return; // already started by setAddress
-    case BellChannel::State::Idle:
+    case BellOutput::State::Idle:
         break;
     }
     if (isPrerolled(m_address)) {
@@ -154,7 +164,7 @@ void PrerollPlayer::stop()
 
 void PrerollPlayer::cancelAhead()
 {
-    if (!m_onChannel || m_channel->state() != BellChannel::State::Waiting) {
+    if (!m_onChannel || m_channel->state() != BellOutput::State::Waiting) {
         stop();
         return;
     }
@@ -208,17 +218,17 @@ void PrerollPlayer::onChannelState()
     if (!m_onChannel)
         return;
     switch (m_channel->state()) {
-    case BellChannel::State::Waiting:
+    case BellOutput::State::Waiting:
         setStatus(QtMediaPlayer::Loading);
         break;
-    case BellChannel::State::Playing:
+    case BellOutput::State::Playing:
         setStatus(QtMediaPlayer::Playing);
         Q_EMIT heardLate(m_channel->lastLatenessMs());
         break;
-    case BellChannel::State::Paused:
+    case BellOutput::State::Paused:
         setStatus(QtMediaPlayer::Paused);
         break;
-    case BellChannel::State::Idle:
+    case BellOutput::State::Idle:
         break; // finished() or failed() says how it ended; a stop() has set the status itself
     }
 }

@@ -7,7 +7,7 @@
 
 namespace vd {
 
-class BellChannel;
+class BellOutput;
 class Clock;
 
 // The main player with a bell channel beside it. Everything plays on the main player as before, except
@@ -20,11 +20,13 @@ class PrerollPlayer : public MediaPlayer {
     Q_OBJECT
 public:
     // Neither is owned. `clock` gives the moments of the bell seconds (the system clock when null).
-    PrerollPlayer(MediaPlayer* main, BellChannel* channel, const Clock* clock = nullptr, QObject* parent = nullptr);
+    PrerollPlayer(MediaPlayer* main, BellOutput* channel, const Clock* clock = nullptr, QObject* parent = nullptr);
 
     // The bell due at `second` is to play `path`: have it ready. Called again for every tick, so a change of
-    // the timetable or of a melody is followed; another path or second replaces the one before.
-    void prerollBell(const QString& path, const QDateTime& second);
+    // the timetable or of a melody is followed; another path or second replaces the one before. `volume` is
+    // the bell's own (the player's when negative): a bell channel on a thread of its own starts the bell by
+    // itself at it when this thread is busy at its lead.
+    void prerollBell(const QString& path, const QDateTime& second, int volume = -1);
     // True when `path` would start on the bell channel now.
     bool isPrerolled(const QString& path) const;
     bool playsOnBellChannel() const { return m_onChannel; }
@@ -49,7 +51,7 @@ public:
     int startLeadMs(const QString& address) const override;
 
     MediaPlayer* mainPlayer() const { return m_main; }
-    BellChannel* bellChannel() const { return m_channel; }
+    BellOutput* bellChannel() const { return m_channel; }
 
     // A bell rung this long or less before its prerolled second is placed on the second.
     static constexpr int ArmWindowMs = 1500;
@@ -64,7 +66,7 @@ private:
     void onChannelFailed();
 
     MediaPlayer* m_main;
-    BellChannel* m_channel;
+    BellOutput* m_channel;
     const Clock* m_clock;
     QString m_address;
     QString m_status;

@@ -7,6 +7,20 @@
 
 namespace vd {
 
+namespace {
+bool isBell(BellLog::Kind kind)
+{
+    return kind == BellLog::Kind::StudentBell || kind == BellLog::Kind::TeacherBell || kind == BellLog::Kind::ExitBell;
+}
+
+QString joined(const QString& reason, const QString& more)
+{
+    if (more.isEmpty())
+        return reason;
+    return reason.isEmpty() ? more : reason + QStringLiteral(" / ") + more;
+}
+} // namespace
+
 SoundLog::SoundLog(MediaPlayer* player, BellLog* log, const Clock* clock, QObject* parent)
     : QObject(parent)
     , m_player(player)
@@ -25,21 +39,23 @@ SoundLog::SoundLog(MediaPlayer* player, BellLog* log, const Clock* clock, QObjec
         if (m_current && m_current->scheduled.isValid() && m_current->started == m_current->scheduled && lateMs >= 1)
             m_current->started = m_current->scheduled.addMSecs(qint64(lateMs + 0.5));
     });
+    // A bell the bell thread rang by itself while this thread was busy starts when it was heard, not when it
+    // was taken over here; its lateness is counted from that start.
+    connect(m_player, &MediaPlayer::heardSince, this, [this](qint64 msSinceEpoch) {
+        if (!m_current)
+            return;
+        const QDateTime heard = m_clock->now().addMSecs(msSinceEpoch - QDateTime::currentMSecsSinceEpoch());
+        if (heard >= m_current->started)
+            return;
+        m_current->started = heard;
+        m_current->reason = m_reasonBeforeLate;
+        if (m_current->scheduled.isValid()) {
+            const qint64 late = m_current->scheduled.msecsTo(heard);
+            if (late >= LateMs)
+                m_current->reason = joined(m_current->reason, lateText(late));
+        }
+    });
 }
-
-namespace {
-bool isBell(BellLog::Kind kind)
-{
-    return kind == BellLog::Kind::StudentBell || kind == BellLog::Kind::TeacherBell || kind == BellLog::Kind::ExitBell;
-}
-
-QString joined(const QString& reason, const QString& more)
-{
-    if (more.isEmpty())
-        return reason;
-    return reason.isEmpty() ? more : reason + QStringLiteral(" / ") + more;
-}
-} // namespace
 
 bool SoundLog::notYetHeard() const
 {
@@ -59,6 +75,7 @@ void SoundLog::started(BellLog::Entry entry)
     }
     const QDateTime now = m_clock->now();
     entry.started = entry.scheduled.isValid() && entry.scheduled > now ? entry.scheduled : now;
+    m_reasonBeforeLate = entry.reason;
     if (entry.scheduled.isValid()) {
         // Rung late (the program was busy, paused or the clock stepped): the log says by how much.
         const qint64 late = entry.scheduled.msecsTo(entry.started);

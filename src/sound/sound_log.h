@@ -64,6 +64,7 @@ private:
     BellLog* m_log;
     const Clock* m_clock;
     std::optional<BellLog::Entry> m_current;
+    QString m_reasonBeforeLate; // the followed sound's reason before its lateness was added
     std::optional<BellLog::Entry> m_lastBell; // the bell written last, while nothing else has started since
     int m_confirmMs = ConfirmMs;
     bool m_failed = false;

@@ -9,18 +9,24 @@
 #include "session/session.h"
 #include "sound/bell_log.h"
 #include "sound/sound_log.h"
+#include "ui/board/board_windows.h"
 #include "ui/control/frm_dorvanta.h"
 #include "ui/control/warning_band.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QMessageBox>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 
 using namespace vd;
 
@@ -32,7 +38,7 @@ public:
     QDateTime now() const override { return QDateTime::currentDateTime().addMSecs(offsetMs); }
     void set(const QDateTime& t) { offsetMs = QDateTime::currentDateTime().msecsTo(t); }
     qint64 epochMsOf(const QDateTime& t) const { return t.toMSecsSinceEpoch() - offsetMs; }
-    qint64 offsetMs = 0;
+    std::atomic<qint64> offsetMs { 0 }; // read on the bell thread too
 };
 
 const QDate Thursday(2026, 12, 31);
@@ -84,7 +90,8 @@ struct School {
     std::unique_ptr<Session> session;
     std::unique_ptr<FrmDorvanta> window;
 
-    explicit School(const QDateTime& start, bool defaultTones = true, const char* teacherTime = "10:41")
+    explicit School(const QDateTime& start, bool defaultTones = true, const char* teacherTime = "10:41",
+        const std::function<void(test::TestDataFolder&)>& more = {})
     {
         clock.set(start);
         test::writeTone(data.path(QStringLiteral("Ogrenci/zil.wav")), 1.0, 660.0, 0.5);
@@ -99,6 +106,8 @@ struct School {
         data.exec(QStringLiteral("UPDATE PERSEMBE SET AKTIF = 1, OGRENCI = '10:40', OGRETMEN = ?, CIKIS = NULL "
                                  "WHERE ID = 1"),
             { QString::fromLatin1(teacherTime) });
+        if (more)
+            more(data);
         SessionOptions o;
         o.folder = data.folder();
         o.clock = &clock;
@@ -143,6 +152,9 @@ struct School {
 class TestBellFaults : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // First: after the sound server has gone and come back, Qt's sound streams stay refused for this process.
+    void busyWindowDoesNotDelayABell_data();
+    void busyWindowDoesNotDelayABell();
     void melodyDeletedAMinuteBefore_data();
     void melodyDeletedAMinuteBefore();
     void soundServerGoneAndBack();
@@ -151,7 +163,6 @@ private Q_SLOTS:
     void clockSetBackRingsOnce_data();
     void clockSetBackRingsOnce();
     void programPausedAcrossABell();
-    void busyWindowAcrossABellLeavesATrace();
 };
 
 void TestBellFaults::melodyDeletedAMinuteBefore_data()
@@ -393,25 +404,74 @@ void TestBellFaults::programPausedAcrossABell()
     QVERIFY2(spans.isEmpty(), qPrintable(test::SinkRecorder::describe(spans)));
 }
 
-// The bells still run on the window's thread: a window that holds it across a bell's second, beyond the
-// catch-up, keeps that bell from ringing. Its line says so and why, and the band warns of it.
-void TestBellFaults::busyWindowAcrossABellLeavesATrace()
+void TestBellFaults::busyWindowDoesNotDelayABell_data()
 {
-    School school(QDateTime(Thursday, QTime(10, 39, 55)), true, "10:55");
+    QTest::addColumn<QString>("hold"); // how the main thread is held from 10:39:57
+    QTest::newRow("busy 10 s") << QStringLiteral("busy");
+    QTest::newRow("modal box open 10 s") << QStringLiteral("box");
+    QTest::newRow("board opened with 10,000-line lists") << QStringLiteral("board");
+}
+
+// A window that holds the main thread across a bell's second (busy beyond the catch-up, a modal box, the board
+// opening with long lists): the bell thread rings the bell on its second all the same, and once the window lets
+// go the line says it rang, from its second.
+void TestBellFaults::busyWindowDoesNotDelayABell()
+{
+    QFETCH(QString, hold);
+    School school(QDateTime(Thursday, QTime(10, 39, 55)), true, "10:55", [&](test::TestDataFolder& data) {
+        if (hold != QStringLiteral("board"))
+            return;
+        for (const char* table : { "TBLAMENU", "TBLBMENU", "TBLCMENU", "TBLDMENU" })
+            data.exec(QStringLiteral("INSERT INTO %1 (ALAN) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+                                     "FROM n WHERE i < 10000) SELECT 'Satır ' || i FROM n")
+                          .arg(QLatin1String(table)));
+    });
     QVERIFY(school.data.isValid());
-    QVERIFY(test::waitFor([&] { return school.clock.now().time() >= QTime(10, 39, 57); }, 6000));
-    // Ten seconds of work on the main thread (as a window laying out a huge text).
-    const qint64 until = QDateTime::currentMSecsSinceEpoch() + 10000;
-    while (QDateTime::currentMSecsSinceEpoch() < until) { }
-    QVERIFY(test::waitFor([&] { return school.lines().size() >= 1; }, 4000));
+    // Recorded into a file, so the recording goes on while this thread is busy.
+    QTemporaryDir dir;
+    test::SinkRecorder rec;
+    rec.recordToFile(dir.filePath(QStringLiteral("busy.raw")));
+    QVERIFY(rec.start());
+    // The board opens in a fraction of a second: it is opened just before the bell, so its opening spans it.
+    const QTime from = hold == QStringLiteral("board") ? QTime(10, 39, 59, 950) : QTime(10, 39, 57);
+    QVERIFY(test::waitFor([&] { return school.clock.now().time() >= from; }, 6000));
+    const QDateTime bell(Thursday, QTime(10, 40));
+    const qint64 due = school.clock.epochMsOf(bell);
+    QElapsedTimer held;
+    held.start();
+    if (hold == QStringLiteral("busy")) {
+        // Ten seconds of work on the main thread (as a window laying out a huge text).
+        while (held.elapsed() < 10000) { }
+    } else if (hold == QStringLiteral("box")) {
+        QMessageBox box(QMessageBox::Information, QStringLiteral("VenrokDorvanta"), QStringLiteral("Bekleyin"),
+            QMessageBox::Ok, school.window.get());
+        QTimer::singleShot(10000, &box, &QMessageBox::accept);
+        box.exec();
+    } else {
+        auto* boards = school.window->findChild<BoardWindows*>();
+        QVERIFY(boards);
+        boards->openBoard();
+    }
+    qInfo("main thread held %lld ms from %s", static_cast<long long>(held.elapsed()), qPrintable(from.toString()));
+    QVERIFY(test::waitFor(
+        [&] { return school.lines().size() >= 1 && school.clock.now().time() >= QTime(10, 40, 2); }, 8000));
+    rec.stop();
+    const auto spans = heard(rec);
+    QVERIFY2(spans.size() == 1, qPrintable(test::SinkRecorder::describe(spans)));
+    const double onset = spans.first().first - double(due - rec.startedAtMsSinceEpoch());
+    qInfo("%s: heard %+.0f ms from its second, %.0f ms long", qPrintable(hold), onset,
+        spans.first().second - spans.first().first);
+    QVERIFY2(onset > -50 && onset < 50, qPrintable(QString::number(onset)));
+    QVERIFY2(spans.first().second - spans.first().first > 900, qPrintable(test::SinkRecorder::describe(spans)));
+    // Once the window lets go the line says it rang, from the moment it was heard.
+    QCOMPARE(school.lines().size(), 1);
     const QStringList line = school.lines().first();
     QCOMPARE(line.value(0), QStringLiteral("10:40:00"));
-    QCOMPARE(line.value(6), QStringLiteral("çalmadı"));
-    QCOMPARE(line.value(7), QStringLiteral("program meşguldü"));
-    QCOMPARE(school.warnings()->text(WarningList::BellFailed),
-        QStringLiteral("10:40 Öğrenci zili çalmadı: program meşguldü"));
-    QVERIFY2(school.band().contains(QStringLiteral("10:40 Öğrenci zili çalmadı: program meşguldü")),
-        qPrintable(school.band()));
+    QCOMPARE(line.value(6), QStringLiteral("çaldı"));
+    const QTime started = QTime::fromString(line.value(1), QStringLiteral("HH:mm:ss.zzz"));
+    QVERIFY2(started >= QTime(10, 39, 59, 950) && started <= QTime(10, 40, 0, 50), qPrintable(line.value(1)));
+    QVERIFY2(!line.value(7).contains(QStringLiteral("geç")), qPrintable(line.value(7)));
+    QVERIFY(!school.warnings()->has(WarningList::BellFailed));
 }
 
 int main(int argc, char* argv[])

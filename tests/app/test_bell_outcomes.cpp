@@ -32,6 +32,7 @@
 #include <QProcess>
 #include <QTest>
 #include <QToolTip>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <sys/resource.h>
@@ -46,7 +47,7 @@ public:
     QDateTime now() const override { return QDateTime::currentDateTime().addMSecs(offsetMs); }
     void set(const QDateTime& t) { offsetMs = QDateTime::currentDateTime().msecsTo(t); }
     qint64 epochMsOf(const QDateTime& t) const { return t.toMSecsSinceEpoch() - offsetMs; }
-    qint64 offsetMs = 0;
+    std::atomic<qint64> offsetMs { 0 }; // read on the bell thread too
 };
 
 const QDate Thursday(2026, 12, 31);

@@ -18,6 +18,7 @@
 
 #include <QCoreApplication>
 #include <QTest>
+#include <atomic>
 
 using namespace vd;
 using namespace vd::test;
@@ -47,7 +48,7 @@ bool oneStudentBell(TestDataFolder& data)
 class ShiftedClock : public Clock {
 public:
     QDateTime now() const override { return QDateTime::currentDateTime().addMSecs(offsetMs); }
-    qint64 offsetMs = 0;
+    std::atomic<qint64> offsetMs { 0 }; // read on the bell thread too
 };
 
 // A session with its own players, started as the program starts it.
@@ -135,7 +136,7 @@ void TestSessionPreroll::melodyReadyAtTheLastTickStillGetsTheChannelLead()
     Session& session = *started;
     PrerollPlayer* player = session.prerollPlayer();
     QVERIFY(player);
-    BellChannel* channel = player->bellChannel();
+    auto* channel = player->bellChannel();
     const QString a = data.path(QStringLiteral("Ogrenci/a.wav"));
 
     qint64 waitingAt = 0;

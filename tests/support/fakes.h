@@ -4,22 +4,36 @@
 #include "os/os_shell.h"
 #include "sound/media_player.h"
 
+#include <QMutex>
 #include <QStringList>
 
 namespace vd::test {
 
-// A clock the test sets and moves.
+// A clock the test sets and moves. The bell thread reads it too, so it is read and set under a lock.
 class FakeClock : public Clock {
 public:
     explicit FakeClock(const QDateTime& start = QDateTime(QDate(2026, 12, 30), QTime(8, 0)))
         : m_now(start)
     {
     }
-    QDateTime now() const override { return m_now; }
-    void set(const QDateTime& t) { m_now = t; }
-    void advance(int ms) { m_now = m_now.addMSecs(ms); }
+    QDateTime now() const override
+    {
+        QMutexLocker locker(&m_lock);
+        return m_now;
+    }
+    void set(const QDateTime& t)
+    {
+        QMutexLocker locker(&m_lock);
+        m_now = t;
+    }
+    void advance(int ms)
+    {
+        QMutexLocker locker(&m_lock);
+        m_now = m_now.addMSecs(ms);
+    }
 
 private:
+    mutable QMutex m_lock;
     QDateTime m_now;
 };
 

@@ -1,6 +1,8 @@
 #include "sink_recorder.h"
 
 #include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
 #include <QThread>
 #include <QtEndian>
 #include <cmath>
@@ -51,6 +53,21 @@ bool SinkRecorder::start()
 {
     m_data.clear();
     m_proc.setProcessChannelMode(QProcess::SeparateChannels);
+    if (!m_file.isEmpty()) {
+        m_proc.setStandardOutputFile(m_file, QIODevice::Truncate);
+        startRecorder(5);
+        if (!m_proc.waitForStarted(3000))
+            return false;
+        QElapsedTimer t;
+        t.start();
+        while (QFileInfo(m_file).size() == 0 && t.elapsed() < 3000)
+            QThread::msleep(5);
+        m_fileFrom = QFileInfo(m_file).size(); // what came before "now" is not part of the recording
+        m_fileFrom -= m_fileFrom % 4;
+        m_startedEpochMs = QDateTime::currentMSecsSinceEpoch();
+        m_startedExactMs = double(m_startedEpochMs);
+        return m_fileFrom > 0;
+    }
     startRecorder(5);
     if (!m_proc.waitForStarted(3000))
         return false;
@@ -107,6 +124,11 @@ void SinkRecorder::stop()
     if (m_proc.state() != QProcess::NotRunning) {
         m_proc.kill();
         m_proc.waitForFinished(1000);
+    }
+    if (!m_file.isEmpty()) {
+        QFile f(m_file);
+        if (f.open(QIODevice::ReadOnly) && f.seek(m_fileFrom))
+            m_data = f.readAll();
     }
 }
 

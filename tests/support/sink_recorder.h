@@ -17,6 +17,9 @@ public:
     {
     }
     static bool available(); // a sound server with the null sink is reachable
+    // The recording goes to `path` rather than through a pipe read on this thread: it goes on while this
+    // thread is busy (a test that blocks the main thread). Set before start().
+    void recordToFile(const QString& path) { m_file = path; }
     bool start(); // returns when the recorder runs
     // As start(), then watches the recording for `settleMs`: its first sample was recorded no later than
     // now minus the bytes received over the byte rate, at every look; the least of these is taken as the
@@ -66,6 +69,8 @@ private:
     qint64 m_startedEpochMs = 0;
     double m_startedExactMs = 0;
     QVector<QPair<double, qint64>> m_notes; // (ms since the epoch, bytes recorded by then)
+    QString m_file; // recorded to this file when set
+    qint64 m_fileFrom = 0; // where the recording starts in it
 };
 
 } // namespace vd::test

@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QTest>
+#include <atomic>
 
 using namespace vd;
 using namespace vd::test;
@@ -41,7 +42,7 @@ public:
         shift -= shift % 1000;
         offsetMs += shift;
     }
-    qint64 offsetMs = 0;
+    std::atomic<qint64> offsetMs { 0 }; // read on the bell thread too
 };
 
 qint64 epochNow()

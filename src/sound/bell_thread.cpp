@@ -1,0 +1,551 @@
+#include "sound/bell_thread.h"
+
+#include "core/clock.h"
+#include "core/logging.h"
+#include "sound/bell_channel.h"
+#include "sound/sound_outputs.h"
+
+#include <QFileInfo>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace vd {
+
+namespace {
+constexpr int KeptOwnStarts = 8;
+} // namespace
+
+// Lives on the bell thread: the bell channel, made there (its timers and its sound stream belong to the
+// thread that makes them), and the timer that starts the armed bell.
+class BellThread::Engine : public QObject {
+public:
+    Engine(BellThread* owner, const Clock* clock)
+        : m_owner(owner)
+        , m_clock(clock)
+    {
+    }
+
+    // On the thread, before anything else.
+    void build()
+    {
+        m_channel = new BellChannel(this);
+        m_timer = new QTimer(this);
+        m_timer->setSingleShot(true);
+        m_timer->setTimerType(Qt::PreciseTimer);
+        connect(m_timer, &QTimer::timeout, this, &Engine::onArmTimer);
+        connect(m_channel, &BellOutput::prepared, this, [this](const QString& path, bool ok) {
+            publish();
+            BellThread* owner = m_owner;
+            QMetaObject::invokeMethod(
+                owner, [owner, path, ok] { Q_EMIT owner->prepared(path, ok); }, Qt::QueuedConnection);
+        });
+        connect(m_channel, &BellOutput::stateChanged, this, [this](State s) {
+            if (s == State::Playing && m_generation == 0)
+                noteOwnHeard();
+            publish();
+            BellThread* owner = m_owner;
+            const quint64 generation = m_generation;
+            const double lateness = m_channel->lastLatenessMs();
+            QMetaObject::invokeMethod(
+                owner, [owner, generation, s, lateness] { owner->applyState(generation, s, lateness); },
+                Qt::QueuedConnection);
+        });
+        connect(m_channel, &BellOutput::finished, this, [this] {
+            // The bell this thread started has been heard to its end, whoever took it over since.
+            if (m_ownStarted && m_channel->path() == m_armedPath)
+                m_ownDone = true;
+            report(true, QString());
+        });
+        connect(m_channel, &BellOutput::failed, this, [this] {
+            if (m_generation == 0)
+                m_ownFailed = true;
+            report(false, m_channel->lastError());
+        });
+        publish();
+    }
+    // On the thread, last: the channel goes before the thread ends.
+    void tearDown()
+    {
+        m_timer->stop();
+        delete m_channel;
+        m_channel = nullptr;
+        delete m_timer;
+        m_timer = nullptr;
+    }
+
+    bool play(quint64 generation, const QString& path, qint64 at)
+    {
+        m_generation = generation;
+        const bool ok = m_channel->play(path, at);
+        publish();
+        return ok;
+    }
+
+    struct TakeOver {
+        bool ok = false;
+        State state = State::Idle;
+        bool alreadyOver = false; // the bell started by the thread has been heard to its end
+        double lateness = 0;
+    };
+    TakeOver playArmed(quint64 generation, const QString& path, qint64 secondMs, qint64 at)
+    {
+        TakeOver r;
+        const bool armed = path == m_armedPath && secondMs == m_armedSecondMs;
+        if (armed && m_armedStarted && m_ownStarted && !m_ownFailed) {
+            // Started by this thread already (the main thread was busy at the lead, or came a moment
+            // after): taken over as it plays, never started again.
+            if (m_channel->state() != State::Idle && m_channel->path() == path) {
+                m_generation = generation;
+                r.ok = true;
+                r.state = m_channel->state();
+                r.lateness = m_channel->lastLatenessMs();
+                return r;
+            }
+            if (m_ownDone) {
+                m_generation = generation;
+                r.ok = true;
+                r.alreadyOver = true;
+                r.lateness = m_ownLateness;
+                return r;
+            }
+        }
+        r.ok = play(generation, path, at);
+        r.state = m_channel->state();
+        if (armed) {
+            m_armedStarted = true;
+            m_ownStarted = false;
+        }
+        return r;
+    }
+
+    void stop(quint64 generation)
+    {
+        m_generation = generation;
+        m_channel->stop();
+        publish();
+    }
+
+    void arm(const QString& path, qint64 secondMs, int volume, bool muted)
+    {
+        m_volume = volume;
+        m_muted = muted;
+        if (path == m_armedPath && secondMs == m_armedSecondMs) {
+            if (m_generation == 0 && m_ownStarted) {
+                m_channel->setVolume(volume);
+                m_channel->setMuted(muted);
+            }
+            schedule();
+            publish();
+            return;
+        }
+        dropOwnUnheard();
+        m_armedPath = path;
+        m_armedSecondMs = secondMs;
+        m_armedStarted = false;
+        m_ownStarted = false;
+        m_ownDone = false;
+        m_ownFailed = false;
+        schedule();
+        publish();
+    }
+
+    void setHeldBack(bool held)
+    {
+        m_held = held;
+        if (held)
+            dropOwnUnheard();
+        schedule();
+    }
+
+    BellChannel* channel() const { return m_channel; }
+
+    // What the main thread reads, written after each change.
+    void publish()
+    {
+        if (!m_channel)
+            return;
+        QMutexLocker locker(&m_owner->m_lock);
+        Shared& s = m_owner->m_shared;
+        s.decoded = m_channel->decodedFiles();
+        s.startLeadMs = m_channel->startLeadMs();
+        s.durationMs = m_channel->durationMs();
+        s.heardAtMs = m_channel->state() == State::Playing ? m_channel->heardAtMs() : 0;
+        s.pausedAtMs = m_channel->state() == State::Paused ? m_channel->positionMs() : -1;
+    }
+
+private:
+    qint64 programNowMs() const
+    {
+        return (m_clock ? m_clock->now() : QDateTime::currentDateTime()).toMSecsSinceEpoch();
+    }
+
+    void schedule()
+    {
+        if (m_armedPath.isEmpty() || m_armedStarted || m_held) {
+            m_timer->stop();
+            return;
+        }
+        const qint64 toLead = m_armedSecondMs - programNowMs() - m_channel->startLeadMs();
+        // Looked at again at least every second, so a clock set forward or back is followed.
+        m_timer->start(int(std::clamp<qint64>(toLead, 0, 1000)));
+    }
+
+    void onArmTimer()
+    {
+        if (m_armedPath.isEmpty() || m_armedStarted || m_held)
+            return;
+        const qint64 toSecond = m_armedSecondMs - programNowMs();
+        const int lead = m_channel->startLeadMs();
+        if (toSecond > lead + 20) {
+            schedule();
+            return;
+        }
+        if (toSecond < -OwnStartLateMs)
+            return; // passed over (the clock was set forward): the tick names it
+        if (!m_channel->isReady(m_armedPath))
+            return; // not decoded: the main thread plays it on the main player
+        m_channel->setVolume(m_volume);
+        m_channel->setMuted(m_muted);
+        const qint64 at = toSecond > 0 ? QDateTime::currentMSecsSinceEpoch() + toSecond : 0;
+        m_generation = 0;
+        if (!m_channel->play(m_armedPath, at)) {
+            qCInfo(lcSound).noquote() << "bell thread could not start" << m_armedPath;
+            return;
+        }
+        m_armedStarted = true;
+        m_ownStarted = true;
+        qCInfo(lcSound).noquote() << "bell thread started" << m_armedPath << toSecond << "ms before its second";
+        QMutexLocker locker(&m_owner->m_lock);
+        QList<OwnStart>& own = m_owner->m_shared.ownStarts;
+        own.append({ m_armedPath, m_armedSecondMs, 0 });
+        while (own.size() > KeptOwnStarts)
+            own.removeFirst();
+    }
+
+    void noteOwnHeard()
+    {
+        m_ownLateness = m_channel->lastLatenessMs();
+        QMutexLocker locker(&m_owner->m_lock);
+        for (OwnStart& o : m_owner->m_shared.ownStarts)
+            if (o.path == m_armedPath && o.secondMs == m_armedSecondMs)
+                o.heardAtMs = m_channel->heardAtMs();
+    }
+
+    // A bell this thread started that is still waiting for its second and nobody took over goes silently
+    // (replaced by another bell, stopped, held back by an alarm).
+    void dropOwnUnheard()
+    {
+        if (m_generation != 0 || !m_ownStarted || m_channel->state() != State::Waiting)
+            return;
+        m_channel->stop();
+        m_ownStarted = false;
+        QMutexLocker locker(&m_owner->m_lock);
+        QList<OwnStart>& own = m_owner->m_shared.ownStarts;
+        for (qsizetype i = own.size() - 1; i >= 0; --i)
+            if (own[i].path == m_armedPath && own[i].secondMs == m_armedSecondMs && own[i].heardAtMs == 0)
+                own.removeAt(i);
+    }
+
+    void report(bool ok, const QString& error)
+    {
+        publish();
+        BellThread* owner = m_owner;
+        const quint64 generation = m_generation;
+        QMetaObject::invokeMethod(
+            owner, [owner, generation, ok, error] { owner->applyEnd(generation, ok, error); }, Qt::QueuedConnection);
+    }
+
+    BellThread* m_owner;
+    const Clock* m_clock;
+    BellChannel* m_channel = nullptr;
+    QTimer* m_timer = nullptr;
+    quint64 m_generation = 0; // of the play() the channel's reports belong to; 0 for a bell started here
+    QString m_armedPath;
+    qint64 m_armedSecondMs = 0;
+    int m_volume = 100;
+    bool m_muted = false;
+    bool m_held = false;
+    bool m_armedStarted = false; // the armed bell has been started (here or by the main thread)
+    bool m_ownStarted = false; // ... by this thread
+    bool m_ownDone = false; // ... and played to its end
+    bool m_ownFailed = false;
+    double m_ownLateness = 0;
+};
+
+BellThread::BellThread(const Clock* clock, QObject* parent)
+    : BellOutput(parent)
+{
+    SoundOutputs::instance(); // the output watch belongs to the main thread
+    m_thread.setObjectName(QStringLiteral("bells"));
+    m_engine = new Engine(this, clock);
+    m_engine->moveToThread(&m_thread);
+    m_thread.start(QThread::TimeCriticalPriority);
+    m_running = true;
+    Engine* engine = m_engine;
+    QMetaObject::invokeMethod(
+        engine, [engine] { engine->build(); }, Qt::BlockingQueuedConnection);
+}
+
+BellThread::~BellThread()
+{
+    shutDown();
+}
+
+void BellThread::shutDown()
+{
+    if (!m_running)
+        return;
+    m_running = false;
+    Engine* engine = m_engine;
+    QMetaObject::invokeMethod(
+        engine, [engine] { engine->tearDown(); }, Qt::BlockingQueuedConnection);
+    m_thread.quit();
+    m_thread.wait();
+    delete m_engine;
+    m_engine = nullptr;
+    m_state = State::Idle;
+}
+
+void BellThread::setHeldBack(bool held)
+{
+    if (!m_running)
+        return;
+    Engine* engine = m_engine;
+    QMetaObject::invokeMethod(
+        engine, [engine, held] { engine->setHeldBack(held); }, Qt::QueuedConnection);
+}
+
+void BellThread::prepare(const QString& path)
+{
+    if (!m_running)
+        return;
+    Engine* engine = m_engine;
+    QMetaObject::invokeMethod(
+        engine, [engine, path] { engine->channel()->prepare(path); }, Qt::QueuedConnection);
+}
+
+bool BellThread::isReady(const QString& path) const
+{
+    QPair<qint64, QDateTime> file;
+    {
+        QMutexLocker locker(&m_lock);
+        const auto it = m_shared.decoded.constFind(path);
+        if (it == m_shared.decoded.constEnd())
+            return false;
+        file = *it;
+    }
+    const QFileInfo fi(path);
+    return fi.isFile() && fi.size() == file.first && fi.lastModified() == file.second;
+}
+
+bool BellThread::play(const QString& path, qint64 atMsSinceEpoch)
+{
+    if (!m_running)
+        return false;
+    const quint64 generation = ++m_generation;
+    bool ok = false;
+    Engine* engine = m_engine;
+    QMetaObject::invokeMethod(
+        engine, [&] { ok = engine->play(generation, path, atMsSinceEpoch); }, Qt::BlockingQueuedConnection);
+    m_path = path;
+    m_lateness = 0;
+    // As the channel itself tells: waiting for its moment from the call on, or nothing plays.
+    const State now = ok ? State::Waiting : State::Idle;
+    if (m_state != now) {
+        m_state = now;
+        Q_EMIT stateChanged(now);
+    }
+    return ok;
+}
+
+bool BellThread::playArmed(const QString& path, const QDateTime& second, qint64 atMsSinceEpoch)
+{
+    if (!m_running)
+        return false;
+    const quint64 generation = ++m_generation;
+    Engine::TakeOver r;
+    Engine* engine = m_engine;
+    const qint64 secondMs = second.toMSecsSinceEpoch();
+    QMetaObject::invokeMethod(
+        engine, [&] { r = engine->playArmed(generation, path, secondMs, atMsSinceEpoch); },
+        Qt::BlockingQueuedConnection);
+    m_path = path;
+    m_lateness = r.lateness;
+    const State now = r.ok ? State::Waiting : State::Idle;
+    if (m_state != now) {
+        m_state = now;
+        Q_EMIT stateChanged(now);
+    }
+    if (!r.ok)
+        return false;
+    // A bell taken over where it is: its reports so far are given again after this call, in order.
+    if (r.alreadyOver) {
+        QMetaObject::invokeMethod(
+            this, [this, generation] { applyState(generation, State::Playing, m_lateness); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this, generation] {
+                applyState(generation, State::Idle, m_lateness);
+                applyEnd(generation, true, QString());
+            },
+            Qt::QueuedConnection);
+    } else if (r.state != State::Waiting) {
+        const State s = r.state;
+        QMetaObject::invokeMethod(
+            this, [this, generation, s] { applyState(generation, s, m_lateness); }, Qt::QueuedConnection);
+    }
+    return true;
+}
+
+void BellThread::applyState(quint64 generation, State state, double lateness)
+{
+    if (generation != m_generation || state == m_state)
+        return;
+    m_state = state;
+    if (state == State::Playing)
+        m_lateness = lateness;
+    Q_EMIT stateChanged(state);
+}
+
+void BellThread::applyEnd(quint64 generation, bool ok, const QString& error)
+{
+    if (generation != m_generation)
+        return;
+    if (m_state != State::Idle) {
+        m_state = State::Idle;
+        Q_EMIT stateChanged(m_state);
+    }
+    if (ok) {
+        Q_EMIT finished();
+        return;
+    }
+    m_lastError = error;
+    Q_EMIT failed();
+}
+
+void BellThread::pause()
+{
+    if (!m_running || m_state == State::Idle || m_state == State::Paused)
+        return;
+    const quint64 generation = m_generation;
+    Engine* engine = m_engine;
+    QMetaObject::invokeMethod(
+        engine,
+        [engine, generation] {
+            Q_UNUSED(generation);
+            engine->channel()->pause();
+            engine->publish();
+        },
+        Qt::QueuedConnection);
+    m_state = State::Paused;
+    Q_EMIT stateChanged(m_state);
+}
+
+void BellThread::resume()
+{
+    if (!m_running || m_state != State::Paused)
+        return;
+    Engine* engine = m_engine;
+    QMetaObject::invokeMethod(
+        engine,
+        [engine] {
+            engine->channel()->resume();
+            engine->publish();
+        },
+        Qt::QueuedConnection);
+}
+
+void BellThread::stop()
+{
+    if (!m_running)
+        return;
+    const quint64 generation = ++m_generation;
+    Engine* engine = m_engine;
+    QMetaObject::invokeMethod(
+        engine, [engine, generation] { engine->stop(generation); }, Qt::QueuedConnection);
+    if (m_state != State::Idle) {
+        m_state = State::Idle;
+        Q_EMIT stateChanged(m_state);
+    }
+}
+
+void BellThread::setVolume(int volume)
+{
+    if (!m_running)
+        return;
+    Engine* engine = m_engine;
+    QMetaObject::invokeMethod(
+        engine, [engine, volume] { engine->channel()->setVolume(volume); }, Qt::QueuedConnection);
+}
+
+void BellThread::setMuted(bool muted)
+{
+    if (!m_running)
+        return;
+    Engine* engine = m_engine;
+    QMetaObject::invokeMethod(
+        engine, [engine, muted] { engine->channel()->setMuted(muted); }, Qt::QueuedConnection);
+}
+
+qint64 BellThread::positionMs() const
+{
+    QMutexLocker locker(&m_lock);
+    if (m_state == State::Paused && m_shared.pausedAtMs >= 0)
+        return m_shared.pausedAtMs;
+    if (m_state != State::Playing || m_shared.heardAtMs <= 0)
+        return 0;
+    return qBound<qint64>(0, QDateTime::currentMSecsSinceEpoch() - m_shared.heardAtMs, m_shared.durationMs);
+}
+
+qint64 BellThread::durationMs() const
+{
+    QMutexLocker locker(&m_lock);
+    return m_shared.durationMs;
+}
+
+int BellThread::startLeadMs() const
+{
+    QMutexLocker locker(&m_lock);
+    return m_shared.startLeadMs < 0 ? BellChannel::MinLeadMs : m_shared.startLeadMs;
+}
+
+void BellThread::warmUp()
+{
+    if (!m_running)
+        return;
+    Engine* engine = m_engine;
+    QMetaObject::invokeMethod(
+        engine,
+        [engine] {
+            engine->channel()->warmUp();
+            // The start-up it measures is known a moment later.
+            QTimer::singleShot(1000, engine, [engine] { engine->publish(); });
+        },
+        Qt::QueuedConnection);
+}
+
+void BellThread::arm(const QString& path, const QDateTime& second, int volume, bool muted)
+{
+    if (!m_running)
+        return;
+    Engine* engine = m_engine;
+    const QString armedPath = second.isValid() ? path : QString();
+    const qint64 secondMs = second.isValid() ? second.toMSecsSinceEpoch() : 0;
+    volume = qBound(0, volume, 100);
+    QMetaObject::invokeMethod(
+        engine, [engine, armedPath, secondMs, volume, muted] { engine->arm(armedPath, secondMs, volume, muted); },
+        Qt::QueuedConnection);
+}
+
+qint64 BellThread::startedByItself(const QString& path, const QDateTime& second) const
+{
+    const qint64 secondMs = second.toMSecsSinceEpoch();
+    QMutexLocker locker(&m_lock);
+    for (const OwnStart& o : m_shared.ownStarts)
+        if (o.path == path && o.secondMs == secondMs)
+            return o.heardAtMs;
+    return -1;
+}
+
+} // namespace vd

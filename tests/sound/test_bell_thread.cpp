@@ -1,0 +1,205 @@
+#include "sink_recorder.h"
+#include "sound/bell_thread.h"
+#include "sound_test_main.h"
+#include "test_data.h"
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace vd;
+
+// The bell channel on a thread of its own, against the real sound server, the null sink recorded into a file
+// (the recording goes on while this thread is held): the armed bell is heard on its second while the thread
+// that gives the bells is busy, a bell it started is taken over as it plays and never started twice, and a
+// bell it started and nobody has heard yet goes when it is no longer wanted.
+class TestBellThread : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void armedBellRingsWhileCallerBusy();
+    void takenOverBellIsNotStartedAgain_data();
+    void takenOverBellIsNotStartedAgain();
+    void unheardBellGoes_data();
+    void unheardBellGoes();
+    void passedOverBellIsLeftToTheTick();
+
+private:
+    bool prepare(BellThread& bells, const QString& path);
+    bool startRecording(test::SinkRecorder& rec, const QString& name);
+    static void busyFor(int ms);
+    static double onsetOf(const test::SinkRecorder& rec, const QVector<QPair<double, double>>& spans, qint64 dueMs);
+    QTemporaryDir m_dir;
+    QString m_wav;
+    QString m_other;
+};
+
+void TestBellThread::initTestCase()
+{
+    if (!test::SinkRecorder::available())
+        QSKIP("no sound server with the null sink");
+    QVERIFY(m_dir.isValid());
+    m_wav = m_dir.filePath(QStringLiteral("zil.wav"));
+    QVERIFY(test::writeTone(m_wav, 1.0, 660.0, 0.5));
+    m_other = m_dir.filePath(QStringLiteral("diger.wav"));
+    QVERIFY(test::writeTone(m_other, 1.0, 440.0, 0.5));
+}
+
+bool TestBellThread::prepare(BellThread& bells, const QString& path)
+{
+    bells.prepare(path);
+    return test::waitFor([&] { return bells.isReady(path); }, 10000);
+}
+
+bool TestBellThread::startRecording(test::SinkRecorder& rec, const QString& name)
+{
+    rec.recordToFile(m_dir.filePath(name));
+    return rec.start();
+}
+
+void TestBellThread::busyFor(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) { }
+}
+
+double TestBellThread::onsetOf(const test::SinkRecorder& rec, const QVector<QPair<double, double>>& spans, qint64 dueMs)
+{
+    return spans.isEmpty() ? 1e9 : spans.first().first - double(dueMs - rec.startedAtMsSinceEpoch());
+}
+
+void TestBellThread::armedBellRingsWhileCallerBusy()
+{
+    BellThread bells;
+    QVERIFY(prepare(bells, m_wav));
+    test::SinkRecorder rec;
+    QVERIFY(startRecording(rec, QStringLiteral("busy.raw")));
+    const QDateTime second = QDateTime::currentDateTime().addMSecs(2000);
+    bells.arm(m_wav, second, 100, false);
+    busyFor(4500); // from 2 s before the bell until well after its end
+    QTest::qWait(200);
+    rec.stop();
+    const auto spans = rec.soundSpans(0.02, 300);
+    QVERIFY2(spans.size() == 1, qPrintable(test::SinkRecorder::describe(spans)));
+    const double onset = onsetOf(rec, spans, second.toMSecsSinceEpoch());
+    qInfo("caller busy across the bell: heard %+.0f ms from its second", onset);
+    QVERIFY2(onset > -50 && onset < 50, qPrintable(QString::number(onset)));
+    QVERIFY2(spans.first().second - spans.first().first > 900, qPrintable(test::SinkRecorder::describe(spans)));
+    // It tells when it was heard, to the ms of its second as the output placed it.
+    const qint64 heard = bells.startedByItself(m_wav, second);
+    QVERIFY2(qAbs(heard - second.toMSecsSinceEpoch()) < 50, qPrintable(QString::number(heard)));
+    QCOMPARE(bells.startedByItself(m_other, second), qint64(-1));
+    QCOMPARE(bells.startedByItself(m_wav, second.addSecs(1)), qint64(-1));
+}
+
+void TestBellThread::takenOverBellIsNotStartedAgain_data()
+{
+    QTest::addColumn<int>("takeOverMs"); // when the caller gives the bell, against its second
+    QTest::addColumn<bool>("heardBefore"); // its first sample had been heard by then
+    QTest::newRow("while it waits for its second") << -300 << false;
+    QTest::newRow("while it plays") << 400 << true;
+    QTest::newRow("after it was heard to its end") << 2500 << true;
+}
+
+void TestBellThread::takenOverBellIsNotStartedAgain()
+{
+    QFETCH(int, takeOverMs);
+    QFETCH(bool, heardBefore);
+    BellThread bells;
+    QVERIFY(prepare(bells, m_wav));
+    test::SinkRecorder rec;
+    QVERIFY(startRecording(rec, QStringLiteral("takeover.raw")));
+    const QDateTime second = QDateTime::currentDateTime().addMSecs(1800);
+    bells.arm(m_wav, second, 100, false);
+    // Held until the take-over (the caller was busy at the lead), then the bell is given as the tick gives it.
+    busyFor(int(QDateTime::currentDateTime().msecsTo(second)) + takeOverMs);
+    const qint64 heard = bells.startedByItself(m_wav, second);
+    QVERIFY2(heardBefore ? heard > 0 : heard == 0, qPrintable(QString::number(heard)));
+    QList<BellOutput::State> states;
+    connect(&bells, &BellOutput::stateChanged, this, [&](BellOutput::State s) { states << s; });
+    QSignalSpy finished(&bells, &BellOutput::finished);
+    const qint64 ahead = QDateTime::currentDateTime().msecsTo(second);
+    QVERIFY(bells.playArmed(m_wav, second, ahead > 0 ? QDateTime::currentMSecsSinceEpoch() + ahead : 0));
+    QVERIFY(finished.wait(3000));
+    QTest::qWait(300);
+    rec.stop();
+    const auto spans = rec.soundSpans(0.02, 300);
+    QVERIFY2(spans.size() == 1, qPrintable(test::SinkRecorder::describe(spans)));
+    const double onset = onsetOf(rec, spans, second.toMSecsSinceEpoch());
+    QVERIFY2(onset > -50 && onset < 50, qPrintable(QString::number(onset)));
+    // The caller hears of it as of any bell it gave: playing, then ended.
+    QVERIFY2(states.contains(BellOutput::State::Playing), qPrintable(QString::number(states.size())));
+    QCOMPARE(states.last(), BellOutput::State::Idle);
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(bells.state(), BellOutput::State::Idle);
+    // Asked for it again, the same bell of the same second is not heard twice.
+    test::SinkRecorder again;
+    QVERIFY(startRecording(again, QStringLiteral("again.raw")));
+    QVERIFY(bells.playArmed(m_wav, second, 0));
+    QTest::qWait(1500);
+    again.stop();
+    QVERIFY2(
+        again.soundSpans(0.02, 300).isEmpty(), qPrintable(test::SinkRecorder::describe(again.soundSpans(0.02, 300))));
+}
+
+void TestBellThread::unheardBellGoes_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("disarmed (Durdur)") << QStringLiteral("disarm");
+    QTest::newRow("held back (an alarm)") << QStringLiteral("hold");
+    QTest::newRow("replaced by a later bell") << QStringLiteral("replace");
+    QTest::newRow("stopped by the caller") << QStringLiteral("stop");
+}
+
+// Started by the thread at its lead and still waiting for its second: the bell goes without a sample.
+void TestBellThread::unheardBellGoes()
+{
+    QFETCH(QString, how);
+    BellThread bells;
+    QVERIFY(prepare(bells, m_wav));
+    test::SinkRecorder rec;
+    QVERIFY(startRecording(rec, QStringLiteral("unheard.raw")));
+    const QDateTime second = QDateTime::currentDateTime().addMSecs(2000);
+    bells.arm(m_wav, second, 100, false);
+    // 150 ms before its second: started by the thread (its lead is at least 600 ms), not heard yet.
+    busyFor(int(QDateTime::currentDateTime().msecsTo(second)) - 150);
+    if (how == QStringLiteral("disarm"))
+        bells.arm(QString(), QDateTime(), 100, false);
+    else if (how == QStringLiteral("hold"))
+        bells.setHeldBack(true);
+    else if (how == QStringLiteral("replace"))
+        bells.arm(m_other, second.addSecs(60), 100, false);
+    else {
+        QVERIFY(bells.playArmed(m_wav, second, QDateTime::currentMSecsSinceEpoch() + 150));
+        bells.stop();
+    }
+    QTest::qWait(2000);
+    rec.stop();
+    const auto spans = rec.soundSpans(0.02, 300);
+    QVERIFY2(spans.isEmpty(), qPrintable(test::SinkRecorder::describe(spans)));
+    QVERIFY(bells.startedByItself(m_wav, second) <= 0); // never heard
+}
+
+// The clock was set forward past the armed bell's second beyond a moment: the thread leaves it to the tick,
+// which names it as not rung.
+void TestBellThread::passedOverBellIsLeftToTheTick()
+{
+    BellThread bells;
+    QVERIFY(prepare(bells, m_wav));
+    test::SinkRecorder rec;
+    QVERIFY(startRecording(rec, QStringLiteral("passed.raw")));
+    const QDateTime second = QDateTime::currentDateTime().addMSecs(-BellThread::OwnStartLateMs - 500);
+    bells.arm(m_wav, second, 100, false);
+    QTest::qWait(1500);
+    rec.stop();
+    const auto spans = rec.soundSpans(0.02, 300);
+    QVERIFY2(spans.isEmpty(), qPrintable(test::SinkRecorder::describe(spans)));
+    QCOMPARE(bells.startedByItself(m_wav, second), qint64(-1));
+}
+
+VD_SOUND_TEST_MAIN(TestBellThread, QCoreApplication)
+
+#include "test_bell_thread.moc"
