@@ -542,6 +542,8 @@ void Session::stopAction()
     m_bellPlayer->cancelPending(QStringLiteral("Durdur"));
     if (m_preroll)
         m_preroll->prerollBell(QString(), QDateTime());
+    if (m_bellThread)
+        m_bellThread->setLaterBells({});
 }
 
 void Session::ringBell(BellKind kind)
@@ -565,8 +567,10 @@ void Session::wireScheduler()
     hooks.loadDay = [this](const QDate& date) { m_dayLoader->adopt(date); };
     hooks.ring = [this](BellKind kind) { ringBell(kind); };
     hooks.ringDue = [this](const DueBell& bell) {
-        if (!heldBackByAlarm(bell.kind, bell.second, bell.slot))
-            m_bellPlayer->ring(bell.kind, bell.second, bell.slot);
+        if (heldBackByAlarm(bell.kind, bell.second, bell.slot))
+            return;
+        takeOverFromBellThread(bell);
+        m_bellPlayer->ring(bell.kind, bell.second, bell.slot);
     };
     hooks.startLead = [this](BellKind kind) { return m_bellPlayer->startLeadMs(kind); };
     hooks.preroll = [this](const std::optional<UpcomingBell>& next) { onUpcomingBell(next); };
@@ -575,14 +579,11 @@ void Session::wireScheduler()
     // A bell whose second was passed over leaves its line and a warning until the next bell.
     hooks.missed = [this](const DueBell& bell, MissReason reason) {
         // Rung on its second by the bell thread while this thread was busy: taken over and logged as rung.
-        if (m_bellChannel) {
-            const QString address = m_bellPlayer->addressFor(bell.kind);
-            if (!address.isEmpty() && m_bellChannel->startedByItself(address, bell.second) >= 0) {
-                m_tickRunner->noteLogged(bell, true);
-                if (!heldBackByAlarm(bell.kind, bell.second, bell.slot))
-                    m_bellPlayer->ring(bell.kind, bell.second, bell.slot);
-                return;
-            }
+        if (takeOverFromBellThread(bell)) {
+            m_tickRunner->noteLogged(bell, true);
+            if (!heldBackByAlarm(bell.kind, bell.second, bell.slot))
+                m_bellPlayer->ring(bell.kind, bell.second, bell.slot);
+            return;
         }
         m_bellPlayer->missed(bell.kind, bell.second, bell.slot, missReasonText(reason));
     };
@@ -611,6 +612,18 @@ void Session::wireScheduler()
         if (running)
             m_tickRunner->resume(m_ctx.clock->now());
     });
+}
+
+bool Session::takeOverFromBellThread(const DueBell& bell)
+{
+    if (!m_bellThread)
+        return false;
+    const QString address = m_bellPlayer->addressFor(bell.kind);
+    if (address.isEmpty() || m_bellThread->startedByItself(address, bell.second) < 0)
+        return false;
+    // The bell player's ring takes over that bell as it is, whichever bell was armed last.
+    m_preroll->prerollBell(address, bell.second, m_settings->number(BellPlayer::bell(bell.kind).volumeField));
+    return true;
 }
 
 void Session::onTick()
@@ -674,6 +687,37 @@ void Session::onUpcomingBell(const std::optional<UpcomingBell>& next)
     }
     const bool sounds = next && !m_bellPlayer->addressFor(next->kind).isEmpty();
     m_amplifier->soundDue(sounds ? next->at : QDateTime());
+    if (!m_bellThread)
+        return;
+    // The bell thread rings the next few bells after it by itself too, while this thread is held longer (a
+    // window busy for a minute).
+    constexpr int MaxLaterBells = 4;
+    QList<BellThread::Planned> later;
+    const QDateTime now = m_ctx.clock->now();
+    if (m_today->loadedFor() != now.date()) {
+        m_bellThread->setLaterBells(later);
+        return;
+    }
+    const QDateTime from
+        = QDateTime(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second())).addSecs(1);
+    const QList<DueBell> bells = bellsBetween(m_today->slots(), from, QDateTime(now.date(), QTime(23, 59, 59)));
+    for (qsizetype i = 0; i < bells.size() && later.size() < MaxLaterBells; ++i) {
+        const QDateTime second = bells[i].second;
+        if (i + 1 < bells.size() && bells[i + 1].second == second)
+            continue; // of the bells of one second the last that rings is heard; it comes next
+        if (next && second == next->at)
+            continue; // armed already
+        // The last of its second with a melody.
+        for (qsizetype k = i; k >= 0 && bells[k].second == second; --k) {
+            const QString address = m_bellPlayer->addressFor(bells[k].kind);
+            if (address.isEmpty())
+                continue;
+            later.append({ address, second.toMSecsSinceEpoch(),
+                m_settings->number(BellPlayer::bell(bells[k].kind).volumeField), m_ctx.player->isMuted() });
+            break;
+        }
+    }
+    m_bellThread->setLaterBells(later);
 }
 
 bool Session::amplifierAutomatic() const

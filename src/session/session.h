@@ -16,6 +16,7 @@ namespace vd {
 class Alarm;
 class AmplifierAutomation;
 struct UpcomingBell;
+struct DueBell;
 class AmplifierRelay;
 class BellChannel;
 class BellOutput;
@@ -202,6 +203,9 @@ private:
     void wireWarnings();
     void onTick();
     void onUpcomingBell(const std::optional<UpcomingBell>& next);
+    // A due bell the bell thread has started by itself is armed again, so ringing it takes it over; false
+    // when the thread did not start it.
+    bool takeOverFromBellThread(const DueBell& bell);
     void noteLoggedBells(const QDate& day);
     void shutdownFailed(const QString& reason);
     QString relayChoice() const;

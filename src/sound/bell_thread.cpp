@@ -41,7 +41,7 @@ public:
                 owner, [owner, path, ok] { Q_EMIT owner->prepared(path, ok); }, Qt::QueuedConnection);
         });
         connect(m_channel, &BellOutput::stateChanged, this, [this](State s) {
-            if (s == State::Playing && m_generation == 0)
+            if (s == State::Playing && m_generation == 0 && m_own.active)
                 noteOwnHeard();
             publish();
             BellThread* owner = m_owner;
@@ -53,13 +53,13 @@ public:
         });
         connect(m_channel, &BellOutput::finished, this, [this] {
             // The bell this thread started has been heard to its end, whoever took it over since.
-            if (m_ownStarted && m_channel->path() == m_armedPath)
-                m_ownDone = true;
+            if (m_own.active && m_channel->path() == m_own.bell.path)
+                m_own.done = true;
             report(true, QString());
         });
         connect(m_channel, &BellOutput::failed, this, [this] {
-            if (m_generation == 0)
-                m_ownFailed = true;
+            if (m_generation == 0 && m_own.active)
+                m_own.failed = true;
             report(false, m_channel->lastError());
         });
         publish();
@@ -76,6 +76,7 @@ public:
 
     bool play(quint64 generation, const QString& path, qint64 at)
     {
+        retireOwn(); // the channel's stream is another one from now on
         m_generation = generation;
         const bool ok = m_channel->play(path, at);
         publish();
@@ -91,8 +92,7 @@ public:
     TakeOver playArmed(quint64 generation, const QString& path, qint64 secondMs, qint64 at)
     {
         TakeOver r;
-        const bool armed = path == m_armedPath && secondMs == m_armedSecondMs;
-        if (armed && m_armedStarted && m_ownStarted && !m_ownFailed) {
+        if (m_own.active && !m_own.failed && m_own.bell.path == path && m_own.bell.secondMs == secondMs) {
             // Started by this thread already (the main thread was busy at the lead, or came a moment
             // after): taken over as it plays, never started again.
             if (m_channel->state() != State::Idle && m_channel->path() == path) {
@@ -102,20 +102,28 @@ public:
                 r.lateness = m_channel->lastLatenessMs();
                 return r;
             }
-            if (m_ownDone) {
+            if (m_own.done) {
                 m_generation = generation;
                 r.ok = true;
                 r.alreadyOver = true;
-                r.lateness = m_ownLateness;
+                r.lateness = m_own.lateness;
                 return r;
             }
         }
+        // An earlier bell it started, heard and cut by the next one (both passed while the main thread was held).
+        for (const Own& o : m_pastOwns)
+            if (o.heard && !o.failed && o.bell.path == path && o.bell.secondMs == secondMs) {
+                m_generation = generation;
+                r.ok = true;
+                r.alreadyOver = true;
+                r.lateness = o.lateness;
+                return r;
+            }
         r.ok = play(generation, path, at);
         r.state = m_channel->state();
-        if (armed) {
-            m_armedStarted = true;
-            m_ownStarted = false;
-        }
+        // Given by the main thread: this thread does not start it by itself any more.
+        m_started.insert(keyOf(path, secondMs), secondMs);
+        schedule();
         return r;
     }
 
@@ -126,28 +134,16 @@ public:
         publish();
     }
 
-    void arm(const QString& path, qint64 secondMs, int volume, bool muted)
+    // The next bell (arm()) and the ones after it today (setLater()).
+    void arm(const Planned& next)
     {
-        m_volume = volume;
-        m_muted = muted;
-        if (path == m_armedPath && secondMs == m_armedSecondMs) {
-            if (m_generation == 0 && m_ownStarted) {
-                m_channel->setVolume(volume);
-                m_channel->setMuted(muted);
-            }
-            schedule();
-            publish();
-            return;
-        }
-        dropOwnUnheard();
-        m_armedPath = path;
-        m_armedSecondMs = secondMs;
-        m_armedStarted = false;
-        m_ownStarted = false;
-        m_ownDone = false;
-        m_ownFailed = false;
-        schedule();
-        publish();
+        m_next = next;
+        replan();
+    }
+    void setLater(const QList<Planned>& later)
+    {
+        m_later = later;
+        replan();
     }
 
     void setHeldBack(bool held)
@@ -175,75 +171,135 @@ public:
     }
 
 private:
+    static QString keyOf(const QString& path, qint64 secondMs)
+    {
+        return QString::number(secondMs) + QLatin1Char('|') + path;
+    }
+
     qint64 programNowMs() const
     {
         return (m_clock ? m_clock->now() : QDateTime::currentDateTime()).toMSecsSinceEpoch();
     }
 
+    bool planned(const Planned& bell) const
+    {
+        if (!m_next.path.isEmpty() && m_next.path == bell.path && m_next.secondMs == bell.secondMs)
+            return true;
+        for (const Planned& p : m_later)
+            if (p.path == bell.path && p.secondMs == bell.secondMs)
+                return true;
+        return false;
+    }
+
+    void replan()
+    {
+        // A bell this thread started that is no longer planned (Durdur, a changed timetable) goes if unheard.
+        if (m_own.active && !planned(m_own.bell))
+            dropOwnUnheard();
+        else if (m_own.active && m_generation == 0) {
+            const Planned& now
+                = m_next.path == m_own.bell.path && m_next.secondMs == m_own.bell.secondMs ? m_next : m_own.bell;
+            m_channel->setVolume(now.volume);
+            m_channel->setMuted(now.muted);
+        }
+        schedule();
+        publish();
+    }
+
+    // The first planned bell not started yet whose second has not passed by more than a moment.
+    const Planned* candidate(qint64 now) const
+    {
+        const Planned* best = nullptr;
+        auto consider = [&](const Planned& p) {
+            if (p.path.isEmpty() || p.secondMs - now < -OwnStartLateMs || m_started.contains(keyOf(p.path, p.secondMs)))
+                return;
+            if (!best || p.secondMs < best->secondMs)
+                best = &p;
+        };
+        consider(m_next);
+        for (const Planned& p : m_later)
+            consider(p);
+        return best;
+    }
+
     void schedule()
     {
-        if (m_armedPath.isEmpty() || m_armedStarted || m_held) {
+        const qint64 now = programNowMs();
+        // What was started more than a day ago is forgotten.
+        for (auto it = m_started.begin(); it != m_started.end();)
+            it = it.value() < now - 24LL * 3600 * 1000 ? m_started.erase(it) : std::next(it);
+        const Planned* next = m_held ? nullptr : candidate(now);
+        if (!next) {
             m_timer->stop();
             return;
         }
-        const qint64 toLead = m_armedSecondMs - programNowMs() - m_channel->startLeadMs();
+        // Its melody is made ready here too, for a bell the main thread has not named yet.
+        if (!m_channel->isReady(next->path))
+            m_channel->prepare(next->path);
+        const qint64 toLead = next->secondMs - now - m_channel->startLeadMs();
         // Looked at again at least every second, so a clock set forward or back is followed.
         m_timer->start(int(std::clamp<qint64>(toLead, 0, 1000)));
     }
 
     void onArmTimer()
     {
-        if (m_armedPath.isEmpty() || m_armedStarted || m_held)
+        const qint64 now = programNowMs();
+        const Planned* next = m_held ? nullptr : candidate(now);
+        if (!next)
             return;
-        const qint64 toSecond = m_armedSecondMs - programNowMs();
+        const Planned bell = *next;
+        const qint64 toSecond = bell.secondMs - now;
         const int lead = m_channel->startLeadMs();
-        if (toSecond > lead + 20) {
+        if (toSecond > lead + 20 || !m_channel->isReady(bell.path)) {
+            schedule(); // early, or not decoded yet: looked at again
+            return;
+        }
+        m_channel->setVolume(bell.volume);
+        m_channel->setMuted(bell.muted);
+        const qint64 at = toSecond > 0 ? QDateTime::currentMSecsSinceEpoch() + toSecond : 0;
+        m_generation = 0;
+        m_started.insert(keyOf(bell.path, bell.secondMs), bell.secondMs);
+        if (!m_channel->play(bell.path, at)) {
+            qCInfo(lcSound).noquote() << "bell thread could not start" << bell.path;
             schedule();
             return;
         }
-        if (toSecond < -OwnStartLateMs)
-            return; // passed over (the clock was set forward): the tick names it
-        if (!m_channel->isReady(m_armedPath))
-            return; // not decoded: the main thread plays it on the main player
-        m_channel->setVolume(m_volume);
-        m_channel->setMuted(m_muted);
-        const qint64 at = toSecond > 0 ? QDateTime::currentMSecsSinceEpoch() + toSecond : 0;
-        m_generation = 0;
-        if (!m_channel->play(m_armedPath, at)) {
-            qCInfo(lcSound).noquote() << "bell thread could not start" << m_armedPath;
-            return;
+        retireOwn();
+        m_own = { bell, true, false, false, false, 0 };
+        qCInfo(lcSound).noquote() << "bell thread started" << bell.path << toSecond << "ms before its second";
+        {
+            QMutexLocker locker(&m_owner->m_lock);
+            QList<OwnStart>& own = m_owner->m_shared.ownStarts;
+            own.append({ bell.path, bell.secondMs, 0 });
+            while (own.size() > KeptOwnStarts)
+                own.removeFirst();
         }
-        m_armedStarted = true;
-        m_ownStarted = true;
-        qCInfo(lcSound).noquote() << "bell thread started" << m_armedPath << toSecond << "ms before its second";
-        QMutexLocker locker(&m_owner->m_lock);
-        QList<OwnStart>& own = m_owner->m_shared.ownStarts;
-        own.append({ m_armedPath, m_armedSecondMs, 0 });
-        while (own.size() > KeptOwnStarts)
-            own.removeFirst();
+        schedule(); // the bell after it
     }
 
     void noteOwnHeard()
     {
-        m_ownLateness = m_channel->lastLatenessMs();
+        m_own.lateness = m_channel->lastLatenessMs();
+        m_own.heard = true;
         QMutexLocker locker(&m_owner->m_lock);
         for (OwnStart& o : m_owner->m_shared.ownStarts)
-            if (o.path == m_armedPath && o.secondMs == m_armedSecondMs)
+            if (o.path == m_own.bell.path && o.secondMs == m_own.bell.secondMs)
                 o.heardAtMs = m_channel->heardAtMs();
     }
 
     // A bell this thread started that is still waiting for its second and nobody took over goes silently
-    // (replaced by another bell, stopped, held back by an alarm).
+    // (no longer planned, held back by an alarm).
     void dropOwnUnheard()
     {
-        if (m_generation != 0 || !m_ownStarted || m_channel->state() != State::Waiting)
+        if (m_generation != 0 || !m_own.active || m_channel->state() != State::Waiting)
             return;
         m_channel->stop();
-        m_ownStarted = false;
+        m_own.active = false;
+        m_started.remove(keyOf(m_own.bell.path, m_own.bell.secondMs));
         QMutexLocker locker(&m_owner->m_lock);
         QList<OwnStart>& own = m_owner->m_shared.ownStarts;
         for (qsizetype i = own.size() - 1; i >= 0; --i)
-            if (own[i].path == m_armedPath && own[i].secondMs == m_armedSecondMs && own[i].heardAtMs == 0)
+            if (own[i].path == m_own.bell.path && own[i].secondMs == m_own.bell.secondMs && own[i].heardAtMs == 0)
                 own.removeAt(i);
     }
 
@@ -256,21 +312,37 @@ private:
             owner, [owner, generation, ok, error] { owner->applyEnd(generation, ok, error); }, Qt::QueuedConnection);
     }
 
+    struct Own {
+        Planned bell;
+        bool active = false; // this thread started it and it is the channel's stream now
+        bool done = false; // heard to its end
+        bool failed = false;
+        bool heard = false;
+        double lateness = 0;
+    };
+
+    // The bell this thread started is no longer the channel's stream: kept among the past ones.
+    void retireOwn()
+    {
+        if (!m_own.active)
+            return;
+        m_own.active = false;
+        m_pastOwns.append(m_own);
+        while (m_pastOwns.size() > KeptOwnStarts)
+            m_pastOwns.removeFirst();
+    }
+
     BellThread* m_owner;
     const Clock* m_clock;
     BellChannel* m_channel = nullptr;
     QTimer* m_timer = nullptr;
     quint64 m_generation = 0; // of the play() the channel's reports belong to; 0 for a bell started here
-    QString m_armedPath;
-    qint64 m_armedSecondMs = 0;
-    int m_volume = 100;
-    bool m_muted = false;
+    Planned m_next;
+    QList<Planned> m_later;
+    QHash<QString, qint64> m_started; // the bells started (here or by the main thread), with their seconds
+    Own m_own;
+    QList<Own> m_pastOwns;
     bool m_held = false;
-    bool m_armedStarted = false; // the armed bell has been started (here or by the main thread)
-    bool m_ownStarted = false; // ... by this thread
-    bool m_ownDone = false; // ... and played to its end
-    bool m_ownFailed = false;
-    double m_ownLateness = 0;
 };
 
 BellThread::BellThread(const Clock* clock, QObject* parent)
@@ -533,9 +605,21 @@ void BellThread::arm(const QString& path, const QDateTime& second, int volume, b
     const QString armedPath = second.isValid() ? path : QString();
     const qint64 secondMs = second.isValid() ? second.toMSecsSinceEpoch() : 0;
     volume = qBound(0, volume, 100);
+    const Planned next { armedPath, secondMs, volume, muted };
     QMetaObject::invokeMethod(
-        engine, [engine, armedPath, secondMs, volume, muted] { engine->arm(armedPath, secondMs, volume, muted); },
-        Qt::QueuedConnection);
+        engine, [engine, next] { engine->arm(next); }, Qt::QueuedConnection);
+}
+
+void BellThread::setLaterBells(const QList<Planned>& later)
+{
+    if (!m_running)
+        return;
+    Engine* engine = m_engine;
+    QList<Planned> bounded = later;
+    for (Planned& p : bounded)
+        p.volume = qBound(0, p.volume, 100);
+    QMetaObject::invokeMethod(
+        engine, [engine, bounded] { engine->setLater(bounded); }, Qt::QueuedConnection);
 }
 
 qint64 BellThread::startedByItself(const QString& path, const QDateTime& second) const

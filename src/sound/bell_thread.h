@@ -37,6 +37,17 @@ public:
     // While held back (an alarm sounds) the thread starts no bell by itself, and one it started and not yet
     // heard goes without a sample.
     void setHeldBack(bool held);
+    // A bell the thread is to start by itself: its melody, its second (ms since the epoch, the program's
+    // clock), its volume and whether the player is muted.
+    struct Planned {
+        QString path;
+        qint64 secondMs = 0;
+        int volume = 100;
+        bool muted = false;
+    };
+    // The bells of today after the one armed (arm()), renewed by the session at every tick: while the main
+    // thread is held for longer, each of them still rings on its second. An empty list plans none.
+    void setLaterBells(const QList<Planned>& later);
 
     void prepare(const QString& path) override;
     bool isReady(const QString& path) const override;

@@ -407,9 +407,12 @@ void TestBellFaults::programPausedAcrossABell()
 void TestBellFaults::busyWindowDoesNotDelayABell_data()
 {
     QTest::addColumn<QString>("hold"); // how the main thread is held from 10:39:57
-    QTest::newRow("busy 10 s") << QStringLiteral("busy");
-    QTest::newRow("modal box open 10 s") << QStringLiteral("box");
-    QTest::newRow("board opened with 10,000-line lists") << QStringLiteral("board");
+    QTest::addColumn<int>("holdMs");
+    QTest::addColumn<int>("bells"); // rung while it is held: 10:40, and 10:41 too
+    QTest::newRow("busy 10 s") << QStringLiteral("busy") << 10000 << 1;
+    QTest::newRow("busy 65 s across two bells") << QStringLiteral("busy") << 65000 << 2;
+    QTest::newRow("modal box open 10 s") << QStringLiteral("box") << 10000 << 1;
+    QTest::newRow("board opened with 10,000-line lists") << QStringLiteral("board") << 0 << 1;
 }
 
 // A window that holds the main thread across a bell's second (busy beyond the catch-up, a modal box, the board
@@ -418,14 +421,18 @@ void TestBellFaults::busyWindowDoesNotDelayABell_data()
 void TestBellFaults::busyWindowDoesNotDelayABell()
 {
     QFETCH(QString, hold);
-    School school(QDateTime(Thursday, QTime(10, 39, 55)), true, "10:55", [&](test::TestDataFolder& data) {
-        if (hold != QStringLiteral("board"))
-            return;
-        for (const char* table : { "TBLAMENU", "TBLBMENU", "TBLCMENU", "TBLDMENU" })
-            data.exec(QStringLiteral("INSERT INTO %1 (ALAN) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
-                                     "FROM n WHERE i < 10000) SELECT 'Satır ' || i FROM n")
-                          .arg(QLatin1String(table)));
-    });
+    QFETCH(int, holdMs);
+    QFETCH(int, bells);
+    School school(
+        QDateTime(Thursday, QTime(10, 39, 55)), true, bells == 2 ? "10:41" : "10:55", [&](test::TestDataFolder& data) {
+            if (hold != QStringLiteral("board"))
+                return;
+            for (const char* table : { "TBLAMENU", "TBLBMENU", "TBLCMENU", "TBLDMENU" })
+                data.exec(
+                    QStringLiteral("INSERT INTO %1 (ALAN) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+                                   "FROM n WHERE i < 10000) SELECT 'Satır ' || i FROM n")
+                        .arg(QLatin1String(table)));
+        });
     QVERIFY(school.data.isValid());
     // Recorded into a file, so the recording goes on while this thread is busy.
     QTemporaryDir dir;
@@ -435,17 +442,15 @@ void TestBellFaults::busyWindowDoesNotDelayABell()
     // The board opens in a fraction of a second: it is opened just before the bell, so its opening spans it.
     const QTime from = hold == QStringLiteral("board") ? QTime(10, 39, 59, 950) : QTime(10, 39, 57);
     QVERIFY(test::waitFor([&] { return school.clock.now().time() >= from; }, 6000));
-    const QDateTime bell(Thursday, QTime(10, 40));
-    const qint64 due = school.clock.epochMsOf(bell);
     QElapsedTimer held;
     held.start();
     if (hold == QStringLiteral("busy")) {
-        // Ten seconds of work on the main thread (as a window laying out a huge text).
-        while (held.elapsed() < 10000) { }
+        // Work on the main thread (as a window laying out a huge text).
+        while (held.elapsed() < holdMs) { }
     } else if (hold == QStringLiteral("box")) {
         QMessageBox box(QMessageBox::Information, QStringLiteral("VenrokDorvanta"), QStringLiteral("Bekleyin"),
             QMessageBox::Ok, school.window.get());
-        QTimer::singleShot(10000, &box, &QMessageBox::accept);
+        QTimer::singleShot(holdMs, &box, &QMessageBox::accept);
         box.exec();
     } else {
         auto* boards = school.window->findChild<BoardWindows*>();
@@ -453,24 +458,27 @@ void TestBellFaults::busyWindowDoesNotDelayABell()
         boards->openBoard();
     }
     qInfo("main thread held %lld ms from %s", static_cast<long long>(held.elapsed()), qPrintable(from.toString()));
-    QVERIFY(test::waitFor(
-        [&] { return school.lines().size() >= 1 && school.clock.now().time() >= QTime(10, 40, 2); }, 8000));
+    const QTime last(10, 39 + bells, 2);
+    QVERIFY(test::waitFor([&] { return school.lines().size() >= bells && school.clock.now().time() >= last; }, 8000));
     rec.stop();
     const auto spans = heard(rec);
-    QVERIFY2(spans.size() == 1, qPrintable(test::SinkRecorder::describe(spans)));
-    const double onset = spans.first().first - double(due - rec.startedAtMsSinceEpoch());
-    qInfo("%s: heard %+.0f ms from its second, %.0f ms long", qPrintable(hold), onset,
-        spans.first().second - spans.first().first);
-    QVERIFY2(onset > -50 && onset < 50, qPrintable(QString::number(onset)));
-    QVERIFY2(spans.first().second - spans.first().first > 900, qPrintable(test::SinkRecorder::describe(spans)));
-    // Once the window lets go the line says it rang, from the moment it was heard.
-    QCOMPARE(school.lines().size(), 1);
-    const QStringList line = school.lines().first();
-    QCOMPARE(line.value(0), QStringLiteral("10:40:00"));
-    QCOMPARE(line.value(6), QStringLiteral("çaldı"));
-    const QTime started = QTime::fromString(line.value(1), QStringLiteral("HH:mm:ss.zzz"));
-    QVERIFY2(started >= QTime(10, 39, 59, 950) && started <= QTime(10, 40, 0, 50), qPrintable(line.value(1)));
-    QVERIFY2(!line.value(7).contains(QStringLiteral("geç")), qPrintable(line.value(7)));
+    QVERIFY2(spans.size() == bells, qPrintable(test::SinkRecorder::describe(spans)));
+    QCOMPARE(school.lines().size(), bells);
+    for (int b = 0; b < bells; ++b) {
+        const QDateTime bell(Thursday, QTime(10, 40 + b));
+        const double onset = spans[b].first - double(school.clock.epochMsOf(bell) - rec.startedAtMsSinceEpoch());
+        qInfo("%s %d ms, bell %d: heard %+.0f ms from its second, %.0f ms long", qPrintable(hold), holdMs, b + 1, onset,
+            spans[b].second - spans[b].first);
+        QVERIFY2(onset > -50 && onset < 50, qPrintable(QString::number(onset)));
+        QVERIFY2(spans[b].second - spans[b].first > 900, qPrintable(test::SinkRecorder::describe(spans)));
+        // Once the window lets go the line says it rang, from the moment it was heard.
+        const QStringList line = school.lines().at(b);
+        QCOMPARE(line.value(0), bell.time().toString(QStringLiteral("HH:mm:ss")));
+        QCOMPARE(line.value(6), QStringLiteral("çaldı"));
+        const QTime started = QTime::fromString(line.value(1), QStringLiteral("HH:mm:ss.zzz"));
+        QVERIFY2(qAbs(bell.time().msecsTo(started)) <= 50, qPrintable(line.value(1)));
+        QVERIFY2(!line.value(7).contains(QStringLiteral("geç")), qPrintable(line.value(7)));
+    }
     QVERIFY(!school.warnings()->has(WarningList::BellFailed));
 }
 

@@ -20,6 +20,7 @@ class TestBellThread : public QObject {
 private Q_SLOTS:
     void initTestCase();
     void armedBellRingsWhileCallerBusy();
+    void laterBellsRingWhileCallerBusy();
     void takenOverBellIsNotStartedAgain_data();
     void takenOverBellIsNotStartedAgain();
     void unheardBellGoes_data();
@@ -93,6 +94,31 @@ void TestBellThread::armedBellRingsWhileCallerBusy()
     QVERIFY2(qAbs(heard - second.toMSecsSinceEpoch()) < 50, qPrintable(QString::number(heard)));
     QCOMPARE(bells.startedByItself(m_other, second), qint64(-1));
     QCOMPARE(bells.startedByItself(m_wav, second.addSecs(1)), qint64(-1));
+}
+
+// The bells after the next one, planned ahead: each rings on its second while the caller stays busy.
+void TestBellThread::laterBellsRingWhileCallerBusy()
+{
+    BellThread bells;
+    QVERIFY(prepare(bells, m_wav));
+    test::SinkRecorder rec;
+    QVERIFY(startRecording(rec, QStringLiteral("later.raw")));
+    const QDateTime first = QDateTime::currentDateTime().addMSecs(1500);
+    const QDateTime second = first.addMSecs(3000);
+    bells.arm(m_wav, first, 100, false);
+    // The later one's melody is not decoded yet: the thread makes it ready itself.
+    bells.setLaterBells({ { m_other, second.toMSecsSinceEpoch(), 100, false } });
+    busyFor(6000);
+    QTest::qWait(200);
+    rec.stop();
+    const auto spans = rec.soundSpans(0.02, 300);
+    QVERIFY2(spans.size() == 2, qPrintable(test::SinkRecorder::describe(spans)));
+    const double onset1 = onsetOf(rec, spans, first.toMSecsSinceEpoch());
+    const double onset2 = onsetOf(rec, spans.mid(1), second.toMSecsSinceEpoch());
+    qInfo("caller busy across two bells: heard %+.0f and %+.0f ms from their seconds", onset1, onset2);
+    QVERIFY2(onset1 > -50 && onset1 < 50, qPrintable(QString::number(onset1)));
+    QVERIFY2(onset2 > -50 && onset2 < 50, qPrintable(QString::number(onset2)));
+    QVERIFY(bells.startedByItself(m_other, second) > 0);
 }
 
 void TestBellThread::takenOverBellIsNotStartedAgain_data()
