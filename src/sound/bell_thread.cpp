@@ -14,6 +14,7 @@ namespace vd {
 
 namespace {
 constexpr int KeptOwnStarts = 8;
+constexpr int PrepareAheadMs = 6000;
 } // namespace
 
 // Lives on the bell thread: the bell channel, made there (its timers and its sound stream belong to the
@@ -233,8 +234,9 @@ private:
             m_timer->stop();
             return;
         }
-        // Its melody is made ready here too, for a bell the main thread has not named yet.
-        if (!m_channel->isReady(next->path))
+        // Its melody is made ready here too, as the main thread does a few seconds ahead, for a bell the main
+        // thread has not named yet.
+        if (next->secondMs - now <= PrepareAheadMs && !m_channel->isReady(next->path))
             m_channel->prepare(next->path);
         const qint64 toLead = next->secondMs - now - m_channel->startLeadMs();
         // Looked at again at least every second, so a clock set forward or back is followed.
