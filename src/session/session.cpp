@@ -538,12 +538,6 @@ void Session::ringBell(BellKind kind)
     m_bellPlayer->ring(kind);
 }
 
-void Session::DurumaBak(QString& status)
-{
-    if (m_endOfSound)
-        m_endOfSound->DurumaBak(status);
-}
-
 void Session::wireScheduler()
 {
     TickRunner::Hooks hooks;

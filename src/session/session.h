@@ -158,8 +158,6 @@ public:
     void stopAction(); // "Durdur"
     // The student, teacher and exit bell actions (ButtonOffice29..31, the tick, the end-of-sound rules).
     void ringBell(BellKind kind);
-    // Decides what follows the sound whose status `status` has just ended (".." once a rule started one).
-    void DurumaBak(QString& status);
 
     // "Anlık Bilgi " (Check14): the display screen's information line shows the current status (true) or the
     // message text. Not stored; on at every start.

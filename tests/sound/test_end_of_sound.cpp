@@ -48,7 +48,7 @@ private Q_SLOTS:
     void rules();
     void nowPlayingText_data();
     void nowPlayingText();
-    void statusArgument();
+    void decisionIsReturned();
     void decidesOnTheStatusLeft();
     void playAllGoesRoundAListWhereNothingPlaysOnce();
 };
@@ -252,29 +252,37 @@ void TestEndOfSound::nowPlayingText()
     QCOMPARE(rig.status.text(StatusTexts::NowPlaying), shown);
 }
 
-// The status is passed by reference: a rule that started a sound leaves ".." in it.
-void TestEndOfSound::statusArgument()
+// The decision is returned, not done: deciding plays nothing and starts nothing; carrying it out does.
+void TestEndOfSound::decisionIsReturned()
 {
+    using Sound = EndOfSound::FollowUp::Sound;
     Rig rig;
     rig.settings.setFlag(QStringLiteral("MARS_BASLAT"), true);
     rig.settings.setFlag(QStringLiteral("OGRENCI_ANONS"), true);
     rig.running = false;
 
     rig.sound.nowPlaying = QStringLiteral("TÖREN-1");
-    QString status = QStringLiteral("Bitti");
-    rig.endOfSound.DurumaBak(status);
-    QCOMPARE(status, QStringLiteral("Bitti")); // restarting the scheduler starts no sound
+    EndOfSound::FollowUp next = rig.endOfSound.decideAfter(QStringLiteral("Bitti"));
+    QVERIFY(next.restartScheduler);
+    QCOMPARE(next.sound, Sound::None); // restarting the scheduler starts no sound
+    QVERIFY(!rig.running);
+    rig.endOfSound.carryOut(next);
     QVERIFY(rig.running);
 
     rig.sound.nowPlaying = QStringLiteral("ZİL-1");
-    rig.endOfSound.DurumaBak(status);
-    QCOMPARE(status, QStringLiteral(".."));
+    next = rig.endOfSound.decideAfter(QStringLiteral("Bitti"));
+    QCOMPARE(next.sound, Sound::FixedAnnouncement);
+    QCOMPARE(next.announcement, QStringLiteral("Ogrenci.mp3"));
+    QVERIFY(!next.restartScheduler);
+    QCOMPARE(rig.player.addresses, QStringList());
+    rig.endOfSound.carryOut(next);
     QCOMPARE(rig.player.address(), rig.path(QStringLiteral("Sabitler/Ogrenci.mp3")));
 
-    QString playing = QStringLiteral("Çalıyor");
+    // A status that is no end decides nothing.
     rig.player.setAddress(rig.path(QStringLiteral("Ogrenci/ogrenci.wav")));
     const qsizetype given = rig.player.addresses.size();
-    rig.endOfSound.DurumaBak(playing);
+    QCOMPARE(rig.endOfSound.decideAfter(QStringLiteral("Çalıyor")), EndOfSound::FollowUp {});
+    rig.endOfSound.carryOut(rig.endOfSound.decideAfter(QStringLiteral("Çalıyor")));
     QCOMPARE(rig.player.addresses.size(), given);
 }
 
