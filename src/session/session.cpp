@@ -340,7 +340,7 @@ bool Session::restoreBackup(const QString& backup, QString* keptAs, QString* err
     m_storedValues = settingsValues();
     Calendar::ensureTables(*m_db);
     m_calendar->load(*m_db);
-    Yukle();
+    reloadToday();
     noteCalendar();
     m_weekWatch->refreshSoon();
     Q_EMIT databaseRestored();
@@ -468,7 +468,7 @@ void Session::loadSettings()
     connect(m_ctx.player, &MediaPlayer::statusChanged, m_endOfSound, &EndOfSound::onStatusChanged);
 }
 
-void Session::Yukle()
+void Session::reloadToday()
 {
     // One short try; while it fails the day keeps its slots and the loader tries again every second.
     m_dayLoader->load(m_ctx.clock->now().date());
@@ -492,7 +492,7 @@ void Session::noteLoggedBells(const QDate& day)
 void Session::calendarChanged()
 {
     m_calendar->load(*m_db);
-    Yukle();
+    reloadToday();
     noteCalendar();
     m_weekWatch->refreshSoon();
 }
@@ -713,7 +713,7 @@ void Session::shutdownFailed(const QString& reason)
     });
 }
 
-bool Session::ITCReady() const
+bool Session::updateTransferIdle() const
 {
     return !m_transfer || m_transfer->isReady();
 }

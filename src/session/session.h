@@ -149,9 +149,9 @@ public:
     // Message boxes, questions and the end of the program go through the window that sets itself here.
     void setUi(SessionUi* ui) { m_ui = ui; }
 
-    // Yukle: (re)load today's slots from the day table the calendar gives today (its weekday's, a special
+    // (Re)loads today's slots from the day table the calendar gives today (its weekday's, a special
     // day's, or none on a holiday).
-    void Yukle();
+    void reloadToday();
     // After an edit of the calendar: today's plan is read anew; the scheduler stays as it was.
     void calendarChanged();
     void startAction(); // "Başlat"
@@ -170,7 +170,7 @@ public:
     void cancelUpdate();
     bool updateRunning() const { return m_updateCheck != nullptr; }
     // True while the update server's transfer component has no request in progress.
-    bool ITCReady() const;
+    bool updateTransferIdle() const;
 
     // The orderly end: stores the settings record; true once it has been stored.
     bool storeOnExit();

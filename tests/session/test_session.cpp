@@ -50,7 +50,7 @@ struct Headless {
         session = std::make_unique<Session>(o);
         // What the control window does at start-up, without it.
         session->loadSettings();
-        session->Yukle();
+        session->reloadToday();
     }
     // One tick, as the scheduler's timer gives it.
     void tick() { Q_EMIT session->scheduler()->tick(); }

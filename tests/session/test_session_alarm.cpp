@@ -54,7 +54,7 @@ struct Headless {
         o.alarmPlayer = &alarmPlayer;
         session = std::make_unique<Session>(o);
         session->loadSettings();
-        session->Yukle();
+        session->reloadToday();
     }
     void tickAt(const QTime& t)
     {

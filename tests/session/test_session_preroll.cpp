@@ -59,7 +59,7 @@ std::unique_ptr<Session> startSession(TestDataFolder& data, Clock* clock, OsShel
     o.shell = shell;
     auto session = std::make_unique<Session>(o);
     session->loadSettings();
-    session->Yukle();
+    session->reloadToday();
     return session;
 }
 } // namespace

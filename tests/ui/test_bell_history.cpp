@@ -87,7 +87,7 @@ void TestBellHistory::bandShowsTheWarnings()
 
     // Stopping the scheduler with bells still due today names the next one.
     QVERIFY(w.data.exec(QStringLiteral("UPDATE PERSEMBE SET AKTIF = 1, OGRENCI = '10:40' WHERE ID = 1")));
-    w.session->Yukle();
+    w.session->reloadToday();
     w.find<QAbstractButton>("ButtonOffice18")->click();
     QVERIFY(waitFor(
         [&] { return band->text().contains(QStringLiteral("Ziller durduruldu: 10:40 zili çalmayacak")); }, 2000));

@@ -68,7 +68,7 @@ FrmDorvanta::FrmDorvanta(Session& session, const FrmDorvantaOptions& options, QW
     m_session.setInstantInfo(m_generalPage->instantInfo());
     connect(m_generalPage, &GeneralSettingsPage::instantInfoChanged, &m_session, &Session::setInstantInfo);
     m_timetablePage = new TimetablePage(page(Page::Saatler), m_ctx,
-        { [this] { m_session.stopAction(); }, [this] { m_session.Yukle(); }, [this] { m_session.startAction(); },
+        { [this] { m_session.stopAction(); }, [this] { m_session.reloadToday(); }, [this] { m_session.startAction(); },
             [this] { openCalendar(); } });
     m_timetablePage->setSpecialDayNames(m_session.calendar().specialDayNames());
     startUp();
@@ -171,7 +171,7 @@ void FrmDorvanta::startUp()
     TorenYukle();
     AnonsYukle();
     // 5. Today's timetable.
-    m_session.Yukle();
+    m_session.reloadToday();
     // 6. Today's day on the timetable page; on a holiday, which rings no table, today's weekday.
     const QString todayTable = m_session.today()->table();
     m_timetablePage->selectDay(

@@ -28,7 +28,7 @@ class TimetablePage : public QObject {
 public:
     struct Actions {
         std::function<void()> stop; // the stop action
-        std::function<void()> reloadToday; // Yukle
+        std::function<void()> reloadToday;
         std::function<void()> start; // the start action
         std::function<void()> openCalendar; // "Takvim"
     };
