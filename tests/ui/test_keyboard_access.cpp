@@ -289,7 +289,7 @@ private Q_SLOTS:
             QVERIFY(w.data.exec("UPDATE TEMA SET BAS_RENK_2='255' WHERE TEMA_ADI='Genel Tema'"));
             QVERIFY(w.data.exec("INSERT INTO TEMA (TEMA_ADI, BAS_RENK_2) SELECT 'Genel Tema', '255' WHERE NOT EXISTS "
                                 "(SELECT 1 FROM TEMA WHERE TEMA_ADI='Genel Tema')"));
-            w.window->TEMA();
+            w.window->applyGeneralTheme();
             QCOMPARE(FocusMark::colour().name(), QStringLiteral("#ff0000"));
         }
         FocusMark::setColour(before);
@@ -645,7 +645,7 @@ private Q_SLOTS:
             = QAccessible::queryAccessibleInterface(w.find("ButtonOffice20"))->text(QAccessible::Name);
         QVERIFY2(addButton.endsWith(QStringLiteral(" Yükle")), qPrintable(addButton));
         QVERIFY(writeTone(w.data.path(QStringLiteral("Toren/Marş.wav")), 0.2));
-        w.window->TorenYukle();
+        w.window->refillCeremonyMelodies();
         for (const char* name : { "Combo4", "Combo5" }) {
             auto* chooser = w.find<QComboBox>(QString::fromLatin1(name));
             QCOMPARE(chooser->count(), 1);

@@ -79,7 +79,7 @@ FrmDorvanta::FrmDorvanta(Session& session, const FrmDorvantaOptions& options, QW
     connect(&m_session, &Session::databaseRestored, this, [this] {
         m_timetablePage->model()->select();
         m_timetablePage->setSpecialDayNames(m_session.calendar().specialDayNames());
-        TEMA();
+        applyGeneralTheme();
     });
     connect(m_updateButton, &QAbstractButton::clicked, &m_session, [this] { m_session.checkForUpdate(); });
     // While a check runs the same button cancels it; it keeps the normal pointer under the hourglass.
@@ -167,9 +167,9 @@ void FrmDorvanta::startUp()
         p->setVisible(p == page(Page::Giris));
     // 3. The melody choosers.
     for (BellKind kind : AllBellKinds)
-        refillBell(kind);
-    TorenYukle();
-    AnonsYukle();
+        refillBellMelodies(kind);
+    refillCeremonyMelodies();
+    refillAnnouncementMelodies();
     // 5. Today's timetable.
     m_session.reloadToday();
     // 6. Today's day on the timetable page; on a holiday, which rings no table, today's weekday.
@@ -189,7 +189,7 @@ void FrmDorvanta::startUp()
             m_institutionName->setText(m_settings->text(f));
     });
     // 11. The general theme.
-    TEMA();
+    applyGeneralTheme();
     // 12. "Giriş" pressed.
     selectPage(Page::Giris);
     // 13. The autostart box from the folder; with it the relay strip, the web links and the theme editor button.
@@ -199,7 +199,7 @@ void FrmDorvanta::startUp()
 void FrmDorvanta::buildCeremonyPage()
 {
     m_ceremonyPage = new CeremonyPage(page(Page::Toren), m_session.ceremony(), m_settings, m_ctx.folder,
-        CeremonyPage::Refills { [this] { TorenYukle(); }, [this] { AnonsYukle(); } });
+        CeremonyPage::Refills { [this] { refillCeremonyMelodies(); }, [this] { refillAnnouncementMelodies(); } });
 }
 
 void FrmDorvanta::buildBellsPage()
@@ -218,33 +218,18 @@ MelodyLibrary bellLibrary(const DataFolder& folder, BellKind kind)
 }
 } // namespace
 
-void FrmDorvanta::refillBell(BellKind kind)
+void FrmDorvanta::refillBellMelodies(BellKind kind)
 {
     melody_chooser::refill(bellLibrary(m_ctx.folder, kind), { m_bellsPage->chooser(kind) });
 }
 
-void FrmDorvanta::OgrenciYukle()
-{
-    refillBell(BellKind::Student);
-}
-
-void FrmDorvanta::OgretmenYukle()
-{
-    refillBell(BellKind::Teacher);
-}
-
-void FrmDorvanta::CikisYukle()
-{
-    refillBell(BellKind::Exit);
-}
-
-void FrmDorvanta::TorenYukle()
+void FrmDorvanta::refillCeremonyMelodies()
 {
     melody_chooser::refill(MelodyLibrary(m_ctx.folder.ceremonyFolder()),
         { m_ceremonyPage->chooser(Ceremony::Row::Anthem), m_ceremonyPage->chooser(Ceremony::Row::Silence) });
 }
 
-void FrmDorvanta::AnonsYukle()
+void FrmDorvanta::refillAnnouncementMelodies()
 {
     melody_chooser::refill(
         MelodyLibrary(m_ctx.folder.announcementFolder()), { m_ceremonyPage->chooser(Ceremony::Row::Announcement) });
@@ -253,14 +238,14 @@ void FrmDorvanta::AnonsYukle()
 void FrmDorvanta::addBellMelody(BellKind kind)
 {
     melody_chooser::add(this, bellLibrary(m_ctx.folder, kind),
-        bellKindInfo(kind).name + QStringLiteral(" için Melodi Seç"), [this, kind] { refillBell(kind); });
+        bellKindInfo(kind).name + QStringLiteral(" için Melodi Seç"), [this, kind] { refillBellMelodies(kind); });
 }
 
 void FrmDorvanta::deleteBellMelody(BellKind kind)
 {
     QComboBox* chooser = m_bellsPage->chooser(kind);
     if (melody_chooser::remove(
-            this, bellLibrary(m_ctx.folder, kind), chooser->currentText(), [this, kind] { refillBell(kind); }))
+            this, bellLibrary(m_ctx.folder, kind), chooser->currentText(), [this, kind] { refillBellMelodies(kind); }))
         chooser->setEditText(QString()); // the bell has no melody until the operator picks one
 }
 
@@ -345,7 +330,7 @@ void FrmDorvanta::selectPage(Page page)
         m_pages[i]->setVisible(i == index);
     m_currentPage = page;
     if (page == Page::GenelAyarlar)
-        GosterimAyar();
+        previewDisplayScreen();
 }
 
 void FrmDorvanta::bringToFront()

@@ -72,7 +72,7 @@ void WindowTools::openThemeEditor()
                 return boxes[n - 1]->text();
             return GeneralSettingsPage::defaultListCaption(n);
         };
-        links.applyGeneralTheme = [window] { window->TEMA(); };
+        links.applyGeneralTheme = [window] { window->applyGeneralTheme(); };
         m_themeEditor = new FrmDorvanta_Tema(links, &m_window);
         // Closed by its own button it is gone; the next opening loads it again with "Genel Tema".
         m_themeEditor->setAttribute(Qt::WA_DeleteOnClose);

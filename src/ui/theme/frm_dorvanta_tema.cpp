@@ -233,10 +233,10 @@ void FrmDorvanta_Tema::selectTheme(const QString& name)
     for (int i = 0; i < m_rowButtons.size(); ++i)
         m_rowButtons[i]->setChecked(i == index);
     m_selected = name;
-    TemaSec();
+    showSelectedTheme();
 }
 
-void FrmDorvanta_Tema::TemaSec()
+void FrmDorvanta_Tema::showSelectedTheme()
 {
     // 1-3. The groups and samples that mean something for this name.
     const theme_editor::Visibility v = theme_editor::visibilityFor(m_selected);
