@@ -162,37 +162,37 @@ void FrmDorvanta::wireStoreHealth()
 
 void FrmDorvanta::startUp()
 {
-    // 2. Pages: the status page alone.
+    // Pages: the status page alone.
     for (PageFrame* p : m_pages)
         p->setVisible(p == page(Page::Giris));
-    // 3. The melody choosers.
+    // The melody choosers.
     for (BellKind kind : AllBellKinds)
         refillBellMelodies(kind);
     refillCeremonyMelodies();
     refillAnnouncementMelodies();
-    // 5. Today's timetable.
+    // Today's timetable.
     m_session.reloadToday();
-    // 6. Today's day on the timetable page; on a holiday, which rings no table, today's weekday.
+    // Today's day on the timetable page; on a holiday, which rings no table, today's weekday.
     const QString todayTable = m_session.today()->table();
     m_timetablePage->selectDay(
         todayTable.isEmpty() ? TodaySchedule::dayTableFor(m_ctx.clock->now().date()) : todayTable);
-    // 7. The music list.
+    // The music list.
     m_ceremonyPage->refreshMusicList();
     // 8., 9. The display screen, hidden, and opened when so configured.
     createDisplayScreen();
     if (m_settings->flag(field::TAM_EKRAN))
         displayScreenButtonClicked();
-    // 10. The institution name in the header band.
+    // The institution name in the header band.
     m_institutionName->setText(m_settings->text(field::KURUMADI));
     connect(m_settings, &SettingsModel::changed, this, [this](const QString& f) {
         if (f == field::KURUMADI)
             m_institutionName->setText(m_settings->text(f));
     });
-    // 11. The general theme.
+    // The general theme.
     applyGeneralTheme();
-    // 12. "Giriş" pressed.
+    // "Giriş" pressed.
     selectPage(Page::Giris);
-    // 13. The autostart box from the folder; with it the relay strip, the web links and the theme editor button.
+    // The autostart box from the folder; with it the relay strip, the web links and the theme editor button.
     WindowTools::install(*this);
 }
 
