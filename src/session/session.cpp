@@ -1,6 +1,7 @@
 #include "session/session.h"
 
 #include "core/clock.h"
+#include "core/installation_settings.h"
 #include "core/logging.h"
 #include "core/status_texts.h"
 #include "core/warning_list.h"
@@ -39,7 +40,6 @@
 #include "store/settings_model.h"
 #include "store/store_health.h"
 #include "update/ftp_transfer.h"
-#include "update/installation_settings.h"
 #include "update/update_check.h"
 
 #include <QFileInfo>

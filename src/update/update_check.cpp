@@ -1,9 +1,9 @@
 #include "update/update_check.h"
 
 #include "core/atomic_file.h"
+#include "core/installation_settings.h"
 #include "core/windows1254.h"
 #include "os/os_shell.h"
-#include "update/installation_settings.h"
 #include "update/private_folder.h"
 #include "update/release_manifest.h"
 #include "update/transfer.h"

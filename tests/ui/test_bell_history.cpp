@@ -4,6 +4,7 @@
 #include "pty_pair.h"
 #include "test_data.h"
 
+#include "core/installation_settings.h"
 #include "core/warning_list.h"
 #include "session/session.h"
 #include "sound/amplifier_relay.h"
@@ -12,7 +13,6 @@
 #include "ui/control/control_names.h"
 #include "ui/control/frm_dorvanta.h"
 #include "ui/control/warning_band.h"
-#include "update/installation_settings.h"
 
 #include <QAbstractButton>
 #include <QApplication>

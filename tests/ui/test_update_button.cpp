@@ -6,11 +6,11 @@
 #include "ftp_server.h"
 #include "test_data.h"
 
+#include "core/installation_settings.h"
 #include "session/session.h"
 #include "store/settings_model.h"
 #include "ui/control/control_names.h"
 #include "ui/control/frm_dorvanta.h"
-#include "update/installation_settings.h"
 #include "update/release_manifest.h"
 #include "update/update_check.h"
 
