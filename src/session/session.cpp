@@ -119,15 +119,7 @@ Session::Session(const SessionOptions& options, QObject* parent)
     m_calendar->load(*m_db);
     m_calendarEditor = std::make_unique<CalendarEditor>(*m_db, *m_calendar);
     m_sound = std::make_unique<SoundState>();
-    m_ctx.sound = m_sound.get();
-    m_ctx.db = m_db.get();
-    m_ctx.settings = m_settings;
-    m_ctx.status = m_status;
-    m_ctx.scheduler = m_scheduler;
-    m_ctx.today = m_today.get();
-    m_ctx.installation = m_installation.get();
     m_storeHealth = new StoreHealth(this);
-    m_ctx.storeHealth = m_storeHealth;
     if (!options.storeProblem.isEmpty())
         m_storeHealth->setStartProblem(options.storeProblem);
     connect(m_settings, &SettingsModel::storeFailed, m_storeHealth, [this](const StoreError& e) {

@@ -10,7 +10,6 @@
 #include "ui/theme/theme_names.h"
 
 #include "board/list_table_model.h"
-#include "core/app_context.h"
 #include "schedule/day_table_model.h"
 #include "session/session.h"
 #include "store/settings_model.h"
@@ -22,6 +21,7 @@
 #include "ui/common/keyboard_access.h"
 #include "ui/common/melody_chooser.h"
 #include "ui/common/page_frame.h"
+#include "ui/common/window_context.h"
 #include "ui/control/bell_history_window.h"
 #include "ui/control/frm_dorvanta.h"
 #include "ui/control/window_tools.h"

@@ -7,7 +7,6 @@
 #include "board/board_store.h"
 #include "board/board_texts.h"
 #include "board/exam_countdown.h"
-#include "core/app_context.h"
 #include "core/clock.h"
 #include "core/logging.h"
 #include "core/numeric_value.h"
@@ -25,6 +24,7 @@
 #include "ui/common/gradient_band.h"
 #include "ui/common/system_colour.h"
 #include "ui/common/window_colours.h"
+#include "ui/common/window_context.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -93,7 +93,7 @@ bool need(const QString& value)
 }
 } // namespace
 
-FrmDorvanta_Pano::FrmDorvanta_Pano(AppContext& ctx, MediaPlayer* player, QWidget* parent)
+FrmDorvanta_Pano::FrmDorvanta_Pano(const WindowContext& ctx, MediaPlayer* player, QWidget* parent)
     : QWidget(parent, Qt::Window)
     , m_ctx(ctx)
     , m_player(player)

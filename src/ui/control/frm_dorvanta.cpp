@@ -40,11 +40,34 @@
 
 namespace vd {
 
+namespace {
+
+// What the pages and the secondary windows borrow of the session.
+WindowContext lentBy(const Session& s)
+{
+    WindowContext c;
+    c.folder = s.folder();
+    c.db = &s.database();
+    c.settings = s.settings();
+    c.status = s.status();
+    c.player = s.player();
+    c.scheduler = s.scheduler();
+    c.today = s.today();
+    c.shell = s.shell();
+    c.clock = s.clock();
+    c.installation = s.installation();
+    c.sound = s.sound();
+    c.storeHealth = s.storeHealth();
+    return c;
+}
+
+} // namespace
+
 FrmDorvanta::FrmDorvanta(Session& session, const FrmDorvantaOptions& options, QWidget* parent)
     : QWidget(parent)
     , m_session(session)
     , m_options(options)
-    , m_ctx(session.context())
+    , m_ctx(lentBy(session))
     , m_settings(session.settings())
     , m_status(session.status())
 {
@@ -110,7 +133,7 @@ FrmDorvanta::FrmDorvanta(Session& session, const FrmDorvantaOptions& options, QW
     text_fit::watchApplication();
 }
 
-AppContext& FrmDorvanta::context() const
+const WindowContext& FrmDorvanta::context() const
 {
     return m_ctx;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/app_context.h"
 #include "core/bell_kind.h"
+#include "ui/common/window_context.h"
 #include "ui/common/window_drag.h"
 #include "ui/control/control_layout.h"
 
@@ -54,7 +54,7 @@ public:
     ~FrmDorvanta() override;
 
     Session& session() const { return m_session; }
-    AppContext& context() const;
+    const WindowContext& context() const;
 
     // Refill the melody choosers from their folders, keeping each chooser's choice unless it is blank.
     void refillBellMelodies(BellKind kind);
@@ -125,7 +125,7 @@ private:
 
     Session& m_session;
     FrmDorvantaOptions m_options;
-    AppContext& m_ctx; // the session's
+    WindowContext m_ctx; // what the session lends to the pages and secondary windows
     SettingsModel* m_settings; // the session's
     StatusTexts* m_status; // the session's
     std::unique_ptr<UpdateDialogs> m_dialogs; // the session's boxes and pointer

@@ -26,7 +26,7 @@ WindowTools::WindowTools(FrmDorvanta& window)
 WindowTools* WindowTools::install(FrmDorvanta& window)
 {
     auto* tools = new WindowTools(window);
-    AppContext& ctx = window.context();
+    const WindowContext& ctx = window.context();
     Session& session = window.session();
     tools->m_relay = RelayControls::install(session.relay(), window.page(FrmDorvanta::Page::Ziller));
     if (RelayControls* strip = tools->m_relay) {
@@ -58,7 +58,7 @@ FrmDorvanta_Tema* WindowTools::themeEditor() const
 void WindowTools::openThemeEditor()
 {
     if (!m_themeEditor) {
-        AppContext& ctx = m_window.context();
+        const WindowContext& ctx = m_window.context();
         ThemeEditorLinks links;
         links.databaseFile = ctx.folder.database();
         links.settings = ctx.settings;
