@@ -156,6 +156,8 @@ void TestBellThread::takenOverBellIsNotStartedAgain()
     QVERIFY2(spans.size() == 1, qPrintable(test::SinkRecorder::describe(spans)));
     const double onset = onsetOf(rec, spans, second.toMSecsSinceEpoch());
     QVERIFY2(onset > -50 && onset < 50, qPrintable(QString::number(onset)));
+    // Its 1 s melody once, not started again from its beginning where it was taken over.
+    QVERIFY2(spans.first().second - spans.first().first < 1300, qPrintable(test::SinkRecorder::describe(spans)));
     // The caller hears of it as of any bell it gave: playing, then ended.
     QVERIFY2(states.contains(BellOutput::State::Playing), qPrintable(QString::number(states.size())));
     QCOMPARE(states.last(), BellOutput::State::Idle);
