@@ -42,7 +42,7 @@ public:
                 owner, [owner, path, ok] { Q_EMIT owner->prepared(path, ok); }, Qt::QueuedConnection);
         });
         connect(m_channel, &BellOutput::stateChanged, this, [this](State s) {
-            if (s == State::Playing && m_generation == 0 && m_own.active)
+            if (s == State::Playing && m_own.active && m_channel->path() == m_own.bell.path)
                 noteOwnHeard();
             publish();
             BellThread* owner = m_owner;
