@@ -608,6 +608,9 @@ void BellThread::arm(const QString& path, const QDateTime& second, int volume, b
     const qint64 secondMs = second.isValid() ? second.toMSecsSinceEpoch() : 0;
     volume = qBound(0, volume, 100);
     const Planned next { armedPath, secondMs, volume, muted };
+    if (next == m_lastNext)
+        return;
+    m_lastNext = next;
     QMetaObject::invokeMethod(
         engine, [engine, next] { engine->arm(next); }, Qt::QueuedConnection);
 }
@@ -620,6 +623,9 @@ void BellThread::setLaterBells(const QList<Planned>& later)
     QList<Planned> bounded = later;
     for (Planned& p : bounded)
         p.volume = qBound(0, p.volume, 100);
+    if (bounded == m_lastLater)
+        return;
+    m_lastLater = bounded;
     QMetaObject::invokeMethod(
         engine, [engine, bounded] { engine->setLater(bounded); }, Qt::QueuedConnection);
 }

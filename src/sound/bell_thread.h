@@ -44,6 +44,7 @@ public:
         qint64 secondMs = 0;
         int volume = 100;
         bool muted = false;
+        bool operator==(const Planned&) const = default;
     };
     // The bells of today after the one armed (arm()), renewed by the session at every tick: while the main
     // thread is held for longer, each of them still rings on its second. An empty list plans none.
@@ -98,6 +99,9 @@ private:
 
     QThread m_thread;
     Engine* m_engine = nullptr;
+    // What was last handed to the thread: the same plan again (every tick) is not handed again.
+    Planned m_lastNext;
+    QList<Planned> m_lastLater;
     bool m_running = false;
     quint64 m_generation = 0;
     State m_state = State::Idle;
