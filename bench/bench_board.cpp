@@ -163,6 +163,9 @@ FrmDorvanta_Pano* openBoard(FrmDorvanta& window)
 int main(int argc, char* argv[])
 {
     vd::prepareWebEngine(); // as the program does
+    // The board's web view comes from this build's module (the bench does not sit beside the program).
+    if (!qEnvironmentVariableIsSet("VD_BOARD_WEB_MODULE"))
+        qputenv("VD_BOARD_WEB_MODULE", VD_BOARD_WEB_MODULE);
     if (!qEnvironmentVariableIsSet("QT_MEDIA_BACKEND"))
         qputenv("QT_MEDIA_BACKEND", "gstreamer");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
