@@ -1,10 +1,10 @@
 // The board's cost to the rest of the program. "lists" prints how long the board and the list editor take to open
 // with lists of 3 and of 10,000 lines, the editor's CPU while its grid is scrolled with the wheel, and when a bell due
 // during an opening with 10,000 lines is heard at the null sink against its second (a student bell at 10:40 on the
-// program's clock, the real one moved). For each other
-// phase named in VD_BENCH_PHASES (default "lists,pictures,plain,web,video"), after VD_BENCH_SETTLE seconds (20) and
-// over VD_BENCH_SECONDS (60), it prints the control window's tick lateness, the CPU share of the program and of the web
-// engine's helper processes, and their resident memory (and its sum):
+// program's clock, the real one moved). For each other phase named in VD_BENCH_PHASES (default
+// "lists,pictures,plain,web,video"), after VD_BENCH_SETTLE seconds (20) and over VD_BENCH_SECONDS (60), it prints the
+// control window's tick lateness, the CPU share of the program and of the web engine's helper processes, and their
+// resident memory (and its sum):
 //  pictures: picture mode, RESIM_HIZI 1, SLAYT_HIZI 900, a folder of large pictures;
 //  plain: HIZI 300, no web page, no pictures;  web: a local web page;  video: VD_BENCH_VIDEO, the left lists off,
 //  followed (under X) by the same clip in gst-launch-1.0's playbin with ximagesink, the figure to compare with.
