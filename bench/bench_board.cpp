@@ -13,6 +13,8 @@
 // Run it with the test services; for real window sizes under Xvfb with a window manager (openbox), DISPLAY set
 // and QT_QPA_PLATFORM=xcb. VD_BENCH_SHOTS=DIR saves a screenshot of each phase.
 #include "control_window.h"
+#include "core/app_context.h"
+#include "core/clock.h"
 #include "core/process_figures.h"
 #include "schedule/scheduler.h"
 #include "schedule/today_schedule.h"
@@ -126,8 +128,10 @@ struct Lateness {
 Lateness watchTicks(FrmDorvanta& window, int seconds)
 {
     Lateness l;
-    auto c = QObject::connect(window.context().scheduler, &Scheduler::tick, [&l] {
-        int late = QTime::currentTime().msec() - Scheduler::TickOffsetMs;
+    // Against the program's own clock (the real one moved by the bench), whose seconds the ticks follow.
+    const Clock* clock = window.context().clock;
+    auto c = QObject::connect(window.context().scheduler, &Scheduler::tick, [&l, clock] {
+        int late = clock->now().time().msec() - Scheduler::TickOffsetMs;
         if (late < -500)
             late += 1000; // fired just before the second
         l.add(late);
