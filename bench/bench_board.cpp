@@ -342,6 +342,7 @@ int main(int argc, char* argv[])
                             "a core (row %d at the top)\n",
                     what, ms, 100.0 * (process_figures::cpuSeconds(self) - cpu0) / (wall.elapsed() / 1000.0),
                     grid->rowAt(0));
+                shot(QStringLiteral("editor-") + QString::fromUtf8(what).section(u' ', 0, 0));
                 editor->close();
                 QTest::qWait(300);
             };
