@@ -13,7 +13,6 @@
 // Run it with the test services; for real window sizes under Xvfb with a window manager (openbox), DISPLAY set
 // and QT_QPA_PLATFORM=xcb. VD_BENCH_SHOTS=DIR saves a screenshot of each phase.
 #include "control_window.h"
-#include "core/app_context.h"
 #include "core/clock.h"
 #include "core/process_figures.h"
 #include "schedule/scheduler.h"
@@ -28,6 +27,7 @@
 #include "ui/board/frm_dorvanta_menu.h"
 #include "ui/board/frm_dorvanta_pano.h"
 #include "ui/board/web_engine_setup.h"
+#include "ui/common/window_context.h"
 #include "ui/control/frm_dorvanta.h"
 
 #include <QApplication>

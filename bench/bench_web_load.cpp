@@ -9,9 +9,9 @@
 #include "sink_recorder.h"
 #include "test_data.h"
 
+#include "core/installation_settings.h"
 #include "remote/remote_settings.h"
 #include "schedule/today_schedule.h"
-#include "update/installation_settings.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -3,11 +3,11 @@
 #include "core/atomic_file.h"
 #include "core/bell_kind.h"
 #include "core/data_folder.h"
+#include "core/installation_settings.h"
 #include "os/autostart.h"
 #include "schedule/calendar.h"
 #include "store/database.h"
 #include "store/fields.h"
-#include "update/installation_settings.h"
 
 #include <QDir>
 #include <QFile>

@@ -87,7 +87,7 @@ int runService(int argc, char* argv[], const AppOptions& options)
         session.setUi(&serviceUi);
         // As the control window starts it: the settings record, then today's table; the scheduler runs.
         session.loadSettings();
-        session.Yukle();
+        session.reloadToday();
         // The web view, when it is switched on.
         RemoteAccess remote(session);
         QString why;

@@ -18,7 +18,7 @@ void setHeight(QRectF& r, double h)
         r.setHeight(h);
 }
 
-// Steps 8 and 9: one side column's two list panels share the free height above its exam panel.
+// One side column's two list panels share the free height above its exam panel.
 void layOutColumn(QRectF& upper, QRectF& lower, bool upperOn, bool lowerOn, bool examOn, double examReserve,
     double height, const BoardLayout& l)
 {
@@ -71,17 +71,17 @@ BoardLayout layOutBoard(const BoardLayout& previous, double W, double H, const B
 {
     BoardLayout l = previous;
 
-    // 1. Visibility: hidden by a flag that is off, never shown again by a later pass.
+    // Visibility: hidden by a flag that is off, never shown again by a later pass.
     for (int i = 0; i < 4; ++i)
         l.shown.list[i] = previous.shown.list[i] && flags.list[i];
     l.shown.exam1 = previous.shown.exam1 && flags.exam1;
     l.shown.exam2 = previous.shown.exam2 && flags.exam2;
 
-    // 2. Without the two left lists the centre area takes over the left column (and keeps it).
+    // Without the two left lists the centre area takes over the left column (and keeps it).
     if (!flags.list[0] && !flags.list[1])
         l.picture.moveLeft(50);
 
-    // 3. Top band.
+    // Top band.
     setWidth(l.titleBand, W / 2 - 100);
     const double clockWidth = W / 2 - 50;
     if (clockWidth >= 0) {
@@ -93,19 +93,19 @@ BoardLayout layOutBoard(const BoardLayout& previous, double W, double H, const B
     l.dateText.moveLeft(l.clockBand.left() + 200);
     l.clockText.moveLeft(W - l.closeButton.width() - l.clockText.width() - 100);
 
-    // 4. Right column.
+    // Right column.
     for (QRectF* r : { &l.list[2], &l.list[3], &l.exam1, &l.bellBox })
         r->moveLeft(W - r->width() - 50);
 
-    // 5. Bottom row.
+    // Bottom row.
     setWidth(l.message, W - l.message.left() - l.bellBox.width() - 100);
     l.message.moveTop(H - l.message.height() - 100);
     l.bellBox.moveTop(H - l.bellBox.height() - 100);
 
-    // 6. The picture ends 50 twips above the message.
+    // The picture ends 50 twips above the message.
     setHeight(l.picture, H - l.picture.top() - l.message.height() - 150);
 
-    // 7. Heights reserved for the exam panels.
+    // Heights reserved for the exam panels.
     const double r1 = flags.exam1 ? l.exam1.height() - 100 : 0;
     const double r2 = flags.exam2 ? l.exam2.height() - 100 : 0;
 
@@ -113,17 +113,17 @@ BoardLayout layOutBoard(const BoardLayout& previous, double W, double H, const B
     layOutColumn(l.list[0], l.list[1], flags.list[0], flags.list[1], flags.exam2, r2, H, l);
     layOutColumn(l.list[2], l.list[3], flags.list[2], flags.list[3], flags.exam1, r1, H, l);
 
-    // 10. Exam panels at the bottom of their columns.
+    // Exam panels at the bottom of their columns.
     l.exam2.moveTop(H - l.message.height() - r2 - 200);
     l.exam1.moveTop(H - l.message.height() - r1 - 200);
 
-    // 11. Picture width, less the right column when a list is shown there.
+    // Picture width, less the right column when a list is shown there.
     double pictureWidth = W - l.picture.left() - 80;
     if (flags.list[2] || flags.list[3])
         pictureWidth -= l.list[2].width() + 30;
     setWidth(l.picture, pictureWidth);
 
-    // 13. Grids fill their panels.
+    // Grids fill their panels.
     for (int i = 0; i < 4; ++i)
         setHeight(l.grid[i], l.list[i].height() - l.grid[i].top() - 100);
     return l;

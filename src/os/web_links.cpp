@@ -1,7 +1,7 @@
 #include "os/web_links.h"
 
+#include "core/installation_settings.h"
 #include "os/os_shell.h"
-#include "update/installation_settings.h"
 
 #include <QUrl>
 

@@ -1,11 +1,11 @@
 #include "remote/remote_access.h"
 
 #include "core/clock.h"
+#include "core/installation_settings.h"
 #include "remote/certificate_maker.h"
 #include "remote/session_bridge.h"
 #include "remote/web_server.h"
 #include "session/session.h"
-#include "update/installation_settings.h"
 
 #include <QDir>
 #include <QFile>

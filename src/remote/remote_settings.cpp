@@ -1,7 +1,7 @@
 #include "remote/remote_settings.h"
 
+#include "core/installation_settings.h"
 #include "remote/password_hash.h"
-#include "update/installation_settings.h"
 
 namespace vd {
 

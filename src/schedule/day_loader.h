@@ -27,7 +27,7 @@ public:
         QObject* parent = nullptr);
     ~DayLoader() override;
 
-    // Yukle: reads `date`'s table now (one short attempt). False when it failed; it is then retried.
+    // Reads `date`'s table now (one short attempt). False when it failed; it is then retried.
     bool load(const QDate& date);
     // For the tick at a new date: takes over the table read ahead for it, from memory. When there is none,
     // the day keeps its slots and a load is started beside the tick.

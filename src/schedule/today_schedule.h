@@ -18,7 +18,7 @@ public:
     // the same whatever the system's locale.
     static QString dayTableFor(const QDate& date);
 
-    // Yukle: (re)loads the slots of the date's day table. Records beyond the 20th are ignored,
+    // (Re)loads the slots of the date's day table. Records beyond the 20th are ignored,
     // missing ones leave their slots inactive. False when the table could not be read (busy, locked,
     // damaged): then everything stays as it was, the slots it had included, and lastError() says why.
     // With a calendar the date's plan decides: a holiday loads no bells, a special day its own table.

@@ -1,6 +1,7 @@
 #include "session/session.h"
 
 #include "core/clock.h"
+#include "core/installation_settings.h"
 #include "core/logging.h"
 #include "core/status_texts.h"
 #include "core/warning_list.h"
@@ -39,7 +40,6 @@
 #include "store/settings_model.h"
 #include "store/store_health.h"
 #include "update/ftp_transfer.h"
-#include "update/installation_settings.h"
 #include "update/update_check.h"
 
 #include <QFileInfo>
@@ -119,15 +119,7 @@ Session::Session(const SessionOptions& options, QObject* parent)
     m_calendar->load(*m_db);
     m_calendarEditor = std::make_unique<CalendarEditor>(*m_db, *m_calendar);
     m_sound = std::make_unique<SoundState>();
-    m_ctx.sound = m_sound.get();
-    m_ctx.db = m_db.get();
-    m_ctx.settings = m_settings;
-    m_ctx.status = m_status;
-    m_ctx.scheduler = m_scheduler;
-    m_ctx.today = m_today.get();
-    m_ctx.installation = m_installation.get();
     m_storeHealth = new StoreHealth(this);
-    m_ctx.storeHealth = m_storeHealth;
     if (!options.storeProblem.isEmpty())
         m_storeHealth->setStartProblem(options.storeProblem);
     connect(m_settings, &SettingsModel::storeFailed, m_storeHealth, [this](const StoreError& e) {
@@ -340,7 +332,7 @@ bool Session::restoreBackup(const QString& backup, QString* keptAs, QString* err
     m_storedValues = settingsValues();
     Calendar::ensureTables(*m_db);
     m_calendar->load(*m_db);
-    Yukle();
+    reloadToday();
     noteCalendar();
     m_weekWatch->refreshSoon();
     Q_EMIT databaseRestored();
@@ -468,7 +460,7 @@ void Session::loadSettings()
     connect(m_ctx.player, &MediaPlayer::statusChanged, m_endOfSound, &EndOfSound::onStatusChanged);
 }
 
-void Session::Yukle()
+void Session::reloadToday()
 {
     // One short try; while it fails the day keeps its slots and the loader tries again every second.
     m_dayLoader->load(m_ctx.clock->now().date());
@@ -492,7 +484,7 @@ void Session::noteLoggedBells(const QDate& day)
 void Session::calendarChanged()
 {
     m_calendar->load(*m_db);
-    Yukle();
+    reloadToday();
     noteCalendar();
     m_weekWatch->refreshSoon();
 }
@@ -536,12 +528,6 @@ void Session::ringBell(BellKind kind)
     if (heldBackByAlarm(kind, {}, 0))
         return;
     m_bellPlayer->ring(kind);
-}
-
-void Session::DurumaBak(QString& status)
-{
-    if (m_endOfSound)
-        m_endOfSound->DurumaBak(status);
 }
 
 void Session::wireScheduler()
@@ -719,7 +705,7 @@ void Session::shutdownFailed(const QString& reason)
     });
 }
 
-bool Session::ITCReady() const
+bool Session::updateTransferIdle() const
 {
     return !m_transfer || m_transfer->isReady();
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/alarm_kind.h"
-#include "core/app_context.h"
 #include "core/bell_kind.h"
+#include "core/data_folder.h"
 
 #include <QDate>
 #include <QHash>
@@ -75,8 +75,9 @@ public:
     // ceremony's option rules and the end-of-sound rules are wired after, so they follow edits only.
     void loadSettings();
 
-    // The services lent to windows and helpers.
-    AppContext& context() { return m_ctx; }
+    // What the windows and the web view borrow. The session owns each of these for its whole life: a QObject
+    // service is a child of the session, anything else a std::unique_ptr member (the update transfer lives
+    // only while a check runs). A pointer never means ownership and is null only where its comment says so.
     const DataFolder& folder() const { return m_ctx.folder; }
     Database& database() const { return *m_db; }
     SettingsModel* settings() const { return m_settings; }
@@ -91,8 +92,7 @@ public:
     OsShell* shell() const { return m_ctx.shell; }
     InstallationSettings* installation() const { return m_installation.get(); }
     Ceremony* ceremony() const { return m_ceremony; } // after loadSettings()
-    EndOfSound* endOfSound() const { return m_endOfSound; } // after loadSettings()
-    BellPlayer* bellPlayer() const { return m_bellPlayer.get(); }
+    BellPlayer* bellPlayer() const { return m_bellPlayer.get(); } // its start leads (tests look at them)
     AmplifierRelay& relay() const { return *m_relay; }
     // The school's holidays and special days; today's table is chosen through it.
     Calendar& calendar() const { return *m_calendar; }
@@ -130,11 +130,9 @@ public:
     // What the status band warns of ahead of time, and the day files of what rang.
     WarningList* warnings() const { return m_warnings; }
     BellLog& bellLog() const { return *m_bellLog; }
-    SoundLog* soundLog() const { return m_soundLog; }
     DayLoader* dayLoader() const { return m_dayLoader; }
     // The coming week: the band's next-bell line ("Sonraki zil: ...") and the warnings ahead.
     WeekWatch* weekWatch() const { return m_weekWatch; }
-    BellWatch* bellWatch() const { return m_bellWatch; }
     // The relay was switched, or its port went away while open.
     void relaySwitched();
 
@@ -149,17 +147,15 @@ public:
     // Message boxes, questions and the end of the program go through the window that sets itself here.
     void setUi(SessionUi* ui) { m_ui = ui; }
 
-    // Yukle: (re)load today's slots from the day table the calendar gives today (its weekday's, a special
+    // (Re)loads today's slots from the day table the calendar gives today (its weekday's, a special
     // day's, or none on a holiday).
-    void Yukle();
+    void reloadToday();
     // After an edit of the calendar: today's plan is read anew; the scheduler stays as it was.
     void calendarChanged();
     void startAction(); // "Başlat"
     void stopAction(); // "Durdur"
     // The student, teacher and exit bell actions (ButtonOffice29..31, the tick, the end-of-sound rules).
     void ringBell(BellKind kind);
-    // Decides what follows the sound whose status `status` has just ended (".." once a rule started one).
-    void DurumaBak(QString& status);
 
     // "Anlık Bilgi " (Check14): the display screen's information line shows the current status (true) or the
     // message text. Not stored; on at every start.
@@ -172,7 +168,7 @@ public:
     void cancelUpdate();
     bool updateRunning() const { return m_updateCheck != nullptr; }
     // True while the update server's transfer component has no request in progress.
-    bool ITCReady() const;
+    bool updateTransferIdle() const;
 
     // The orderly end: stores the settings record; true once it has been stored.
     bool storeOnExit();
@@ -209,7 +205,14 @@ private:
     // True when an alarm sounds: the bell is not rung and the log says why.
     bool heldBackByAlarm(BellKind kind, const QDateTime& second, int lesson);
 
-    AppContext m_ctx;
+    // The outside world as SessionOptions gave it or the session made it (m_ownClock, m_ownShell, m_preroll).
+    struct Surroundings {
+        DataFolder folder;
+        Clock* clock = nullptr;
+        OsShell* shell = nullptr;
+        MediaPlayer* player = nullptr; // WinMedPlay1
+    };
+    Surroundings m_ctx;
     std::unique_ptr<Database> m_db;
     std::unique_ptr<InstallationSettings> m_installation;
     std::unique_ptr<Clock> m_ownClock;

@@ -37,7 +37,7 @@ void EndOfSound::onStatusChanged()
     QString old = m_status->text(StatusTexts::PlayerStatus);
     m_status->setText(StatusTexts::PlayerStatus, s);
     if (s != old && old != NoStatus)
-        DurumaBak(old);
+        carryOut(decideAfter(old));
 }
 
 bool EndOfSound::addressIs(const QString& path) const
@@ -56,78 +56,95 @@ void EndOfSound::playFixedAnnouncement(const QString& file)
     m_player->setAddress(m_folder.fixedFolder() + file);
 }
 
-void EndOfSound::DurumaBak(QString& status)
+EndOfSound::FollowUp EndOfSound::decideAfter(const QString& endedStatus)
 {
+    using Sound = FollowUp::Sound;
+    FollowUp next;
     const QString& tag = m_sound->nowPlaying;
-    if (status == MediaPlayer::Failed) {
-        if (m_actions.takeOverFailure && m_actions.takeOverFailure()) {
-            status = NoStatus;
-            return;
-        }
+    bool ended = endedStatus == MediaPlayer::Finished;
+    if (endedStatus == MediaPlayer::Failed) {
+        if (m_actions.takeOverFailure && m_actions.takeOverFailure())
+            return next;
         if (tag == SoundState::MusicTag) {
             // "Tümünü Çal" skips a file that cannot play, but a list where none plays is not gone round for ever.
             const int count = m_music && m_music->musicList() ? m_music->musicList()->count() : 0;
             if (++m_musicFailures >= qMax(1, count)) {
                 m_musicFailures = 0;
-                return;
+                return next;
             }
         }
-        status = MediaPlayer::Finished; // an error end is an end
-    } else if (status == MediaPlayer::Finished && tag == SoundState::MusicTag) {
+        ended = true; // an error end is an end
+    } else if (ended && tag == SoundState::MusicTag) {
         m_musicFailures = 0;
     }
-    auto applies = [&status, &tag](const QString& t) { return status == MediaPlayer::Finished && tag == t; };
+    if (!ended)
+        return next;
+    // Once a rule has chosen a sound, the later rules do not act.
+    auto applies = [&next, &tag](const QString& t) { return next.sound == Sound::None && tag == t; };
     auto ticked = [this](const QString& name) { return m_settings->flag(name); };
-    auto start = [this] {
-        if (m_actions.startScheduler)
-            m_actions.startScheduler();
-    };
-    auto studentBell = [this, &status] {
-        if (m_actions.ringStudentBell)
-            m_actions.ringStudentBell();
-        status = NoStatus;
-    };
     // A ceremony sound that is itself the student bell's file rings no bell after it.
     const bool studentBellPlayed = addressIs(m_folder.studentFolder() + m_settings->text(field::OGRENCI_ZIL));
     const QString exitAnnouncement = bellKindInfo(BellKind::Exit).announcement;
 
-    // 1-3: restart the scheduler after a ceremony sound.
+    // The scheduler starts again after a ceremony sound whose row asks for it.
     if (applies(SoundState::AnthemTag) && ticked(field::MARS_BASLAT))
-        start();
+        next.restartScheduler = true;
     if (applies(SoundState::SilenceTag) && ticked(field::SAYGI_BASLAT))
-        start();
+        next.restartScheduler = true;
     if (applies(SoundState::AnnouncementTag) && ticked(field::ANONS_BASLAT))
-        start();
-    // 4-6: the student bell after a ceremony sound.
+        next.restartScheduler = true;
+    // The student bell after a ceremony sound whose row asks for it.
     if (applies(SoundState::AnthemTag) && ticked(field::MARS_CAL) && !studentBellPlayed)
-        studentBell();
+        next.sound = Sound::StudentBell;
     if (applies(SoundState::SilenceTag) && ticked(field::SAYGI_CAL) && !studentBellPlayed)
-        studentBell();
+        next.sound = Sound::StudentBell;
     if (applies(SoundState::AnnouncementTag) && ticked(field::ANONS_CAL) && !studentBellPlayed)
-        studentBell();
+        next.sound = Sound::StudentBell;
     // The fixed announcement after a bell whose "Anons" is ticked, unless it was the announcement that ended.
     for (const BellKindInfo& b : bellKinds()) {
         if (applies(b.tag) && ticked(b.announceField) && !addressIs(m_folder.fixedFolder() + b.announcement)) {
-            playFixedAnnouncement(b.announcement);
-            status = NoStatus;
+            next.sound = Sound::FixedAnnouncement;
+            next.announcement = b.announcement;
         }
     }
-    // 10-11: after a music file, restart the scheduler or play the next file.
+    // After a music file: the scheduler starts again, or the next file plays.
     if (applies(SoundState::MusicTag) && m_settings->flag(SettingsModel::MusicRestartView)
         && !ticked(field::MUZIK_TUMCAL))
-        start();
-    if (applies(SoundState::MusicTag) && ticked(field::MUZIK_TUMCAL)) {
+        next.restartScheduler = true;
+    if (applies(SoundState::MusicTag) && ticked(field::MUZIK_TUMCAL))
+        next.sound = Sound::NextMusic;
+    // Break music after the exit bell of a slot that has it (not after the exit announcement).
+    if (applies(SoundState::ExitBellTag) && m_sound->breakMusic
+        && !addressIs(m_folder.fixedFolder() + exitAnnouncement))
+        next.sound = Sound::BreakMusic;
+    return next;
+}
+
+void EndOfSound::carryOut(const FollowUp& next)
+{
+    using Sound = FollowUp::Sound;
+    if (next.restartScheduler && m_actions.startScheduler)
+        m_actions.startScheduler();
+    switch (next.sound) {
+    case Sound::None:
+        break;
+    case Sound::StudentBell:
+        if (m_actions.ringStudentBell)
+            m_actions.ringStudentBell();
+        break;
+    case Sound::FixedAnnouncement:
+        playFixedAnnouncement(next.announcement);
+        break;
+    case Sound::NextMusic:
         if (m_music)
             m_music->playNextMusic();
-        status = NoStatus;
-    }
-    // 12: break music after the exit bell of a slot that has it (not after the exit announcement).
-    if (applies(SoundState::ExitBellTag) && m_sound->breakMusic
-        && !addressIs(m_folder.fixedFolder() + exitAnnouncement)) {
+        break;
+    case Sound::BreakMusic:
+        // The slot's break music is used up once it starts.
         m_sound->breakMusic = false;
         if (m_music)
             m_music->startMusic();
-        status = NoStatus;
+        break;
     }
 }
 

@@ -16,7 +16,7 @@ class SoundLog;
 struct SoundState;
 
 // What follows the end of a sound on the main player. The status handler keeps the player status line
-// (Label27) and, when the status just left was "Bitti", DurumaBak decides by the NowPlaying tag and the
+// (Label27) and, when the status just left was "Bitti", decideAfter decides by the NowPlaying tag and the
 // settings: restart the scheduler, ring the student bell, a fixed announcement after a bell, the next
 // music file or break music after an exit bell. A sound stopped by hand never passes "Bitti", so
 // nothing follows it. A sound that could not play ("Hata") ends as well: unless a bell's fallback takes
@@ -37,9 +37,22 @@ public:
     // Run on each status change of the player (connect it to MediaPlayer::statusChanged).
     void onStatusChanged();
 
-    // Tries the rules in order on the status that has just ended. A rule that starts a new sound sets
-    // `status` to "..", which keeps the later rules from acting in this run.
-    void DurumaBak(QString& status);
+    // What follows the end of a sound: the scheduler started again, and at most one new sound on the player.
+    struct FollowUp {
+        enum class Sound { None, StudentBell, FixedAnnouncement, NextMusic, BreakMusic };
+        bool restartScheduler = false;
+        Sound sound = Sound::None;
+        QString announcement; // the fixed announcement's file in Sabitler (Sound::FixedAnnouncement)
+        bool operator==(const FollowUp&) const = default;
+    };
+
+    // Decides what follows the sound whose status `endedStatus` has just been left: the rules in order, the
+    // first one that starts a sound keeps the later ones from acting. Nothing follows a status that is no end.
+    // A failed sound counts as ended unless a bell's fallback takes its place, or every file of the music list
+    // has failed in a row.
+    FollowUp decideAfter(const QString& endedStatus);
+    // Does what the decision says: the scheduler first, then the sound.
+    void carryOut(const FollowUp& next);
 
     static inline const QString NoStatus = QStringLiteral(".."); // the status line's design text
 

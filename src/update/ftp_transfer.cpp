@@ -1,6 +1,6 @@
 #include "update/ftp_transfer.h"
 
-#include "update/installation_settings.h"
+#include "core/installation_settings.h"
 
 #include <QElapsedTimer>
 #include <QFile>

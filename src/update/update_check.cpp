@@ -1,9 +1,9 @@
 #include "update/update_check.h"
 
 #include "core/atomic_file.h"
+#include "core/installation_settings.h"
 #include "core/windows1254.h"
 #include "os/os_shell.h"
-#include "update/installation_settings.h"
 #include "update/private_folder.h"
 #include "update/release_manifest.h"
 #include "update/transfer.h"
@@ -319,7 +319,7 @@ UpdateCheck::Result UpdateCheck::runSteps(PrivateFolder& work)
     // Before anything is fetched: where this user cannot replace the program file, only the version is told.
     const Replaceable replaceable = replaceability(m_program, m_packageRecord);
 
-    // 1. What an earlier check left behind (a link is removed as a link). A file that is not there is no failure.
+    // What an earlier check left behind (a link is removed as a link). A file that is not there is no failure.
     for (const QString& name : { VersionFile, DownloadedRelease, DownloadedSignature }) {
         if (!removeLeftover(local(name)))
             return fail(
@@ -338,7 +338,7 @@ UpdateCheck::Result UpdateCheck::runSteps(PrivateFolder& work)
         ~Forget() { pointer = nullptr; }
     } forget { m_pointer };
 
-    // 3. The first request opens the connection; its failure is the one the operator is told about.
+    // The first request opens the connection; its failure is the one the operator is told about.
     m_transfer.setLimits({ 0, m_versionTimeout });
     if (!request(u' ' + QStringLiteral("CD ") + m_remoteFolder))
         return stopped();
@@ -348,7 +348,7 @@ UpdateCheck::Result UpdateCheck::runSteps(PrivateFolder& work)
         return fail(m_transfer.lastOutcome().error, m_transfer.lastOutcome().description);
     }
 
-    // 4. Into the private folder, bounded. A failure with a cause of its own is told; any other leaves no
+    // Into the private folder, bounded. A failure with a cause of its own is told; any other leaves no
     // file, which the next step notices.
     m_transfer.setLimits({ MaxVersionFileBytes, m_versionTimeout });
     if (!request(QStringLiteral("GET ") + VersionFile + u' ' + work.filePath(VersionFile)))
@@ -375,7 +375,7 @@ UpdateCheck::Result UpdateCheck::runSteps(PrivateFolder& work)
         return fail(FileAccessError, reason);
     const QString offered = firstLine(content);
 
-    // 6. Exactly the same text, letter case and blanks included.
+    // Exactly the same text, letter case and blanks included.
     const QString rightsMessage = replaceable == Replaceable::PackageOwned ? SystemManagedMessage
         : replaceable == Replaceable::FolderNotWritable
         ? FolderRightsMessage.arg(QDir::toNativeSeparators(QFileInfo(m_program).absolutePath()))
@@ -428,13 +428,13 @@ UpdateCheck::Result UpdateCheck::runSteps(PrivateFolder& work)
         return Result::NotNewer;
     }
 
-    // 7. The version file's text is what the operator is asked about.
+    // The version file's text is what the operator is asked about.
     const QString question = QStringLiteral("Mevcut ") + m_version + u'\r' + QStringLiteral("İndirilecek ") + offered
         + u'\r' + QStringLiteral("Eminmisiniz ..");
     if (!m_ui.askYesNo(question, ProgramTitle))
         return Result::Declined;
 
-    // 8. Room for it first; then no more bytes than the manifest names, in no more than the time allowed.
+    // Room for it first; then no more bytes than the manifest names, in no more than the time allowed.
     // The leftovers are removed again: a link planted while the question was open goes as a link.
     for (const QString& name : { DownloadedRelease }) {
         if (!removeLeftover(local(name)))
@@ -456,7 +456,7 @@ UpdateCheck::Result UpdateCheck::runSteps(PrivateFolder& work)
     if (auto r = causeOfFailure())
         return *r;
 
-    // 9. Only the release the manifest describes is handed to the updater.
+    // Only the release the manifest describes is handed to the updater.
     if (!work.unchanged())
         return notVerified(NoReleaseReason);
     switch (manifest.checkFile(work.filePath(DownloadedRelease))) {
@@ -475,7 +475,7 @@ UpdateCheck::Result UpdateCheck::runSteps(PrivateFolder& work)
     pointer.release();
     m_ui.showMessage(DownloadedMessage, DownloadedTitle);
 
-    // 12. C.INI anew, made in the private folder and renamed into place in one step, so the updater never
+    // C.INI anew, made in the private folder and renamed into place in one step, so the updater never
     // reads half of it and no link in the data folder is written through.
     const QByteArray ini = instructions(m_folder, m_program);
     if (ini.isEmpty() || !work.writeNew(InstructionsFile, ini, &reason)
@@ -484,7 +484,7 @@ UpdateCheck::Result UpdateCheck::runSteps(PrivateFolder& work)
             QStringLiteral("Dosya yazılamadı: %1").arg(QDir::toNativeSeparators(local(InstructionsFile)))
                 + (reason.isEmpty() ? QString() : QStringLiteral("\nNeden: %1").arg(reason)));
 
-    // 13. The updater waits for this process to end before it touches the program file.
+    // The updater waits for this process to end before it touches the program file.
     const QString updater = local(UpdaterProgram);
     const QStringList arguments { QStringLiteral("--pid"), QString::number(QCoreApplication::applicationPid()),
         QDir::toNativeSeparators(local(InstructionsFile)) };

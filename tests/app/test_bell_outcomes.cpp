@@ -9,6 +9,7 @@
 #include "test_data.h"
 
 #include "core/clock.h"
+#include "core/installation_settings.h"
 #include "core/status_texts.h"
 #include "core/warning_list.h"
 #include "session/session.h"
@@ -17,7 +18,6 @@
 #include "store/settings_model.h"
 #include "ui/control/frm_dorvanta.h"
 #include "ui/control/warning_band.h"
-#include "update/installation_settings.h"
 
 #include <QAbstractButton>
 #include <QApplication>

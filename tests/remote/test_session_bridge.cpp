@@ -52,7 +52,7 @@ struct School {
         o.alarmPlayer = &alarmPlayer;
         session = std::make_unique<Session>(o);
         session->loadSettings();
-        session->Yukle();
+        session->reloadToday();
     }
     ~School() { session.reset(); }
 };
@@ -208,7 +208,7 @@ void TestSessionBridge::todaysBellsWithTheirOutcome()
 
     // The timetable edited and today loaded again: the next copy has the new bells.
     QVERIFY(school.data.exec(QStringLiteral("UPDATE PERSEMBE SET OGRENCI = '11:15' WHERE ID = 2")));
-    school.session->Yukle();
+    school.session->reloadToday();
     QVERIFY(test::waitFor(
         [&] { return school.session->today()->slots()[2].time(BellKind::Student) == QTime(11, 15); }, 3000));
     QCOMPARE(bridge.snapshot().bells.value(3).time, QStringLiteral("11:15"));

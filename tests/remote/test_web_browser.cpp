@@ -4,10 +4,10 @@
 #include "sink_recorder.h"
 #include "test_data.h"
 
+#include "core/installation_settings.h"
 #include "remote/remote_settings.h"
 #include "schedule/today_schedule.h"
 #include "sound/bell_log.h"
-#include "update/installation_settings.h"
 
 #include <QDir>
 #include <QJsonDocument>

@@ -99,7 +99,7 @@ void TestWebSecurity::initTestCase()
     o.player = m_player.get();
     m_session = std::make_unique<Session>(o);
     m_session->loadSettings();
-    m_session->Yukle();
+    m_session->reloadToday();
     m_remote = std::make_unique<RemoteAccess>(*m_session);
     RemoteSettings& s = m_remote->settings();
     QString why;

@@ -9,7 +9,7 @@
 
 using namespace vd;
 
-// Yukle: today's 20 slots from the day table of today's Turkish weekday.
+// Today's 20 slots from the day table of today's Turkish weekday.
 class TestTodaySchedule : public QObject {
     Q_OBJECT
 private Q_SLOTS:

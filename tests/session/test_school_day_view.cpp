@@ -40,7 +40,7 @@ struct Running {
         o.player = &player;
         session = std::make_unique<Session>(o);
         session->loadSettings();
-        session->Yukle();
+        session->reloadToday();
     }
     void tickAt(const QTime& t)
     {

@@ -3,6 +3,7 @@
 #include "fakes.h"
 #include "test_data.h"
 
+#include "core/installation_settings.h"
 #include "core/status_texts.h"
 #include "core/warning_list.h"
 #include "os/os_shell.h"
@@ -14,7 +15,6 @@
 #include "sound/ceremony.h"
 #include "sound/sound_state.h"
 #include "store/settings_model.h"
-#include "update/installation_settings.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -50,7 +50,7 @@ struct Headless {
         session = std::make_unique<Session>(o);
         // What the control window does at start-up, without it.
         session->loadSettings();
-        session->Yukle();
+        session->reloadToday();
     }
     // One tick, as the scheduler's timer gives it.
     void tick() { Q_EMIT session->scheduler()->tick(); }

@@ -7,6 +7,7 @@
 #include "pty_pair.h"
 #include "test_data.h"
 
+#include "core/installation_settings.h"
 #include "core/status_texts.h"
 #include "core/warning_list.h"
 #include "schedule/scheduler.h"
@@ -16,7 +17,6 @@
 #include "sound/amplifier_relay.h"
 #include "sound/bell_log.h"
 #include "sound/ceremony.h"
-#include "update/installation_settings.h"
 
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -54,7 +54,7 @@ struct Headless {
         o.alarmPlayer = &alarmPlayer;
         session = std::make_unique<Session>(o);
         session->loadSettings();
-        session->Yukle();
+        session->reloadToday();
     }
     void tickAt(const QTime& t)
     {

@@ -6,6 +6,7 @@
 #include "sound_test_main.h"
 #include "test_data.h"
 
+#include "core/installation_settings.h"
 #include "schedule/scheduler.h"
 #include "session/session.h"
 #include "sound/amplifier_automation.h"
@@ -14,7 +15,6 @@
 #include "sound/preroll_player.h"
 #include "sound/qt_media_player.h"
 #include "store/settings_model.h"
-#include "update/installation_settings.h"
 
 #include <QCoreApplication>
 #include <QTest>
@@ -59,7 +59,7 @@ std::unique_ptr<Session> startSession(TestDataFolder& data, Clock* clock, OsShel
     o.shell = shell;
     auto session = std::make_unique<Session>(o);
     session->loadSettings();
-    session->Yukle();
+    session->reloadToday();
     return session;
 }
 } // namespace

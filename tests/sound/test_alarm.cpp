@@ -5,12 +5,12 @@
 #include "signal_pattern.h"
 #include "test_data.h"
 
+#include "core/installation_settings.h"
 #include "sound/alarm.h"
 #include "sound/alarm_signal.h"
 #include "sound/amplifier_automation.h"
 #include "sound/bell_log.h"
 #include "sound/generated_tone.h"
-#include "update/installation_settings.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>

@@ -1,10 +1,10 @@
+#include "core/installation_settings.h"
 #include "fakes.h"
 #include "pty_pair.h"
 #include "sound/amplifier_automation.h"
 #include "sound/amplifier_relay.h"
 #include "sound/qt_media_player.h"
 #include "sound/qt_serial_line.h"
-#include "update/installation_settings.h"
 
 #include <QElapsedTimer>
 #include <QStandardPaths>

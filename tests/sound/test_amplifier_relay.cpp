@@ -1,9 +1,9 @@
+#include "core/installation_settings.h"
 #include "core/process_figures.h"
 #include "pty_pair.h"
 #include "sound/amplifier_relay.h"
 #include "sound/qt_serial_line.h"
 #include "test_data.h"
-#include "update/installation_settings.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -48,9 +48,10 @@ private Q_SLOTS:
     void rules();
     void nowPlayingText_data();
     void nowPlayingText();
-    void statusArgument();
+    void decisionIsReturned();
     void decidesOnTheStatusLeft();
     void playAllGoesRoundAListWhereNothingPlaysOnce();
+    void playAllCountsOnlyFailuresInARow();
 };
 
 // Each row: the sound that was playing (tag, address), the boxes ticked, BreakMusic, how it ended; then
@@ -79,7 +80,7 @@ void TestEndOfSound::rules_data()
     const QString end = QStringLiteral("end");
     using L = QStringList;
 
-    // 1-6: ceremony sounds restart the scheduler and/or ring the student bell (40 = OGRENCI_SES).
+    // Ceremony sounds restart the scheduler and/or ring the student bell (40 = OGRENCI_SES).
     QTest::newRow("anthem, restart") << anthem << marsFile << L { "MARS_BASLAT" } << false << end << "" << -1 << true
                                      << anthem << false;
     QTest::newRow("anthem, restart and bell") << anthem << marsFile << L { "MARS_BASLAT", "MARS_CAL" } << false << end
@@ -97,7 +98,7 @@ void TestEndOfSound::rules_data()
         << -1 << false << anthem << false;
     QTest::newRow("anthem that was the student bell's file rings no bell")
         << anthem << bell << L { "MARS_CAL" } << false << end << "" << -1 << false << anthem << false;
-    // 7-9: the fixed announcement at the student volume, keeping the bell's tag; not after itself.
+    // The fixed announcement at the student volume, keeping the bell's tag; not after itself.
     QTest::newRow("student bell, announcement")
         << student << bell << L { "OGRENCI_ANONS" } << false << end << s1 << 40 << false << student << false;
     QTest::newRow("student announcement ended: nothing")
@@ -114,12 +115,12 @@ void TestEndOfSound::rules_data()
         << exitBell << true;
     QTest::newRow("exit announcement ended with break music")
         << exitBell << s3 << L { "CIKIS_ANONS" } << true << end << "" << -1 << false << exitBell << true;
-    // 12: break music, the list's selected entry at the music volume (62.5 -> 62, halves to even).
+    // Break music, the list's selected entry at the music volume (62.5 -> 62, halves to even).
     QTest::newRow("exit bell, break music") << exitBell << QStringLiteral("Cikis/c.wav") << L {} << true << end
                                             << QStringLiteral("Muzik/c.mp3") << 62 << false << music << false;
     QTest::newRow("exit bell, no break music")
         << exitBell << QStringLiteral("Cikis/c.wav") << L {} << false << end << "" << -1 << false << exitBell << false;
-    // 10-11: music.
+    // Music.
     QTest::newRow("music, restart") << music << QStringLiteral("Muzik/a.mp3") << L { SettingsModel::MusicRestartView }
                                     << false << end << "" << -1 << true << music << false;
     // The two rows' "Bitince Başlat" are one setting: either box counts for both sounds.
@@ -252,29 +253,37 @@ void TestEndOfSound::nowPlayingText()
     QCOMPARE(rig.status.text(StatusTexts::NowPlaying), shown);
 }
 
-// The status is passed by reference: a rule that started a sound leaves ".." in it.
-void TestEndOfSound::statusArgument()
+// The decision is returned, not done: deciding plays nothing and starts nothing; carrying it out does.
+void TestEndOfSound::decisionIsReturned()
 {
+    using Sound = EndOfSound::FollowUp::Sound;
     Rig rig;
     rig.settings.setFlag(QStringLiteral("MARS_BASLAT"), true);
     rig.settings.setFlag(QStringLiteral("OGRENCI_ANONS"), true);
     rig.running = false;
 
     rig.sound.nowPlaying = QStringLiteral("TÖREN-1");
-    QString status = QStringLiteral("Bitti");
-    rig.endOfSound.DurumaBak(status);
-    QCOMPARE(status, QStringLiteral("Bitti")); // restarting the scheduler starts no sound
+    EndOfSound::FollowUp next = rig.endOfSound.decideAfter(QStringLiteral("Bitti"));
+    QVERIFY(next.restartScheduler);
+    QCOMPARE(next.sound, Sound::None); // restarting the scheduler starts no sound
+    QVERIFY(!rig.running);
+    rig.endOfSound.carryOut(next);
     QVERIFY(rig.running);
 
     rig.sound.nowPlaying = QStringLiteral("ZİL-1");
-    rig.endOfSound.DurumaBak(status);
-    QCOMPARE(status, QStringLiteral(".."));
+    next = rig.endOfSound.decideAfter(QStringLiteral("Bitti"));
+    QCOMPARE(next.sound, Sound::FixedAnnouncement);
+    QCOMPARE(next.announcement, QStringLiteral("Ogrenci.mp3"));
+    QVERIFY(!next.restartScheduler);
+    QCOMPARE(rig.player.addresses, QStringList());
+    rig.endOfSound.carryOut(next);
     QCOMPARE(rig.player.address(), rig.path(QStringLiteral("Sabitler/Ogrenci.mp3")));
 
-    QString playing = QStringLiteral("Çalıyor");
+    // A status that is no end decides nothing.
     rig.player.setAddress(rig.path(QStringLiteral("Ogrenci/ogrenci.wav")));
     const qsizetype given = rig.player.addresses.size();
-    rig.endOfSound.DurumaBak(playing);
+    QCOMPARE(rig.endOfSound.decideAfter(QStringLiteral("Çalıyor")), EndOfSound::FollowUp {});
+    rig.endOfSound.carryOut(rig.endOfSound.decideAfter(QStringLiteral("Çalıyor")));
     QCOMPARE(rig.player.addresses.size(), given);
 }
 
@@ -307,6 +316,28 @@ void TestEndOfSound::playAllGoesRoundAListWhereNothingPlaysOnce()
     QCOMPARE(rig.player.addresses,
         (QStringList { rig.path(QStringLiteral("Muzik/b.mp3")), rig.path(QStringLiteral("Muzik/c.mp3")) }));
     QCOMPARE(rig.list.selected, 2);
+}
+
+// A file that plays to its end breaks the row: with one of three files failing now and then, "Tümünü Çal" goes on.
+void TestEndOfSound::playAllCountsOnlyFailuresInARow()
+{
+    Rig rig;
+    rig.settings.setFlag(QStringLiteral("MUZIK_TUMCAL"), true);
+    rig.list.selected = 0;
+    rig.sound.nowPlaying = SoundState::MusicTag;
+    rig.player.setAddress(rig.path(QStringLiteral("Muzik/a.mp3")));
+    rig.player.addresses.clear();
+    auto ends = [&rig](const char* status) {
+        rig.player.setStatus(QString::fromUtf8(status));
+        rig.player.setStatus(QStringLiteral("Durduruldu"));
+    };
+    ends("Hata"); // a fails: b
+    ends("Bitti"); // b plays to its end: c
+    ends("Hata"); // c fails: a
+    ends("Hata"); // a fails too: two in a row of three, so b still comes
+    QCOMPARE(rig.player.addresses,
+        (QStringList { rig.path(QStringLiteral("Muzik/b.mp3")), rig.path(QStringLiteral("Muzik/c.mp3")),
+            rig.path(QStringLiteral("Muzik/a.mp3")), rig.path(QStringLiteral("Muzik/b.mp3")) }));
 }
 
 QTEST_GUILESS_MAIN(TestEndOfSound)

@@ -3,9 +3,9 @@
 #include "fakes.h"
 #include "test_data.h"
 
-#include "core/app_context.h"
 #include "core/status_texts.h"
 #include "session/session.h"
+#include "ui/common/window_context.h"
 #include "ui/control/frm_dorvanta.h"
 
 #include <QStringList>
@@ -80,7 +80,7 @@ public:
             qWarning("no control %s", qPrintable(name));
         return w;
     }
-    AppContext& ctx() const { return session->context(); }
+    const WindowContext& ctx() const { return window->context(); }
     SettingsModel& settings() const { return *session->settings(); }
     QString text(StatusTexts::Field field) const { return session->status()->text(field); }
     // Waits for the next tick the session applies.

@@ -5,6 +5,7 @@
 #include "box_answers.h"
 #include "control_window.h"
 
+#include "core/installation_settings.h"
 #include "core/warning_list.h"
 #include "session/session.h"
 #include "sound/alarm.h"
@@ -17,7 +18,6 @@
 #include "ui/control/bell_history_window.h"
 #include "ui/control/warning_band.h"
 #include "ui/display/frm_dorvanta_tam_ekran.h"
-#include "update/installation_settings.h"
 
 #include <QApplication>
 #include <QComboBox>

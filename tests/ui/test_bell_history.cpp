@@ -4,6 +4,7 @@
 #include "pty_pair.h"
 #include "test_data.h"
 
+#include "core/installation_settings.h"
 #include "core/warning_list.h"
 #include "session/session.h"
 #include "sound/amplifier_relay.h"
@@ -12,7 +13,6 @@
 #include "ui/control/control_names.h"
 #include "ui/control/frm_dorvanta.h"
 #include "ui/control/warning_band.h"
-#include "update/installation_settings.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -87,7 +87,7 @@ void TestBellHistory::bandShowsTheWarnings()
 
     // Stopping the scheduler with bells still due today names the next one.
     QVERIFY(w.data.exec(QStringLiteral("UPDATE PERSEMBE SET AKTIF = 1, OGRENCI = '10:40' WHERE ID = 1")));
-    w.session->Yukle();
+    w.session->reloadToday();
     w.find<QAbstractButton>("ButtonOffice18")->click();
     QVERIFY(waitFor(
         [&] { return band->text().contains(QStringLiteral("Ziller durduruldu: 10:40 zili çalmayacak")); }, 2000));

@@ -1,6 +1,5 @@
 // The board's web page on Qt WebEngine: a local page loads; a page that does not load shows nothing and
 // never holds up the board.
-#include "core/app_context.h"
 #include "core/status_texts.h"
 #include "fakes.h"
 #include "store/database.h"
@@ -9,6 +8,7 @@
 #include "ui/board/board_names.h"
 #include "ui/board/frm_dorvanta_pano.h"
 #include "ui/board/web_engine_setup.h"
+#include "ui/common/window_context.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -29,7 +29,7 @@ struct Fixture {
     SettingsModel settings;
     StatusTexts status;
     test::FakeClock clock;
-    AppContext ctx;
+    WindowContext ctx;
     Fixture()
     {
         db.open(td.folder().database());

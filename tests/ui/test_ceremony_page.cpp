@@ -352,7 +352,7 @@ void TestCeremonyPage::libraryButtons()
         QFile f(w.data.path(QString::fromUtf8(name)));
         QVERIFY(f.open(QIODevice::WriteOnly));
     }
-    w.window->TorenYukle();
+    w.window->refillCeremonyMelodies();
     auto* anthem = w.find<QComboBox>(control_names::Combo4);
     auto* silence = w.find<QComboBox>(control_names::Combo5);
     anthem->setEditText(QStringLiteral("mars.mp3"));

@@ -534,7 +534,7 @@ void TestControlWindow::displayPreviewOnText9()
     QCOMPARE(preview->palette().color(QPalette::Base), QColor(0, 0, 255));
     QCOMPARE(preview->palette().color(QPalette::Text), text); // no number: left as it was
     w.settings().setText(QStringLiteral("FONT_SIZE"), QStringLiteral("14.25"));
-    w.window->GosterimAyar();
+    w.window->previewDisplayScreen();
     QCOMPARE(preview->font().pointSizeF(), 14.25);
 }
 
@@ -640,7 +640,7 @@ void TestControlWindow::themeWithoutRowKeepsDesignLook()
         QCOMPARE(b->resolvedStart(), QColor(0x57, 0xD9, 0xF0));
         QCOMPARE(b->resolvedEnd(), b->palette().color(QPalette::Active, QPalette::Highlight));
     }
-    w.window->TEMA(); // still no row: nothing changes
+    w.window->applyGeneralTheme(); // still no row: nothing changes
     QCOMPARE(lookOf(w).size, 9.75);
 }
 
@@ -687,7 +687,7 @@ void TestControlWindow::themeApplied()
                 buttonColour }));
     // Applied twice: the same look.
     for (int round = 0; round < 2; ++round) {
-        w.window->TEMA();
+        w.window->applyGeneralTheme();
         for (const QString& n : { control_names::ButtonOffice1, control_names::ButtonOffice7,
                  control_names::ButtonOffice8, control_names::ButtonOffice37, control_names::ButtonOffice38,
                  control_names::ButtonOffice52, control_names::ButtonOffice39, control_names::ButtonOffice43 }) {
@@ -721,7 +721,7 @@ void TestControlWindow::themeSkipsFieldsWithoutNumbers()
         QStringLiteral("INSERT INTO TEMA (TEMA_ADI, FONT, SIZE, YAZI_RENK, BAS_RENK_1, BIT_RENK_1, "
                        "BAS_RENK_2, BUTON_RENK) VALUES (?, '', 'büyük', 'beyaz', '65280', NULL, '255', '')"),
         { theme::GeneralTheme }));
-    w.window->TEMA();
+    w.window->applyGeneralTheme();
     const Look l = lookOf(w);
     QCOMPARE(l.family, QStringLiteral("Verdana")); // empty font name: unchanged
     QCOMPARE(l.size, 9.75); // no number: unchanged

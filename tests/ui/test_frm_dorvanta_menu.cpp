@@ -1,12 +1,12 @@
 // The list editor against a real settings file: rows added, deleted and edited go to the database at once.
 #include "board/list_table_model.h"
 #include "box_answers.h"
-#include "core/app_context.h"
 #include "store/database.h"
 #include "test_data.h"
 #include "ui/board/board_names.h"
 #include "ui/board/board_windows.h"
 #include "ui/board/frm_dorvanta_menu.h"
+#include "ui/common/window_context.h"
 #include "ui/control/control_names.h"
 
 #include <QAbstractButton>
@@ -340,7 +340,7 @@ void TestFrmDorvantaMenu::longListScrollBarDrawnWhenItsHandleMoves()
 void TestFrmDorvantaMenu::editorKeepsItsList()
 {
     TestDataFolder td;
-    AppContext ctx;
+    WindowContext ctx;
     ctx.folder = td.folder();
     BoardWindows windows(ctx);
     QWidget settingsPage;

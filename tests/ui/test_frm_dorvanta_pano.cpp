@@ -1,5 +1,4 @@
 // The board window on a real settings file: creation, opening, the main tick, layout, slides, video watchdog.
-#include "core/app_context.h"
 #include "core/status_texts.h"
 #include "fakes.h"
 #include "session/school_day_view.h"
@@ -14,6 +13,7 @@
 #include "ui/board/frm_dorvanta_pano.h"
 #include "ui/board/picture_view.h"
 #include "ui/common/settings_binding.h"
+#include "ui/common/window_context.h"
 
 #include "ui/board/video_view.h"
 #include <QApplication>
@@ -39,7 +39,7 @@ struct Fixture {
     StatusTexts status;
     SchoolDayView day { { &status } };
     FakeClock clock { QDateTime(QDate(2026, 12, 30), QTime(10, 0, 0)) };
-    AppContext ctx;
+    WindowContext ctx;
     Fixture()
     {
         db.open(td.folder().database());

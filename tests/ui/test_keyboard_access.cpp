@@ -10,7 +10,6 @@
 #include "ui/theme/theme_names.h"
 
 #include "board/list_table_model.h"
-#include "core/app_context.h"
 #include "schedule/day_table_model.h"
 #include "session/session.h"
 #include "store/settings_model.h"
@@ -22,6 +21,7 @@
 #include "ui/common/keyboard_access.h"
 #include "ui/common/melody_chooser.h"
 #include "ui/common/page_frame.h"
+#include "ui/common/window_context.h"
 #include "ui/control/bell_history_window.h"
 #include "ui/control/frm_dorvanta.h"
 #include "ui/control/window_tools.h"
@@ -289,7 +289,7 @@ private Q_SLOTS:
             QVERIFY(w.data.exec("UPDATE TEMA SET BAS_RENK_2='255' WHERE TEMA_ADI='Genel Tema'"));
             QVERIFY(w.data.exec("INSERT INTO TEMA (TEMA_ADI, BAS_RENK_2) SELECT 'Genel Tema', '255' WHERE NOT EXISTS "
                                 "(SELECT 1 FROM TEMA WHERE TEMA_ADI='Genel Tema')"));
-            w.window->TEMA();
+            w.window->applyGeneralTheme();
             QCOMPARE(FocusMark::colour().name(), QStringLiteral("#ff0000"));
         }
         FocusMark::setColour(before);
@@ -645,7 +645,7 @@ private Q_SLOTS:
             = QAccessible::queryAccessibleInterface(w.find("ButtonOffice20"))->text(QAccessible::Name);
         QVERIFY2(addButton.endsWith(QStringLiteral(" Yükle")), qPrintable(addButton));
         QVERIFY(writeTone(w.data.path(QStringLiteral("Toren/Marş.wav")), 0.2));
-        w.window->TorenYukle();
+        w.window->refillCeremonyMelodies();
         for (const char* name : { "Combo4", "Combo5" }) {
             auto* chooser = w.find<QComboBox>(QString::fromLatin1(name));
             QCOMPARE(chooser->count(), 1);

@@ -48,7 +48,7 @@ struct Harness {
     TodaySchedule today;
     FakeClock clock; // Wednesday 30.12.2026: today is CARSAMBA
     FakeShell shell;
-    AppContext ctx;
+    WindowContext ctx;
     QWidget frame;
     TimetablePage* page = nullptr;
     QStringList titles;

@@ -1,5 +1,5 @@
 // The timetable page on the real control window: today's day selected at start-up, and the window's
-// own stop, Yukle and start run by an edit of today's table.
+// own stop, reload of today and start run by an edit of today's table.
 #include "control_window.h"
 #include "fakes.h"
 #include "test_data.h"

@@ -6,11 +6,11 @@
 #include "ftp_server.h"
 #include "test_data.h"
 
+#include "core/installation_settings.h"
 #include "session/session.h"
 #include "store/settings_model.h"
 #include "ui/control/control_names.h"
 #include "ui/control/frm_dorvanta.h"
-#include "update/installation_settings.h"
 #include "update/release_manifest.h"
 #include "update/update_check.h"
 
@@ -147,7 +147,7 @@ void TestUpdateButton::confirmedUpdateEndsProgram()
     test::BoxAnswers answers { QMessageBox::Yes };
     QList<Qt::CursorShape> cursors;
     answers.onBox = [&](QMessageBox&) { cursors << m_window->cursor().shape(); };
-    QVERIFY(m_session->ITCReady());
+    QVERIFY(m_session->updateTransferIdle());
     updateButton()->click();
 
     QCOMPARE(answers.names(), QStringList({ "UpdateQuestion", "UpdateMessage" }));
@@ -170,7 +170,7 @@ void TestUpdateButton::confirmedUpdateEndsProgram()
     QVERIFY(m_session->settingsStoredOnExit());
     QCOMPARE(m_data->query(QStringLiteral("SELECT KURUMADI FROM GENEL")).toString(),
         QStringLiteral("Güncelleme Testi Lisesi"));
-    QVERIFY(m_session->ITCReady());
+    QVERIFY(m_session->updateTransferIdle());
 }
 
 void TestUpdateButton::tickRunsDuringSlowDownload()
@@ -191,7 +191,7 @@ void TestUpdateButton::tickRunsDuringSlowDownload()
     QList<bool> readyAtTick;
     connect(m_session, &Session::tickApplied, this, [&] {
         ticks << clock.elapsed();
-        readyAtTick << m_session->ITCReady();
+        readyAtTick << m_session->updateTransferIdle();
     });
     test::BoxAnswers answers { QMessageBox::Yes };
 
@@ -219,7 +219,7 @@ void TestUpdateButton::tickRunsDuringSlowDownload()
     // A blocked window would miss several ticks in a row; a loaded machine may make one a little late.
     QVERIFY2(worstGap < 1500, qPrintable(QStringLiteral("a tick came %1 ms after the one before").arg(worstGap)));
     QVERIFY2(cpuMs < 0.3 * wallMs, "waiting does not spin");
-    QVERIFY(m_session->ITCReady());
+    QVERIFY(m_session->updateTransferIdle());
 }
 
 // While a check runs the button reads "İptal"; pressing it stops the download within a second, deletes
@@ -266,7 +266,7 @@ void TestUpdateButton::secondPressCancels()
         QDir(m_data->path(UpdateCheck::WorkFolder)).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
     QVERIFY(m_control->shell.commands.isEmpty());
     QVERIFY2(m_window->isVisible(), "the program keeps running");
-    QVERIFY(m_session->ITCReady());
+    QVERIFY(m_session->updateTransferIdle());
 }
 
 QTEST_MAIN(TestUpdateButton)

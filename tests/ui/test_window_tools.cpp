@@ -1,5 +1,6 @@
 #include "box_answers.h"
 #include "control_window.h"
+#include "core/installation_settings.h"
 #include "fakes.h"
 #include "os/autostart.h"
 #include "pty_pair.h"
@@ -13,7 +14,6 @@
 #include "ui/control/window_tools.h"
 #include "ui/theme/frm_dorvanta_tema.h"
 #include "ui/theme/theme_names.h"
-#include "update/installation_settings.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,9 +1,9 @@
 // The transfer component against a real FTP server on 127.0.0.1.
 
+#include "core/installation_settings.h"
 #include "ftp_server.h"
 #include "test_data.h"
 #include "update/ftp_transfer.h"
-#include "update/installation_settings.h"
 
 #include <QDir>
 #include <QElapsedTimer>

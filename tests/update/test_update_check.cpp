@@ -1,11 +1,11 @@
 // "Yeni Sürüm varmı?" against a real FTP server on 127.0.0.1, with the operator's answers and the
 // operating-system shell played by the test.
 
+#include "core/installation_settings.h"
 #include "fakes.h"
 #include "fault_mounts.h"
 #include "ftp_server.h"
 #include "update/ftp_transfer.h"
-#include "update/installation_settings.h"
 #include "update/release_manifest.h"
 #include "update/update_check.h"
 #include "update/update_ui.h"

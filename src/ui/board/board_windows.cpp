@@ -1,15 +1,15 @@
 #include "ui/board/board_windows.h"
 
-#include "core/app_context.h"
 #include "ui/board/frm_dorvanta_menu.h"
 #include "ui/board/frm_dorvanta_pano.h"
+#include "ui/common/window_context.h"
 
 #include <QAbstractButton>
 #include <QWidget>
 
 namespace vd {
 
-BoardWindows::BoardWindows(AppContext& ctx, QObject* parent)
+BoardWindows::BoardWindows(const WindowContext& ctx, QObject* parent)
     : QObject(parent)
     , m_ctx(ctx)
 {

@@ -9,7 +9,7 @@ class QWidget;
 
 namespace vd {
 
-struct AppContext;
+struct WindowContext;
 class FrmDorvanta_Pano;
 class FrmDorvanta_Menu;
 class SchoolDayView;
@@ -19,7 +19,7 @@ class SchoolDayView;
 class BoardWindows : public QObject {
     Q_OBJECT
 public:
-    BoardWindows(AppContext& ctx, QObject* parent = nullptr);
+    BoardWindows(const WindowContext& ctx, QObject* parent = nullptr);
 
     // Wires "Lcd Pano Göster" (ButtonOffice43) and the "..." buttons of lists 1..5 (ButtonOffice45..49).
     void connectButtons(QAbstractButton* boardButton, const QList<QAbstractButton*>& listButtons);
@@ -38,7 +38,7 @@ Q_SIGNALS:
     void windowCreated(QWidget* window); // the control window closes it with itself
 
 private:
-    AppContext& m_ctx;
+    const WindowContext& m_ctx;
     const SchoolDayView* m_day = nullptr;
     QPointer<FrmDorvanta_Pano> m_board;
     QPointer<FrmDorvanta_Menu> m_editor;

@@ -7,7 +7,6 @@
 #include "board/board_store.h"
 #include "board/board_texts.h"
 #include "board/exam_countdown.h"
-#include "core/app_context.h"
 #include "core/clock.h"
 #include "core/logging.h"
 #include "core/numeric_value.h"
@@ -26,6 +25,7 @@
 #include "ui/common/gradient_band.h"
 #include "ui/common/system_colour.h"
 #include "ui/common/window_colours.h"
+#include "ui/common/window_context.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -90,7 +90,7 @@ bool need(const QString& value)
 }
 } // namespace
 
-FrmDorvanta_Pano::FrmDorvanta_Pano(AppContext& ctx, MediaPlayer* player, QWidget* parent)
+FrmDorvanta_Pano::FrmDorvanta_Pano(const WindowContext& ctx, MediaPlayer* player, QWidget* parent)
     : QWidget(parent, Qt::Window)
     , m_ctx(ctx)
     , m_player(player)
@@ -296,7 +296,7 @@ bool FrmDorvanta_Pano::create()
         return false;
     }
 
-    // 3. The four lists, in the order the database returns them.
+    // The four lists, in the order the database returns them.
     for (int i = 0; i < BoardStore::ListCount; ++i) {
         const std::optional<QStringList> lines = m_store->list(i + 1);
         if (!lines)
@@ -308,7 +308,7 @@ bool FrmDorvanta_Pano::create()
         fitShownRows(grid);
     }
 
-    // 4. The nine theme rows; a missing row leaves its element as designed.
+    // The nine theme rows; a missing row leaves its element as designed.
     static const char* themes[] = { "Pano Logo", "Pano Saat", "Pano Kayan Yazı", "Pano Zil Durumu", "Pano Menu-1",
         "Pano Menu-2", "Pano Menu-3", "Pano Menu-4", "Sınava Kalan Süre" };
     for (const char* name : themes) {
@@ -320,7 +320,7 @@ bool FrmDorvanta_Pano::create()
             return false;
     }
 
-    // 5. The web page, loaded only here.
+    // The web page, loaded only here.
     if (s.flag(field::WEB))
         createWebView(s.text(field::WEB_URL).trimmed());
     return true;
@@ -496,7 +496,7 @@ void FrmDorvanta_Pano::open()
     // A web page that did not load is tried again at each opening (and every WebRetryMs meanwhile).
     if (m_web && m_webFailed)
         loadWebPage();
-    // 1. Shown maximised, brought to the front.
+    // Shown maximised, brought to the front.
     releaseSize();
     if (isMinimized())
         showNormal();
@@ -505,23 +505,23 @@ void FrmDorvanta_Pano::open()
     raise();
     activateWindow();
 
-    // 2. The message starts again from its first character.
+    // The message starts again from its first character.
     m_message = boardMessage(s.text(field::MESAJ_METNI));
     m_messageStrip->setText(QString(m_message).replace(QLatin1Char('\n'), QLatin1Char(' ')));
 
-    // 3. Default speeds, written back to the settings page.
+    // Default speeds, written back to the settings page.
     if (numericValue(s.text(field::HIZI)) == 0)
         s.setText(field::HIZI, QStringLiteral("300"));
     if (numericValue(s.text(field::SLAYT_HIZI)) == 0)
         s.setText(field::SLAYT_HIZI, QStringLiteral("900"));
 
-    // 4. Whatever played stops; the video shows only in video mode (an empty one would cover the picture).
+    // Whatever played stops; the video shows only in video mode (an empty one would cover the picture).
     m_player->setAddress(QString());
     m_videoWatchdog.stop();
     m_video->hide();
     m_video->clear();
 
-    // 5. Video mode wins over picture mode.
+    // Video mode wins over picture mode.
     const QString video = s.text(field::VIDEO_KLASORU).trimmed();
     if (s.flag(field::VIDEO) && !video.isEmpty()) {
         s.setFlag(field::SLAYT, false);
@@ -532,7 +532,7 @@ void FrmDorvanta_Pano::open()
         m_player->setMuted(s.flag(field::VIDEO_SESSIZ));
     }
 
-    // 6. The main tick. An interval of 0 leaves the timer off, as a refused interval keeps the old one.
+    // The main tick. An interval of 0 leaves the timer off, as a refused interval keeps the old one.
     const int mainInterval = s.number(field::HIZI);
     if (mainInterval > 0) {
         m_mainTick.setInterval(mainInterval);
@@ -558,7 +558,7 @@ void FrmDorvanta_Pano::open()
             m_slideTick.start();
     }
 
-    // 9. Panel titles.
+    // Panel titles.
     static const QString listTitles[4]
         = { field::MENU1_BASLIK, field::MENU2_BASLIK, field::MENU3_BASLIK, field::MENU4_BASLIK };
     for (int i = 0; i < 4; ++i)

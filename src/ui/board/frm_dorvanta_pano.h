@@ -21,7 +21,7 @@ class QVariantAnimation;
 
 namespace vd {
 
-struct AppContext;
+struct WindowContext;
 class BoardStore;
 class BoardWebView;
 class SchoolDayView;
@@ -40,7 +40,7 @@ class FrmDorvanta_Pano : public QWidget {
 public:
     // `player` is the board's own video player; without one the board makes a VideoPlayer that hands its
     // pictures, ready at the shown size, to the board's video view.
-    explicit FrmDorvanta_Pano(AppContext& ctx, MediaPlayer* player = nullptr, QWidget* parent = nullptr);
+    explicit FrmDorvanta_Pano(const WindowContext& ctx, MediaPlayer* player = nullptr, QWidget* parent = nullptr);
     ~FrmDorvanta_Pano() override;
 
     // The click of "Lcd Pano Göster" on a board that exists: show it and apply the opening steps.
@@ -111,7 +111,7 @@ private:
     void rememberPicture(const QString& path, const QImage& image);
     void finishEffect();
 
-    AppContext& m_ctx;
+    const WindowContext& m_ctx;
     const SchoolDayView* m_day = nullptr;
     std::unique_ptr<BoardStore> m_store; // the board's own connection, for its lists and theme rows
     MediaPlayer* m_player = nullptr;

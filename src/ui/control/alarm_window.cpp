@@ -1,11 +1,11 @@
 #include "ui/control/alarm_window.h"
 
+#include "core/installation_settings.h"
 #include "session/session.h"
 #include "sound/alarm.h"
 #include "sound/melody_library.h"
 #include "ui/common/alarm_banner.h"
 #include "ui/common/message_box.h"
-#include "update/installation_settings.h"
 
 #include <QComboBox>
 #include <QFontMetrics>

@@ -1,9 +1,9 @@
 #include "ui/control/autostart_box.h"
 
 #include "core/data_folder.h"
+#include "core/installation_settings.h"
 #include "os/autostart.h"
 #include "ui/common/message_box.h"
-#include "update/installation_settings.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>

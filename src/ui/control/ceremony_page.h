@@ -27,7 +27,7 @@ class SettingsModel;
 class CeremonyPage : public QObject {
     Q_OBJECT
 public:
-    // The window's refill methods of the two ceremony libraries (TorenYukle, AnonsYukle).
+    // The window's refill methods of the two ceremony libraries (refillCeremonyMelodies, refillAnnouncementMelodies).
     struct Refills {
         std::function<void()> ceremony; // Combo4 and Combo5
         std::function<void()> announcement; // Combo6

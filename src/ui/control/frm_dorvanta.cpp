@@ -40,11 +40,34 @@
 
 namespace vd {
 
+namespace {
+
+// What the pages and the secondary windows borrow of the session.
+WindowContext lentBy(const Session& s)
+{
+    WindowContext c;
+    c.folder = s.folder();
+    c.db = &s.database();
+    c.settings = s.settings();
+    c.status = s.status();
+    c.player = s.player();
+    c.scheduler = s.scheduler();
+    c.today = s.today();
+    c.shell = s.shell();
+    c.clock = s.clock();
+    c.installation = s.installation();
+    c.sound = s.sound();
+    c.storeHealth = s.storeHealth();
+    return c;
+}
+
+} // namespace
+
 FrmDorvanta::FrmDorvanta(Session& session, const FrmDorvantaOptions& options, QWidget* parent)
     : QWidget(parent)
     , m_session(session)
     , m_options(options)
-    , m_ctx(session.context())
+    , m_ctx(lentBy(session))
     , m_settings(session.settings())
     , m_status(session.status())
 {
@@ -68,7 +91,7 @@ FrmDorvanta::FrmDorvanta(Session& session, const FrmDorvantaOptions& options, QW
     m_session.setInstantInfo(m_generalPage->instantInfo());
     connect(m_generalPage, &GeneralSettingsPage::instantInfoChanged, &m_session, &Session::setInstantInfo);
     m_timetablePage = new TimetablePage(page(Page::Saatler), m_ctx,
-        { [this] { m_session.stopAction(); }, [this] { m_session.Yukle(); }, [this] { m_session.startAction(); },
+        { [this] { m_session.stopAction(); }, [this] { m_session.reloadToday(); }, [this] { m_session.startAction(); },
             [this] { openCalendar(); } });
     m_timetablePage->setSpecialDayNames(m_session.calendar().specialDayNames());
     startUp();
@@ -79,7 +102,7 @@ FrmDorvanta::FrmDorvanta(Session& session, const FrmDorvantaOptions& options, QW
     connect(&m_session, &Session::databaseRestored, this, [this] {
         m_timetablePage->model()->select();
         m_timetablePage->setSpecialDayNames(m_session.calendar().specialDayNames());
-        TEMA();
+        applyGeneralTheme();
     });
     connect(m_updateButton, &QAbstractButton::clicked, &m_session, [this] { m_session.checkForUpdate(); });
     // While a check runs the same button cancels it; it keeps the normal pointer under the hourglass.
@@ -110,7 +133,7 @@ FrmDorvanta::FrmDorvanta(Session& session, const FrmDorvantaOptions& options, QW
     text_fit::watchApplication();
 }
 
-AppContext& FrmDorvanta::context() const
+const WindowContext& FrmDorvanta::context() const
 {
     return m_ctx;
 }
@@ -162,44 +185,44 @@ void FrmDorvanta::wireStoreHealth()
 
 void FrmDorvanta::startUp()
 {
-    // 2. Pages: the status page alone.
+    // Pages: the status page alone.
     for (PageFrame* p : m_pages)
         p->setVisible(p == page(Page::Giris));
-    // 3. The melody choosers.
+    // The melody choosers.
     for (BellKind kind : AllBellKinds)
-        refillBell(kind);
-    TorenYukle();
-    AnonsYukle();
-    // 5. Today's timetable.
-    m_session.Yukle();
-    // 6. Today's day on the timetable page; on a holiday, which rings no table, today's weekday.
+        refillBellMelodies(kind);
+    refillCeremonyMelodies();
+    refillAnnouncementMelodies();
+    // Today's timetable.
+    m_session.reloadToday();
+    // Today's day on the timetable page; on a holiday, which rings no table, today's weekday.
     const QString todayTable = m_session.today()->table();
     m_timetablePage->selectDay(
         todayTable.isEmpty() ? TodaySchedule::dayTableFor(m_ctx.clock->now().date()) : todayTable);
-    // 7. The music list.
+    // The music list.
     m_ceremonyPage->refreshMusicList();
     // 8., 9. The display screen, hidden, and opened when so configured.
     createDisplayScreen();
     if (m_settings->flag(field::TAM_EKRAN))
         displayScreenButtonClicked();
-    // 10. The institution name in the header band.
+    // The institution name in the header band.
     m_institutionName->setText(m_settings->text(field::KURUMADI));
     connect(m_settings, &SettingsModel::changed, this, [this](const QString& f) {
         if (f == field::KURUMADI)
             m_institutionName->setText(m_settings->text(f));
     });
-    // 11. The general theme.
-    TEMA();
-    // 12. "Giriş" pressed.
+    // The general theme.
+    applyGeneralTheme();
+    // "Giriş" pressed.
     selectPage(Page::Giris);
-    // 13. The autostart box from the folder; with it the relay strip, the web links and the theme editor button.
+    // The autostart box from the folder; with it the relay strip, the web links and the theme editor button.
     WindowTools::install(*this);
 }
 
 void FrmDorvanta::buildCeremonyPage()
 {
     m_ceremonyPage = new CeremonyPage(page(Page::Toren), m_session.ceremony(), m_settings, m_ctx.folder,
-        CeremonyPage::Refills { [this] { TorenYukle(); }, [this] { AnonsYukle(); } });
+        CeremonyPage::Refills { [this] { refillCeremonyMelodies(); }, [this] { refillAnnouncementMelodies(); } });
 }
 
 void FrmDorvanta::buildBellsPage()
@@ -218,33 +241,18 @@ MelodyLibrary bellLibrary(const DataFolder& folder, BellKind kind)
 }
 } // namespace
 
-void FrmDorvanta::refillBell(BellKind kind)
+void FrmDorvanta::refillBellMelodies(BellKind kind)
 {
     melody_chooser::refill(bellLibrary(m_ctx.folder, kind), { m_bellsPage->chooser(kind) });
 }
 
-void FrmDorvanta::OgrenciYukle()
-{
-    refillBell(BellKind::Student);
-}
-
-void FrmDorvanta::OgretmenYukle()
-{
-    refillBell(BellKind::Teacher);
-}
-
-void FrmDorvanta::CikisYukle()
-{
-    refillBell(BellKind::Exit);
-}
-
-void FrmDorvanta::TorenYukle()
+void FrmDorvanta::refillCeremonyMelodies()
 {
     melody_chooser::refill(MelodyLibrary(m_ctx.folder.ceremonyFolder()),
         { m_ceremonyPage->chooser(Ceremony::Row::Anthem), m_ceremonyPage->chooser(Ceremony::Row::Silence) });
 }
 
-void FrmDorvanta::AnonsYukle()
+void FrmDorvanta::refillAnnouncementMelodies()
 {
     melody_chooser::refill(
         MelodyLibrary(m_ctx.folder.announcementFolder()), { m_ceremonyPage->chooser(Ceremony::Row::Announcement) });
@@ -253,14 +261,14 @@ void FrmDorvanta::AnonsYukle()
 void FrmDorvanta::addBellMelody(BellKind kind)
 {
     melody_chooser::add(this, bellLibrary(m_ctx.folder, kind),
-        bellKindInfo(kind).name + QStringLiteral(" için Melodi Seç"), [this, kind] { refillBell(kind); });
+        bellKindInfo(kind).name + QStringLiteral(" için Melodi Seç"), [this, kind] { refillBellMelodies(kind); });
 }
 
 void FrmDorvanta::deleteBellMelody(BellKind kind)
 {
     QComboBox* chooser = m_bellsPage->chooser(kind);
     if (melody_chooser::remove(
-            this, bellLibrary(m_ctx.folder, kind), chooser->currentText(), [this, kind] { refillBell(kind); }))
+            this, bellLibrary(m_ctx.folder, kind), chooser->currentText(), [this, kind] { refillBellMelodies(kind); }))
         chooser->setEditText(QString()); // the bell has no melody until the operator picks one
 }
 
@@ -345,7 +353,7 @@ void FrmDorvanta::selectPage(Page page)
         m_pages[i]->setVisible(i == index);
     m_currentPage = page;
     if (page == Page::GenelAyarlar)
-        GosterimAyar();
+        previewDisplayScreen();
 }
 
 void FrmDorvanta::bringToFront()

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/app_context.h"
 #include "core/bell_kind.h"
+#include "ui/common/window_context.h"
 #include "ui/common/window_drag.h"
 #include "ui/control/control_layout.h"
 
@@ -54,14 +54,12 @@ public:
     ~FrmDorvanta() override;
 
     Session& session() const { return m_session; }
-    AppContext& context() const;
+    const WindowContext& context() const;
 
     // Refill the melody choosers from their folders, keeping each chooser's choice unless it is blank.
-    void OgrenciYukle();
-    void OgretmenYukle();
-    void CikisYukle();
-    void TorenYukle(); // Combo4 and Combo5 share the Toren folder
-    void AnonsYukle();
+    void refillBellMelodies(BellKind kind);
+    void refillCeremonyMelodies(); // Combo4 and Combo5 share the Toren folder
+    void refillAnnouncementMelodies();
     // Secondary windows (display screen, board, editors) are closed with this window.
     void registerSecondaryWindow(QWidget* window);
     // "Takvim" of the timetable page: the school's holidays and special days, a secondary window.
@@ -83,11 +81,11 @@ public:
     // A second start or the tray's "Göster": the window comes up in front, restored if minimised.
     void bringToFront();
 
-    // TEMA: applies the "Genel Tema" row to the menu buttons, the institution name and the status
+    // Applies the "Genel Tema" row to the menu buttons, the institution name and the status
     // page; without the row the design look stays.
-    void TEMA();
-    // GosterimAyar: previews the display screen's font and colours on the settings page's Text9.
-    void GosterimAyar();
+    void applyGeneralTheme();
+    // Previews the display screen's font and colours on the settings page's Text9.
+    void previewDisplayScreen();
     // The display screen's open/close button ButtonOffice39, acting by its caption.
     void displayScreenButtonClicked();
     FrmDorvanta_TamEkran* displayScreen() const; // created hidden at start-up
@@ -123,12 +121,11 @@ private:
     void buildBellsPage();
     void addBellMelody(BellKind kind);
     void deleteBellMelody(BellKind kind);
-    void refillBell(BellKind kind);
     void buildCeremonyPage();
 
     Session& m_session;
     FrmDorvantaOptions m_options;
-    AppContext& m_ctx; // the session's
+    WindowContext m_ctx; // what the session lends to the pages and secondary windows
     SettingsModel* m_settings; // the session's
     StatusTexts* m_status; // the session's
     std::unique_ptr<UpdateDialogs> m_dialogs; // the session's boxes and pointer
@@ -169,7 +166,7 @@ private:
     StatusPage* m_statusPage = nullptr; // on FrameXp1
     GeneralSettingsPage* m_generalPage = nullptr; // on FrameXp5
     FrmDorvanta_TamEkran* m_displayScreen = nullptr; // a secondary window
-    std::unique_ptr<RecordSource> m_themeSource; // serves TEMA only
+    std::unique_ptr<RecordSource> m_themeSource; // serves applyGeneralTheme only
     WindowDrag m_drag;
     QSize m_laidOutFor;
     QHash<QWidget*, TwipsBox> m_lineBoxes; // each rule's ends as the layout last gave them

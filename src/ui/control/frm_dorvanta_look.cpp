@@ -240,7 +240,7 @@ void FrmDorvanta::buildWindow()
     }
     m_statusPage = new StatusPage(page(Page::Giris), m_session.schoolDay());
     m_generalPage = new GeneralSettingsPage(page(Page::GenelAyarlar), m_settings, m_ctx.folder);
-    connect(m_generalPage, &GeneralSettingsPage::fontPicked, this, &FrmDorvanta::GosterimAyar);
+    connect(m_generalPage, &GeneralSettingsPage::fontPicked, this, &FrmDorvanta::previewDisplayScreen);
     connect(m_generalPage, &GeneralSettingsPage::restoreRequested, this, &FrmDorvanta::openBackupRestore);
 
     m_playerStrip = new PlayerStrip(m_ctx.player, this);
@@ -425,7 +425,7 @@ bool FrmDorvanta::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void FrmDorvanta::TEMA()
+void FrmDorvanta::applyGeneralTheme()
 {
     if (!m_themeSource)
         m_themeSource = std::make_unique<RecordSource>(*m_ctx.db);
@@ -446,7 +446,7 @@ void FrmDorvanta::TEMA()
         FocusMark::setColour(accent->resolve(palette()));
 }
 
-void FrmDorvanta::GosterimAyar()
+void FrmDorvanta::previewDisplayScreen()
 {
     m_generalPage->applyDisplayPreview();
 }

@@ -30,7 +30,7 @@ public:
     // is kept whole.
     static constexpr int MaxMessageLength = 30000;
 
-    // GosterimAyar: shows the display screen's font and colours on the font-name box Text9.
+    // Shows the display screen's font and colours on the font-name box Text9.
     void applyDisplayPreview();
 
     // "Anlık Bilgi ": the display screen's information line shows the current status (ticked)
@@ -58,7 +58,7 @@ public:
     QPushButton* restoreButton() const { return m_restoreButton; } // "Yedekten Geri Yükle..."
 
 Q_SIGNALS:
-    // The font picker has written a font; the window runs GosterimAyar.
+    // The font picker has written a font; the window previews the display screen.
     void fontPicked();
     // "Yedekten Geri Yükle...": the window lists the daily copies.
     void restoreRequested();

@@ -26,7 +26,7 @@ WindowTools::WindowTools(FrmDorvanta& window)
 WindowTools* WindowTools::install(FrmDorvanta& window)
 {
     auto* tools = new WindowTools(window);
-    AppContext& ctx = window.context();
+    const WindowContext& ctx = window.context();
     Session& session = window.session();
     tools->m_relay = RelayControls::install(session.relay(), window.page(FrmDorvanta::Page::Ziller));
     if (RelayControls* strip = tools->m_relay) {
@@ -58,7 +58,7 @@ FrmDorvanta_Tema* WindowTools::themeEditor() const
 void WindowTools::openThemeEditor()
 {
     if (!m_themeEditor) {
-        AppContext& ctx = m_window.context();
+        const WindowContext& ctx = m_window.context();
         ThemeEditorLinks links;
         links.databaseFile = ctx.folder.database();
         links.settings = ctx.settings;
@@ -72,7 +72,7 @@ void WindowTools::openThemeEditor()
                 return boxes[n - 1]->text();
             return GeneralSettingsPage::defaultListCaption(n);
         };
-        links.applyGeneralTheme = [window] { window->TEMA(); };
+        links.applyGeneralTheme = [window] { window->applyGeneralTheme(); };
         m_themeEditor = new FrmDorvanta_Tema(links, &m_window);
         // Closed by its own button it is gone; the next opening loads it again with "Genel Tema".
         m_themeEditor->setAttribute(Qt::WA_DeleteOnClose);

@@ -233,12 +233,12 @@ void FrmDorvanta_Tema::selectTheme(const QString& name)
     for (int i = 0; i < m_rowButtons.size(); ++i)
         m_rowButtons[i]->setChecked(i == index);
     m_selected = name;
-    TemaSec();
+    showSelectedTheme();
 }
 
-void FrmDorvanta_Tema::TemaSec()
+void FrmDorvanta_Tema::showSelectedTheme()
 {
-    // 1-3. The groups and samples that mean something for this name.
+    // The groups and samples that mean something for this name.
     const theme_editor::Visibility v = theme_editor::visibilityFor(m_selected);
     m_fontGroup->show();
     m_band1Group->show();
@@ -248,13 +248,13 @@ void FrmDorvanta_Tema::TemaSec()
     m_buttonGroup->setVisible(v.buttonColour);
     m_buttonSample->setVisible(v.buttonColour);
 
-    // 4. The edits of the row shown so far are written as the source moves to the new row.
+    // The edits of the row shown so far are written as the source moves to the new row.
     const QString name = m_selected.trimmed();
     if (!writeBack())
         return;
     m_source->setThemeQuery(name);
     m_source->refresh();
-    // 5. A missing row is made with the new-row values.
+    // A missing row is made with the new-row values.
     if (m_source->recordCount() < 1 && addDefaultThemeRow(*m_source))
         m_source->refresh();
     loadBoxes();
@@ -283,28 +283,28 @@ void FrmDorvanta_Tema::testAndApply()
     };
     auto number = [this](const QString& field) { return ColourNumber::fromText(m_colours[field].box->text()); };
 
-    // 1-2. The bands.
+    // The bands.
     m_band1->setColours(number(BandStart1), number(BandEnd1));
     m_band2->setColours(number(BandStart2), number(BandEnd2));
-    // 3. The menu buttons of the control window have one background whatever the theme says.
+    // The menu buttons of the control window have one background whatever the theme says.
     const QColor buttonBackground = m_selected == theme::GeneralTheme
         ? ColourNumber(theme_editor::MenuButtonBackground).resolve(palette())
         : colour(ButtonColour);
     QPalette bp = m_sampleButton->palette();
     bp.setColor(QPalette::Button, buttonBackground);
     bp.setColor(QPalette::Window, buttonBackground);
-    // 4. Button sample text.
+    // Button sample text.
     bp.setColor(QPalette::ButtonText, colour(TextColour));
     m_sampleButton->setPalette(bp);
     const QFont f = sampleFont();
     m_sampleButton->setFont(f);
-    // 5. Band-1 sample text.
+    // Band-1 sample text.
     m_band1Text->setFont(f);
     window_colours::setTextColour(m_band1Text, colour(TextColour));
-    // 6. Band-2 sample text: the control window's date.
+    // Band-2 sample text: the control window's date.
     if (m_links.status)
         m_band2Text->setText(m_links.status->text(StatusTexts::Date));
-    // 7. Band-1 sample text by name.
+    // Band-1 sample text by name.
     theme_editor::SampleSources sources;
     if (m_links.settings) {
         sources.institutionName = m_links.settings->text(field::KURUMADI);
@@ -313,7 +313,7 @@ void FrmDorvanta_Tema::testAndApply()
     sources.now = m_links.now ? m_links.now() : QDateTime::currentDateTime();
     sources.listCaption = m_links.listCaption;
     m_band1Text->setText(theme_editor::band1SampleText(m_selected, sources));
-    // 8. The "Yazı" swatch: the text on band 1's end colour. Its size stays that of a swatch.
+    // The "Yazı" swatch: the text on band 1's end colour. Its size stays that of a swatch.
     QFont swatchFont = f;
     swatchFont.setPointSizeF(font().pointSizeF());
     m_textSwatch->setFont(swatchFont);
@@ -322,15 +322,15 @@ void FrmDorvanta_Tema::testAndApply()
     sp.setColor(QPalette::Window, colour(BandEnd1));
     m_textSwatch->setPalette(sp);
     m_textSwatch->setAutoFillBackground(true);
-    // 9. Colour swatches (the text swatch shows band 1's end colour, step 8).
+    // Colour swatches (the text swatch shows band 1's end colour).
     for (const QString& field : ColourFields)
         if (field != TextColour)
             window_colours::setBackground(m_colours[field].swatch, colour(field));
-    // 10. Edits go to the row, which is read again.
+    // Edits go to the row, which is read again.
     if (!refreshSource())
         return; // told; the control window keeps the look of the row as stored
     loadBoxes();
-    // 11. The control window's own theme is applied at once.
+    // The control window's own theme is applied at once.
     if (m_selected.trimmed() == theme::GeneralTheme && m_links.applyGeneralTheme)
         m_links.applyGeneralTheme();
 }

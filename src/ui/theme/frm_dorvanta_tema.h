@@ -29,7 +29,7 @@ struct ThemeEditorLinks {
     StatusTexts* status = nullptr; // the date label's caption
     std::function<QDateTime()> now;
     std::function<QString(int)> listCaption; // captions of the list boxes 1..4
-    std::function<void()> applyGeneralTheme; // TEMA of the control window
+    std::function<void()> applyGeneralTheme; // the control window's applyGeneralTheme
 };
 
 // The theme editor "Temalar": pick one of the ten TEMA rows, edit it in bound boxes, preview it on three
@@ -42,8 +42,8 @@ public:
 
     QString selectedName() const { return m_selected; }
 
-    // TemaSec: show the selected row, creating it with the new-row values when it is missing.
-    void TemaSec();
+    // Shows the selected row, creating it with the new-row values when it is missing.
+    void showSelectedTheme();
     // A row button's click: the button pressed alone, its name selected.
     void selectTheme(const QString& name);
     // "Test Et ve Uygula".

@@ -154,7 +154,7 @@ QStringList TimetablePage::dayCaptions()
         QStringLiteral("Perşembe"), QStringLiteral("Cuma"), QStringLiteral("Cumartesi"), QStringLiteral("Pazar") };
 }
 
-TimetablePage::TimetablePage(QWidget* frame, AppContext& ctx, Actions actions)
+TimetablePage::TimetablePage(QWidget* frame, const WindowContext& ctx, Actions actions)
     : QObject(frame)
     , m_frame(frame)
     , m_ctx(ctx)

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/app_context.h"
 #include "export/cell_grid.h"
 #include "store/store_error.h"
+#include "ui/common/window_context.h"
 
 #include <QList>
 #include <QObject>
@@ -28,12 +28,12 @@ class TimetablePage : public QObject {
 public:
     struct Actions {
         std::function<void()> stop; // the stop action
-        std::function<void()> reloadToday; // Yukle
+        std::function<void()> reloadToday;
         std::function<void()> start; // the start action
         std::function<void()> openCalendar; // "Takvim"
     };
 
-    TimetablePage(QWidget* frame, AppContext& ctx, Actions actions);
+    TimetablePage(QWidget* frame, const WindowContext& ctx, Actions actions);
 
     // The day button of a day table, as if clicked: pressed, and the grid shows that table. A special day's
     // table (OZEL1 ..) is shown as selectSpecialDay() shows it; any other name changes nothing.
@@ -67,7 +67,7 @@ private:
     void tell(const QString& objectName, const QString& message) const;
 
     QWidget* m_frame;
-    AppContext& m_ctx;
+    const WindowContext& m_ctx;
     Actions m_actions;
     DayTableModel* m_model = nullptr;
     QTableView* m_grid = nullptr; // VSFlexGrid1

@@ -1,6 +1,6 @@
+#include "core/installation_settings.h"
 #include "fault_mounts.h"
 #include "test_data.h"
-#include "update/installation_settings.h"
 
 #include <QDir>
 #include <QFileInfo>

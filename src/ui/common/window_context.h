@@ -16,10 +16,11 @@ class InstallationSettings;
 struct SoundState;
 class StoreHealth;
 
-// What the control window owns and lends to its pages and helpers. Nothing here is owned by the context.
-struct AppContext {
+// What the session lends to the control window, its pages and the secondary windows. The session owns every
+// one of these and outlives the windows; nothing here is owned or deleted by a window.
+struct WindowContext {
     DataFolder folder;
-    Database* db = nullptr; // the control window's own connection
+    Database* db = nullptr; // the session's connection
     SettingsModel* settings = nullptr; // GENEL
     StatusTexts* status = nullptr;
     MediaPlayer* player = nullptr; // WinMedPlay1

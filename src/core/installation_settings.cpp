@@ -1,4 +1,4 @@
-#include "update/installation_settings.h"
+#include "core/installation_settings.h"
 
 #include "core/write_problem.h"
 
