@@ -1,8 +1,10 @@
 // The board's cost to the rest of the program. "lists" prints how long the board and the list editor take to open
-// with lists of 3 and of 10,000 lines, and the editor's CPU while its grid is scrolled with the wheel. For each other
-// phase named in VD_BENCH_PHASES (default "lists,pictures,plain,web,video"), after VD_BENCH_SETTLE seconds (20) and
-// over VD_BENCH_SECONDS (60), it prints the control window's tick lateness, the CPU share of the program and of the web
-// engine's helper processes, and their resident memory (and its sum):
+// with lists of 3 and of 10,000 lines, the editor's CPU while its grid is scrolled with the wheel, and when a bell due
+// during an opening with 10,000 lines is heard at the null sink against its second (a student bell at 10:40 on the
+// program's clock, the real one moved). For each other phase named in VD_BENCH_PHASES (default
+// "lists,pictures,plain,web,video"), after VD_BENCH_SETTLE seconds (20) and over VD_BENCH_SECONDS (60), it prints the
+// control window's tick lateness, the CPU share of the program and of the web engine's helper processes, and their
+// resident memory (and its sum):
 //  pictures: picture mode, RESIM_HIZI 1, SLAYT_HIZI 900, a folder of large pictures;
 //  plain: HIZI 300, no web page, no pictures;  web: a local web page;  video: VD_BENCH_VIDEO, the left lists off,
 //  followed (under X) by the same clip in gst-launch-1.0's playbin with ximagesink, the figure to compare with.
@@ -11,15 +13,21 @@
 // Run it with the test services; for real window sizes under Xvfb with a window manager (openbox), DISPLAY set
 // and QT_QPA_PLATFORM=xcb. VD_BENCH_SHOTS=DIR saves a screenshot of each phase.
 #include "control_window.h"
+#include "core/clock.h"
 #include "core/process_figures.h"
 #include "schedule/scheduler.h"
+#include "schedule/today_schedule.h"
 #include "session/session.h"
+#include "shifted_clock.h"
+#include "sink_recorder.h"
+#include "sound/bell_player.h"
 #include "store/settings_model.h"
 #include "test_data.h"
 #include "ui/board/board_windows.h"
 #include "ui/board/frm_dorvanta_menu.h"
 #include "ui/board/frm_dorvanta_pano.h"
 #include "ui/board/web_engine_setup.h"
+#include "ui/common/window_context.h"
 #include "ui/control/frm_dorvanta.h"
 
 #include <QApplication>
@@ -120,8 +128,10 @@ struct Lateness {
 Lateness watchTicks(FrmDorvanta& window, int seconds)
 {
     Lateness l;
-    auto c = QObject::connect(window.context().scheduler, &Scheduler::tick, [&l] {
-        int late = QTime::currentTime().msec() - Scheduler::TickOffsetMs;
+    // Against the program's own clock (the real one moved by the bench), whose seconds the ticks follow.
+    const Clock* clock = window.context().clock;
+    auto c = QObject::connect(window.context().scheduler, &Scheduler::tick, [&l, clock] {
+        int late = clock->now().time().msec() - Scheduler::TickOffsetMs;
         if (late < -500)
             late += 1000; // fired just before the second
         l.add(late);
@@ -163,6 +173,9 @@ FrmDorvanta_Pano* openBoard(FrmDorvanta& window)
 int main(int argc, char* argv[])
 {
     vd::prepareWebEngine(); // as the program does
+    // The board's web view comes from this build's module (the bench does not sit beside the program).
+    if (!qEnvironmentVariableIsSet("VD_BOARD_WEB_MODULE"))
+        qputenv("VD_BOARD_WEB_MODULE", VD_BOARD_WEB_MODULE);
     if (!qEnvironmentVariableIsSet("QT_MEDIA_BACKEND"))
         qputenv("QT_MEDIA_BACKEND", "gstreamer");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
@@ -199,9 +212,22 @@ int main(int argc, char* argv[])
             td.exec(QStringLiteral("INSERT INTO %1 (ALAN) VALUES (?)").arg(QLatin1String(tables[t])),
                 { QString::fromUtf8(lists[t][r]) });
 
+    // One student bell today at 10:40 (a 1 s tone), rung during an opening of the board in the lists phase. The
+    // program's clock is the real one moved: it shows 07:00 at the start, so nothing rings before.
+    const QDate today = QDate::currentDate();
+    const QDateTime bellAt(today, QTime(10, 40));
+    const QString dayTable = TodaySchedule::dayTableFor(today);
+    test::writeTone(td.path("Ogrenci/zil.wav"), 1.0, 660.0, 0.5);
+    td.exec(QStringLiteral("UPDATE GENEL SET OGRENCI_ZIL = 'zil.wav', OGRENCI_SES = '100'"));
+    td.exec(QStringLiteral("UPDATE %1 SET AKTIF = 0").arg(dayTable));
+    td.exec(QStringLiteral("UPDATE %1 SET AKTIF = 1, OGRENCI = '10:40', OGRETMEN = NULL, CIKIS = NULL WHERE ID = 1")
+                .arg(dayTable));
+    test::ShiftedClock clock;
+    clock.set(QDateTime(today, QTime(7, 0)));
+
     {
         test::ControlWindow control;
-        control.open({ .realPlayer = true, .realClock = true, .folder = td.folder() });
+        control.open({ .realPlayer = true, .otherClock = &clock, .folder = td.folder() });
         FrmDorvanta& window = *control.window;
         window.show();
         SettingsModel& s = *window.context().settings;
@@ -316,6 +342,7 @@ int main(int argc, char* argv[])
                             "a core (row %d at the top)\n",
                     what, ms, 100.0 * (process_figures::cpuSeconds(self) - cpu0) / (wall.elapsed() / 1000.0),
                     grid->rowAt(0));
+                shot(QStringLiteral("editor-") + QString::fromUtf8(what).section(u' ', 0, 0));
                 editor->close();
                 QTest::qWait(300);
             };
@@ -326,6 +353,51 @@ int main(int argc, char* argv[])
                                        "FROM n WHERE i < 9997) SELECT 'Satır ' || i FROM n")
                             .arg(QLatin1String(tables[t])));
             timeOpening("lists of 10,000 lines");
+            // The bell rings while the board opens with these lists: the clock is set a few seconds before it
+            // (the melody is made ready on the bell channel), and the opening starts so that it spans the moment
+            // the bell is started, its lead before its second.
+            if (test::SinkRecorder::available()) {
+                test::SinkRecorder rec;
+                clock.set(bellAt.addSecs(-8));
+                if (!rec.startEstimated(800, 1)) {
+                    std::printf("the recorder did not start\n");
+                } else {
+                    QElapsedTimer opening;
+                    const int lead = control.session->bellPlayer()->startLeadMs(BellKind::Student);
+                    const QDateTime openAt = bellAt.addMSecs(-lead - 40);
+                    while (clock.now() < openAt.addMSecs(-30)) {
+                        rec.poll();
+                        waitMs(10);
+                    }
+                    while (clock.now() < openAt) { }
+                    const double openedFrom = double(clock.now().msecsTo(bellAt));
+                    opening.start();
+                    FrmDorvanta_Pano* board = openBoard(window);
+                    const qint64 ms = opening.elapsed();
+                    for (int i = 0; i < 200; ++i) {
+                        rec.poll();
+                        waitMs(10);
+                    }
+                    rec.stop();
+                    const double due
+                        = double(clock.epochMsOf(bellAt)) - rec.localStartMs(double(clock.epochMsOf(bellAt)));
+                    const double heard = rec.firstSampleAbove(due - 1000, 0.05);
+                    std::printf(
+                        "a bell due while the board opens with lists of 10,000 lines (the opening took %lld ms, "
+                        "from %.0f ms before its second; the bell's start lead %d ms): ",
+                        ms, openedFrom, lead);
+                    if (heard < 0)
+                        std::printf("not heard\n");
+                    else
+                        std::printf("heard %+.1f ms after its second\n", heard - due);
+                    if (board) {
+                        board->close();
+                        QTest::qWait(300);
+                    }
+                }
+            } else {
+                std::printf("no sound server with the null sink: the bell during the opening is left out\n");
+            }
             editorScroll("10,000 lines");
             for (int t = 0; t < 4; ++t)
                 td.exec(QStringLiteral("DELETE FROM %1 WHERE ALAN LIKE 'Satır %'").arg(QLatin1String(tables[t])));

@@ -113,6 +113,7 @@ private Q_SLOTS:
     void relayWithoutUsablePort();
     void relayLostAndBack();
     void babblingAdapter();
+    void bellHeardAndToldOnItsSecond_data();
     void bellHeardAndToldOnItsSecond();
     void stopJustBeforeTheBell_data();
     void stopJustBeforeTheBell();
@@ -180,14 +181,24 @@ QPair<double, double> firstSpanAfter(const test::SinkRecorder& rec, double fromM
 }
 } // namespace
 
+void TestBellOutcomes::bellHeardAndToldOnItsSecond_data()
+{
+    QTest::addColumn<int>("startedBefore"); // seconds between the program's start and the bell
+    QTest::newRow("started 4 s before") << 4;
+    // The session, the window and the bell channel's warm-up all come within the last two seconds.
+    QTest::newRow("started 2 s before") << 2;
+}
+
 void TestBellOutcomes::bellHeardAndToldOnItsSecond()
 {
+    QFETCH(int, startedBefore);
     School school;
     school.prepare();
-    school.start(QDateTime(Thursday, QTime(10, 39, 56)));
-    const QDateTime bell(Thursday, QTime(10, 40));
+    // The recorder runs before the program starts, so a start close to the bell is heard from its beginning.
     test::SinkRecorder rec;
     QVERIFY(rec.startEstimated(800, 1));
+    school.start(QDateTime(Thursday, QTime(10, 40)).addSecs(-startedBefore));
+    const QDateTime bell(Thursday, QTime(10, 40));
     // The status page's now-playing text, watched on the program's clock.
     QDateTime toldAt;
     QVERIFY(test::waitFor(

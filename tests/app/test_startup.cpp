@@ -13,9 +13,13 @@
 #include "ui/control/frm_dorvanta.h"
 
 #include "store/database.h"
+#include "ui/board/board_web_view.h"
 #include "ui/common/page_frame.h"
 #include "ui/control/control_names.h"
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProcess>
@@ -58,6 +62,7 @@ private Q_SLOTS:
     void helpAndVersion();
     void installDataMakesARingingFolder();
     void secondInstanceIsRefusedAndStaleLockTakenOver();
+    void startsWithoutTheWebEngine();
     void missingFolderOrTableIsReported_data();
     void missingFolderOrTableIsReported();
     void startsOnTodaysTable();
@@ -189,6 +194,28 @@ void TestStartup::secondInstanceIsRefusedAndStaleLockTakenOver()
     QVERIFY(!third->waitForFinished(4000)); // still running: it started
     third->kill();
     third->waitForFinished(5000);
+}
+
+void TestStartup::startsWithoutTheWebEngine()
+{
+    // The board's web view sits in a module beside the program (as ./run and the package lay it out), and the
+    // running program has not loaded Qt WebEngine: only a board that shows a web page loads it.
+    const QString module = QFileInfo(appBinary()).dir().filePath(board_web::ModuleFile);
+    QVERIFY2(QFileInfo::exists(module), qPrintable(module));
+    test::TestDataFolder data;
+    std::unique_ptr<QProcess> app(startApp(data.root()));
+    QVERIFY(app->waitForStarted(10000));
+    QVERIFY(test::waitFor([&] { return QFile::exists(data.folder().lockFile()); }, 15000));
+    QTest::qWait(1000);
+    QCOMPARE(app->state(), QProcess::Running);
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(app->processId()));
+    QVERIFY(maps.open(QIODevice::ReadOnly));
+    const QByteArray mapped = maps.readAll();
+    QVERIFY(mapped.contains("libQt6Widgets")); // the list is the program's own
+    QVERIFY(!mapped.contains("libQt6WebEngine"));
+    QVERIFY(!mapped.contains("venrokdorvanta-web"));
+    app->kill();
+    app->waitForFinished(5000);
 }
 
 void TestStartup::missingFolderOrTableIsReported_data()

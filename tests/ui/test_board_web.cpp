@@ -77,8 +77,18 @@ private:
 };
 
 // What the page in the view shows, read by the page's own script (also while a part of it is still loading).
-QString shownText(QWebEngineView* view)
+// The board's web view is a QWebEngineView made by the module the board loads for it.
+QWebEngineView* engineView(QWidget* view)
 {
+    auto* engine = qobject_cast<QWebEngineView*>(view);
+    if (!engine)
+        qFatal("the board's web view is no QWebEngineView");
+    return engine;
+}
+
+QString shownText(QWidget* widget)
+{
+    QWebEngineView* view = engineView(widget);
     QString result = QStringLiteral("<zaman aşımı>");
     bool done = false;
     view->page()->runJavaScript(QStringLiteral("document.body ? document.body.innerText : ''"), [&](const QVariant& v) {
@@ -90,8 +100,9 @@ QString shownText(QWebEngineView* view)
     return result;
 }
 
-QString pageText(QWebEngineView* view)
+QString pageText(QWidget* widget)
 {
+    QWebEngineView* view = engineView(widget);
     QString result;
     bool done = false;
     view->page()->toPlainText([&](const QString& t) {
@@ -196,7 +207,7 @@ void TestBoardWeb::slowPictureKeepsThePage()
     board.open();
     QVERIFY(finished.wait(10000));
     // The picture never came: the page is shown all the same, not blanked.
-    QCOMPARE(board.webView()->page()->url(), QUrl(server.url()));
+    QCOMPARE(engineView(board.webView())->page()->url(), QUrl(server.url()));
     QCOMPARE(shownText(board.webView()).trimmed(), QStringLiteral("Nöbetçi öğretmenler"));
     QVERIFY(!board.webPageFailed());
 }

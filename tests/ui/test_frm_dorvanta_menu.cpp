@@ -17,8 +17,11 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSqlQuery>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTableView>
 #include <QtTest>
+#include <tuple>
 
 using namespace vd;
 using vd::test::TestDataFolder;
@@ -33,6 +36,7 @@ private Q_SLOTS:
     void emptyListAndRefusedOperations();
     void editorKeepsItsList();
     void longRowWidensItsColumn();
+    void longListScrollBarDrawnWhenItsHandleMoves();
 
 private:
     int count(TestDataFolder& td, const QString& table)
@@ -259,6 +263,78 @@ void TestFrmDorvantaMenu::longRowWidensItsColumn()
     QTRY_VERIFY(grid->horizontalScrollBar()->maximum() > 0);
     if (!qEnvironmentVariableIsEmpty("VD_SHOT"))
         editor.grab().save(qEnvironmentVariable("VD_SHOT"));
+}
+
+void TestFrmDorvantaMenu::longListScrollBarDrawnWhenItsHandleMoves()
+{
+    TestDataFolder td;
+    QVERIFY(td.exec("INSERT INTO TBLAMENU (ALAN) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                    "WHERE i < 10000) SELECT 'Satır ' || i FROM n"));
+    FrmDorvanta_Menu editor(td.folder().database(), 1);
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    QTableView* grid = editor.grid();
+    QScrollBar* bar = grid->verticalScrollBar();
+    QCOMPARE(grid->model()->rowCount(), 10000);
+    struct PaintCount : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            paints += e->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    bar->installEventFilter(&counter);
+    auto handle = [bar] {
+        QStyleOptionSlider option;
+        option.initFrom(bar);
+        option.subControls = QStyle::SC_All;
+        option.orientation = bar->orientation();
+        option.minimum = bar->minimum();
+        option.maximum = bar->maximum();
+        option.sliderPosition = bar->sliderPosition();
+        option.sliderValue = bar->value();
+        option.singleStep = bar->singleStep();
+        option.pageStep = bar->pageStep();
+        // Where the handle stands, and whether an end is reached (the arrow towards it is drawn disabled).
+        return std::tuple(bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar),
+            bar->value() == bar->minimum(), bar->value() == bar->maximum());
+    };
+    QApplication::processEvents();
+    auto drawn = handle();
+    const int step = bar->value() + QApplication::wheelScrollLines();
+    int stillSteps = 0, movedSteps = 0;
+    for (int turn = 1; turn <= 60; ++turn) {
+        counter.paints = 0;
+        const QPoint at = grid->viewport()->rect().center();
+        QWheelEvent wheel(at, grid->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+            Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(grid->viewport(), &wheel);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        // Every turn scrolls the list; the bar is drawn again exactly when its handle has moved (or it has left
+        // the start).
+        QCOMPARE(bar->value(), turn * step);
+        QCOMPARE(grid->rowAt(0), turn * step);
+        if (handle() == drawn) {
+            QVERIFY2(
+                counter.paints == 0, qPrintable(QStringLiteral("turn %1 drew a bar that shows nothing new").arg(turn)));
+            ++stillSteps;
+        } else {
+            QVERIFY2(counter.paints > 0, qPrintable(QStringLiteral("turn %1 left the handle where it was").arg(turn)));
+            drawn = handle();
+            ++movedSteps;
+        }
+    }
+    QVERIFY(stillSteps > 0);
+    QVERIFY(movedSteps > 0);
+    // At the end of the list the bar is drawn (its arrow towards the end turns disabled), and back at the start.
+    for (const int value : { bar->maximum(), bar->minimum() }) {
+        counter.paints = 0;
+        bar->setValue(value);
+        QApplication::processEvents();
+        QVERIFY(counter.paints > 0);
+    }
 }
 
 void TestFrmDorvantaMenu::editorKeepsItsList()

@@ -87,6 +87,7 @@ private Q_SLOTS:
     void creationReadsTitleListsAndThemes();
     void longListShowsItsFirstRowsWrapped();
     void missingThemeFieldEndsCreation();
+    void webPageWithoutItsModule();
     void systemColoursFollowTheDesktop();
     void mainTick();
     void layoutOnTheWindow();
@@ -330,6 +331,31 @@ void TestFrmDorvantaPano::missingThemeFieldEndsCreation()
     board.open();
     QVERIFY(board.isVisible());
     QVERIFY(board.mainTick().isActive());
+}
+
+void TestFrmDorvantaPano::webPageWithoutItsModule()
+{
+    // The board's web view comes from a module of its own; one that cannot be loaded leaves the rest of the board
+    // as it is and says why. (No other test of this program shows a web page: the module is tried once a process.)
+    Fixture f;
+    const QString notAModule = f.td.path("venrokdorvanta-web.so");
+    QVERIFY(test::writeFile(notAModule, "kein ELF"));
+    const QByteArray before = qgetenv("VD_BOARD_WEB_MODULE");
+    qputenv("VD_BOARD_WEB_MODULE", notAModule.toLocal8Bit());
+    f.settings.setFlag("WEB", true);
+    f.set("WEB_URL", "http://127.0.0.1:9/");
+    QTest::ignoreMessage(QtWarningMsg,
+        QRegularExpression(
+            QStringLiteral("^Web sayfası gösterilemiyor: %1: ").arg(QRegularExpression::escape(notAModule))));
+    FrmDorvanta_Pano board(f.ctx);
+    qputenv("VD_BOARD_WEB_MODULE", before);
+    QVERIFY(board.creationCompleted());
+    QVERIFY(!board.webView());
+    QVERIFY(!board.findChild<QWidget*>(board_names::WebBrowser1));
+    board.open();
+    QVERIFY(board.isVisible());
+    QVERIFY(board.mainTick().isActive());
+    QVERIFY(board.findChild<QWidget*>(board_names::Image1)->isVisible());
 }
 
 void TestFrmDorvantaPano::mainTick()

@@ -9,6 +9,7 @@
 #include "ui/common/gradient_band.h"
 #include "ui/common/keyboard_access.h"
 #include "ui/common/message_box.h"
+#include "ui/common/steady_scroll_bar.h"
 #include "ui/common/window_colours.h"
 
 #include <QApplication>
@@ -68,6 +69,9 @@ FrmDorvanta_Menu::FrmDorvanta_Menu(const QString& databaseFile, int listNumber, 
     m_grid->setWordWrap(false);
     m_grid->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel); // one wide column still scrolls
     m_grid->viewport()->installEventFilter(this);
+    // Over a long list a wheel step moves the handle by less than a pixel: the bar is drawn only when it moves.
+    m_grid->setVerticalScrollBar(new SteadyScrollBar(Qt::Vertical, m_grid));
+    m_grid->setHorizontalScrollBar(new SteadyScrollBar(Qt::Horizontal, m_grid));
     fitColumns();
     // After each edit the columns fit their contents.
     connect(m_model, &QAbstractItemModel::dataChanged, m_grid, [this] { fitColumns(); });

@@ -17,6 +17,7 @@
 #include "theme/colour_number.h"
 #include "theme/theme_row.h"
 #include "ui/board/board_names.h"
+#include "ui/board/board_web_view.h"
 #include "ui/board/picture_view.h"
 #include "ui/board/video_view.h"
 #include "ui/common/alarm_banner.h"
@@ -38,10 +39,6 @@
 #include <QScreen>
 #include <QTableWidget>
 #include <QVariantAnimation>
-#include <QWebEnginePage>
-#include <QWebEngineProfile>
-#include <QWebEngineSettings>
-#include <QWebEngineView>
 
 namespace vd {
 
@@ -425,11 +422,16 @@ bool FrmDorvanta_Pano::applyTheme(const QString& name, const ThemeRow& row)
 
 void FrmDorvanta_Pano::createWebView(const QString& address)
 {
-    m_web = new QWebEngineView(this);
+    QString problem;
+    m_webView = board_web::create(this, WebCacheBytes, &problem);
+    if (!m_webView) {
+        // The board shows everything else; the reason goes where a start from a terminal or a service shows it.
+        qCWarning(lcBoard, "Web sayfası gösterilemiyor: %s", qUtf8Printable(problem));
+        return;
+    }
+    m_web = m_webView->widget();
     m_web->setObjectName(board_names::WebBrowser1);
     m_webAddress = QUrl::fromUserInput(address);
-    // The engine's memory cache is kept small: the page stays up all day and its resources are local or few.
-    QWebEngineProfile::defaultProfile()->setHttpCacheMaximumSize(WebCacheBytes);
     m_web->setGeometry(toPx(m_layout.picture));
     // The video shows only in video mode then.
     m_video->hide();
@@ -438,6 +440,7 @@ void FrmDorvanta_Pano::createWebView(const QString& address)
     for (QWidget* w : std::initializer_list<QWidget*> { m_listPanel[0], m_listPanel[1], m_listPanel[2], m_listPanel[3],
              m_examPanel[0], m_examPanel[1], m_bellBox, m_messageStrip })
         w->raise();
+    m_webView->loadDone = [this](bool ok) { webLoadEnded(ok); };
     connect(&m_webTimeout, &QTimer::timeout, this, &FrmDorvanta_Pano::webLoadTimedOut);
     m_webRetry.setSingleShot(true);
     m_webRetry.setInterval(WebRetryMs);
@@ -447,69 +450,43 @@ void FrmDorvanta_Pano::createWebView(const QString& address)
 
 void FrmDorvanta_Pano::loadWebPage()
 {
-    if (!m_web || m_webPending)
+    if (!m_webView || m_webView->loading())
         return;
     m_webRetry.stop();
     // Each load goes into a page of its own, shown once it is complete (or at its time-out with what it has): the
     // page shown before stays until then, and a load that fails leaves it in place.
-    m_webPending = new QWebEnginePage(QWebEngineProfile::defaultProfile(), this);
-    // A page that does not load shows nothing rather than the engine's error page.
-    m_webPending->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
-    m_webPending->setBackgroundColor(Qt::black);
-    QPointer<QWebEnginePage> page = m_webPending;
-    connect(m_webPending, &QWebEnginePage::loadFinished, this, [this, page](bool ok) {
-        if (page && page == m_webPending)
-            webLoadEnded(ok);
-    });
     m_webTimeout.start();
-    m_webPending->load(m_webAddress);
+    m_webView->startLoad(m_webAddress);
 }
 
 void FrmDorvanta_Pano::webLoadEnded(bool ok)
 {
     m_webTimeout.stop();
     m_webRetry.stop();
-    QWebEnginePage* page = m_webPending;
-    m_webPending = nullptr;
-    if (ok) {
-        showWebPage(page);
-    } else {
-        page->deleteLater();
-        m_webFailed = true;
+    m_webView->endLoad(ok);
+    m_webFailed = !ok;
+    if (!ok)
         m_webRetry.start();
-    }
     Q_EMIT webPageFinished(ok);
-}
-
-void FrmDorvanta_Pano::showWebPage(QWebEnginePage* page)
-{
-    m_web->setPage(page);
-    if (m_shownPage && m_shownPage != page)
-        m_shownPage->deleteLater();
-    m_shownPage = page;
-    m_webFailed = false;
 }
 
 void FrmDorvanta_Pano::webLoadTimedOut()
 {
     // The page's own document came but a part of it does not (a picture on a slow server): what has come is shown
     // and the rest is given up. Nothing at all: a failed load, retried later.
-    QPointer<QWebEnginePage> page = m_webPending;
-    if (!page)
+    if (!m_webView || !m_webView->loading())
         return;
-    page->runJavaScript(
-        QStringLiteral("document.body ? document.body.innerHTML.length : 0"), [this, page](const QVariant& v) {
-            if (!page || page != m_webPending)
-                return;
-            if (v.toInt() > 0) {
-                m_webPending = nullptr;
-                showWebPage(page);
-                Q_EMIT webPageFinished(false);
-                return;
-            }
-            page->triggerAction(QWebEnginePage::Stop);
+    m_webView->askHasContent([this](bool hasContent) {
+        if (hasContent) {
+            m_webView->endLoad(true);
+            m_webFailed = false;
+            Q_EMIT webPageFinished(false);
+            return;
+        }
+        m_webView->stopLoad();
+        if (m_webView->loading()) // unless stopping it has ended it already
             webLoadEnded(false);
-        });
+    });
 }
 
 void FrmDorvanta_Pano::open()

@@ -18,13 +18,12 @@ class QFrame;
 class QTableWidget;
 class QPushButton;
 class QVariantAnimation;
-class QWebEngineView;
-class QWebEnginePage;
 
 namespace vd {
 
 struct WindowContext;
 class BoardStore;
+class BoardWebView;
 class SchoolDayView;
 class GradientBand;
 class MediaPlayer;
@@ -61,7 +60,7 @@ public:
     QString messageText() const { return m_message; } // the scrolling message as it stands now
     bool creationCompleted() const { return m_creationCompleted; }
     bool effectRunning() const;
-    QWebEngineView* webView() const { return m_web; }
+    QWidget* webView() const { return m_web; } // a QWebEngineView, once a web page is shown
 
     static inline const QString Caption = QStringLiteral("Dijital Pano");
     static constexpr int VideoWatchdogMs = 3000;
@@ -103,7 +102,6 @@ private:
     void createWebView(const QString& address);
     void webLoadEnded(bool ok);
     void webLoadTimedOut();
-    void showWebPage(QWebEnginePage* page);
     void layOut();
     void placePicture(const QPointF& topLeftTwips);
     void requestPicture(const QString& path, int effect, double effectStep, bool slide);
@@ -139,7 +137,8 @@ private:
     QLabel* m_messageStrip = nullptr; // dxLabel1
     PictureView* m_picture = nullptr; // Image1
     VideoView* m_video = nullptr; // WindowsMediaPlayer1, drawn in the board under its panels
-    QWebEngineView* m_web = nullptr; // WebBrowser1, made only when the settings ask for a web page
+    QWidget* m_web = nullptr; // WebBrowser1, made only when the settings ask for a web page
+    BoardWebView* m_webView = nullptr; // the same view, from the module loaded for it
     QPushButton* m_closeButton = nullptr; // ButtonOffice1, never shown
 
     QTimer m_mainTick; // Timer1
@@ -153,8 +152,6 @@ private:
     void releaseSize();
     void holdSize();
     QUrl m_webAddress;
-    QWebEnginePage* m_webPending = nullptr; // the load in progress, not shown yet
-    QWebEnginePage* m_shownPage = nullptr; // the board's own page in the view (none until one has loaded)
     bool m_webFailed = false;
 
     BoardLayout m_layout;
