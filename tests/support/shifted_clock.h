@@ -4,6 +4,8 @@
 
 #include <QDateTime>
 
+#include <atomic>
+
 namespace vd::test {
 
 // The real clock moved by an offset: the timers run in real time while the time of day is chosen.
@@ -13,7 +15,7 @@ public:
     void set(const QDateTime& t) { offsetMs = QDateTime::currentDateTime().msecsTo(t); }
     // The moment of the system clock (ms since the epoch) at which this clock shows `t`.
     qint64 epochMsOf(const QDateTime& t) const { return t.toMSecsSinceEpoch() - offsetMs; }
-    qint64 offsetMs = 0;
+    std::atomic<qint64> offsetMs { 0 }; // read on the bell thread too
 };
 
 } // namespace vd::test
