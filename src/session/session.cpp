@@ -44,8 +44,10 @@
 #include "update/update_check.h"
 
 #include <QFileInfo>
+#include <QMutexLocker>
 #include <QPointer>
 #include <QProcess>
+#include <QThread>
 #include <QTimer>
 #include <ctime>
 
@@ -156,33 +158,64 @@ Session::Session(const SessionOptions& options, QObject* parent)
         return MelodyCheck::text(MelodyCheck::check(path));
     });
     InstallationSettings* installation = m_installation.get();
-    m_serialLine = new QtSerialLine(this);
+    // With real sound the relay, its port and the automation run on a thread of their own, as the bells do:
+    // the amplifier is switched on its lead before a bell while the window is busy.
+    const bool relayThread = m_bellThread != nullptr;
+    m_serialLine = new QtSerialLine(relayThread ? nullptr : this);
     m_relay = std::make_unique<AmplifierRelay>(
         *m_serialLine, [installation](int n) { return installation->serialDevice(n); });
     AmplifierAutomation::Relay automatic;
-    // The bells page shows the relay's state whoever switched it.
+    // The bells page shows the relay's state whoever switched it; the band and the page are the window's, so
+    // what happened is told there.
     automatic.switchOn = [this] {
-        const QString choice = relayChoice();
+        const QString choice = relayChoiceForAutomation();
         m_relay->switchOn(choice);
-        if (m_relay->isOn()) {
-            m_warnings->clear(WarningList::Relay); // the port is back
-            m_warnings->clear(AmplifierWarningKey);
-        } else if (AmplifierRelay::portNumber(choice) == 0) {
-            m_warnings->set(AmplifierWarningKey, NoAmplifierPortText);
-        } else if (!m_relay->lastError().isEmpty()) {
-            m_warnings->set(AmplifierWarningKey, QStringLiteral("Otomatik anfi: %1").arg(m_relay->lastError()));
-        }
-        Q_EMIT relayStateChanged();
+        const bool on = m_relay->isOn();
+        const QString error = m_relay->lastError();
+        QMetaObject::invokeMethod(
+            this,
+            [this, on, choice, error] {
+                if (on) {
+                    m_warnings->clear(WarningList::Relay); // the port is back
+                    m_warnings->clear(AmplifierWarningKey);
+                } else if (AmplifierRelay::portNumber(choice) == 0) {
+                    m_warnings->set(AmplifierWarningKey, NoAmplifierPortText);
+                } else if (!error.isEmpty()) {
+                    m_warnings->set(AmplifierWarningKey, QStringLiteral("Otomatik anfi: %1").arg(error));
+                }
+                Q_EMIT relayStateChanged();
+            },
+            Qt::AutoConnection);
     };
     automatic.switchOff = [this] {
-        m_relay->switchOff(relayChoice());
-        Q_EMIT relayStateChanged();
+        m_relay->switchOff(relayChoiceForAutomation());
+        QMetaObject::invokeMethod(
+            this, [this] { Q_EMIT relayStateChanged(); }, Qt::AutoConnection);
     };
     automatic.isOn = [this] { return m_relay->isOn(); };
-    m_amplifier = new AmplifierAutomation(m_ctx.player, automatic, m_ctx.clock, this);
+    if (relayThread) {
+        m_relayThread = std::make_unique<QThread>();
+        m_relayThread->setObjectName(QStringLiteral("vd relay"));
+        m_serialLine->moveToThread(m_relayThread.get());
+        m_relay->runOnThreadOf(m_serialLine);
+        // The automation follows the main player through the status it is told, not by reading the player.
+        m_amplifier = new AmplifierAutomation(nullptr, automatic, m_ctx.clock);
+        m_amplifier->playerStatus(m_ctx.player->statusText());
+        m_amplifier->moveToThread(m_relayThread.get());
+        connect(m_ctx.player, &MediaPlayer::statusChanged, this, [this] {
+            AmplifierAutomation* automation = m_amplifier;
+            const QString status = m_ctx.player->statusText();
+            QMetaObject::invokeMethod(
+                automation, [automation, status] { automation->playerStatus(status); }, Qt::QueuedConnection);
+        });
+        m_relayThread->start(QThread::HighPriority);
+    } else {
+        m_amplifier = new AmplifierAutomation(m_ctx.player, automatic, m_ctx.clock, this);
+    }
     m_amplifier->setOnLeadMs(installation->amplifierOnLeadMs());
     m_amplifier->setOffDelayMs(installation->amplifierOffDelayMs());
     m_amplifier->setEnabled(installation->amplifierAutomatic());
+    noteRelayChoice();
 
     connect(m_scheduler, &Scheduler::tick, this, &Session::onTick);
     wireScheduler();
@@ -443,7 +476,23 @@ Session::~Session()
     // The bell thread ends before the players go: what plays on it stops there.
     if (m_bellThread)
         m_bellThread->shutDown();
-    // The port closes with the session.
+    // The relay's thread ends with its automation and its port (closed there); without it the port closes
+    // with the session.
+    if (m_relayThread) {
+        AmplifierAutomation* automation = m_amplifier;
+        QtSerialLine* line = m_serialLine;
+        QMetaObject::invokeMethod(
+            line,
+            [automation, line] {
+                delete automation;
+                delete line;
+            },
+            Qt::BlockingQueuedConnection);
+        m_amplifier = nullptr;
+        m_serialLine = nullptr;
+        m_relayThread->quit();
+        m_relayThread->wait();
+    }
     m_relay.reset();
 }
 
@@ -672,6 +721,7 @@ void Session::onUpcomingBell(const std::optional<UpcomingBell>& next)
         m_preroll->prerollBell(address, next && !address.isEmpty() ? next->at : QDateTime(), volume);
     }
     const bool sounds = next && !m_bellPlayer->addressFor(next->kind).isEmpty();
+    noteRelayChoice();
     m_amplifier->soundDue(sounds ? next->at : QDateTime());
     if (!m_bellThread)
         return;
@@ -718,6 +768,7 @@ void Session::setAmplifierAutomatic(bool on)
         m_installation->setAmplifierAutomatic(on);
     if (on && m_relayChoice)
         setAmplifierPort(m_relayChoice());
+    noteRelayChoice();
     noteAmplifierPort();
 }
 
@@ -731,6 +782,7 @@ void Session::setAmplifierPort(const QString& choice)
     // Kept only for the automation: without it the choice is "Usb" at every start.
     if (m_amplifier->isEnabled() && m_installation->amplifierPort() != choice)
         m_installation->setAmplifierPort(choice);
+    noteRelayChoice();
     noteAmplifierPort();
 }
 
@@ -740,6 +792,22 @@ QString Session::relayChoice() const
         return m_relayChoice();
     // No window: the automation switches through the port kept with it.
     return m_amplifier->isEnabled() ? m_installation->amplifierPort() : QString();
+}
+
+void Session::noteRelayChoice()
+{
+    const QString choice = relayChoice();
+    QMutexLocker locker(&m_relayChoiceLock);
+    m_relayChoiceNow = choice;
+}
+
+QString Session::relayChoiceForAutomation() const
+{
+    // The port chooser is the window's: the relay's thread uses the choice as last seen here.
+    if (QThread::currentThread() == thread())
+        return relayChoice();
+    QMutexLocker locker(&m_relayChoiceLock);
+    return m_relayChoiceNow;
 }
 
 void Session::noteAmplifierPort()

@@ -6,7 +6,9 @@
 
 #include <QDate>
 #include <QHash>
+#include <QMutex>
 #include <QObject>
+#include <QThread>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -205,6 +207,8 @@ private:
     void noteLoggedBells(const QDate& day);
     void shutdownFailed(const QString& reason);
     QString relayChoice() const;
+    void noteRelayChoice(); // what relayChoiceForAutomation() gives on the relay's thread
+    QString relayChoiceForAutomation() const;
     void noteAmplifierPort(); // the band's line on the automation's port
     QHash<QString, QString> settingsValues() const;
     void wireAlarm(MediaPlayer* alarmPlayer);
@@ -241,6 +245,9 @@ private:
     PrerollPlayer* m_preroll = nullptr;
     AmplifierAutomation* m_amplifier = nullptr;
     std::function<QString()> m_relayChoice;
+    std::unique_ptr<QThread> m_relayThread; // the relay, its port and the automation, with real sound
+    mutable QMutex m_relayChoiceLock;
+    QString m_relayChoiceNow;
     std::unique_ptr<Transfer> m_transfer; // only while an update check runs
     UpdateCheck* m_updateCheck = nullptr; // the running one, for its cancel
     WarningList* m_warnings = nullptr;

@@ -18,7 +18,46 @@ AmplifierAutomation::AmplifierAutomation(MediaPlayer* player, Relay relay, const
     }
     connect(&m_onTimer, &QTimer::timeout, this, &AmplifierAutomation::switchOn);
     connect(&m_offTimer, &QTimer::timeout, this, &AmplifierAutomation::offTimeReached);
-    connect(m_player, &MediaPlayer::statusChanged, this, &AmplifierAutomation::onPlayerStatus);
+    if (m_player)
+        connect(m_player, &MediaPlayer::statusChanged, this, &AmplifierAutomation::onPlayerStatus);
+}
+
+bool AmplifierAutomation::isEnabled() const
+{
+    return onOwnThread([this] { return m_enabled; });
+}
+
+void AmplifierAutomation::setOnLeadMs(int ms)
+{
+    onOwnThread([this, ms] { m_onLeadMs = qMax(0, ms); });
+}
+
+void AmplifierAutomation::setOffDelayMs(int ms)
+{
+    onOwnThread([this, ms] { m_offDelayMs = qMax(0, ms); });
+}
+
+int AmplifierAutomation::onLeadMs() const
+{
+    return onOwnThread([this] { return m_onLeadMs; });
+}
+
+int AmplifierAutomation::offDelayMs() const
+{
+    return onOwnThread([this] { return m_offDelayMs; });
+}
+
+bool AmplifierAutomation::isHeld() const
+{
+    return onOwnThread([this] { return m_held; });
+}
+
+void AmplifierAutomation::playerStatus(const QString& status)
+{
+    onOwnThread([this, status] {
+        m_playerStatus = status;
+        onPlayerStatus();
+    });
 }
 
 QDateTime AmplifierAutomation::now() const
@@ -27,6 +66,11 @@ QDateTime AmplifierAutomation::now() const
 }
 
 void AmplifierAutomation::setEnabled(bool enabled)
+{
+    onOwnThread([this, enabled] { setEnabledHere(enabled); });
+}
+
+void AmplifierAutomation::setEnabledHere(bool enabled)
 {
     if (m_enabled == enabled)
         return;
@@ -41,13 +85,13 @@ void AmplifierAutomation::setEnabled(bool enabled)
     if (sounding())
         switchOn();
     else
-        soundDue(m_due);
+        soundDueHere(m_due);
 }
 
 bool AmplifierAutomation::sounding() const
 {
     // A sound starting, playing or paused holds the amplifier; one that has ended or failed does not.
-    const QString s = m_player->statusText();
+    const QString s = m_player ? m_player->statusText() : m_playerStatus;
     return s == QtMediaPlayer::Loading || s == QtMediaPlayer::Playing || s == QtMediaPlayer::Paused;
 }
 
@@ -64,6 +108,11 @@ void AmplifierAutomation::switchOn()
 }
 
 void AmplifierAutomation::soundDue(const QDateTime& moment)
+{
+    onOwnThread([this, moment] { soundDueHere(moment); });
+}
+
+void AmplifierAutomation::soundDueHere(const QDateTime& moment)
 {
     m_due = moment;
     if (!m_enabled)
@@ -93,11 +142,17 @@ void AmplifierAutomation::onPlayerStatus()
         switchOn();
         return;
     }
-    if (m_player->statusText() == MediaPlayer::Stopped && m_switchedOnHere)
+    const QString s = m_player ? m_player->statusText() : m_playerStatus;
+    if (s == MediaPlayer::Stopped && m_switchedOnHere)
         m_offTimer.start(m_offDelayMs);
 }
 
 void AmplifierAutomation::holdOn()
+{
+    onOwnThread([this] { holdOnHere(); });
+}
+
+void AmplifierAutomation::holdOnHere()
 {
     if (!m_held)
         m_onByHandBeforeHold = m_relay.isOn() && !m_switchedOnHere;
@@ -108,6 +163,11 @@ void AmplifierAutomation::holdOn()
 }
 
 void AmplifierAutomation::release()
+{
+    onOwnThread([this] { releaseHere(); });
+}
+
+void AmplifierAutomation::releaseHere()
 {
     if (!m_held)
         return;

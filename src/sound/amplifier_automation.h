@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QObject>
+#include <QThread>
 #include <QTimer>
 
 #include <functional>
@@ -24,15 +25,21 @@ public:
         std::function<void()> switchOff;
         std::function<bool()> isOn;
     };
-    // `player` is the main player whose sounds are followed; `clock` gives the moments of the bells.
+    // `player` is the main player whose sounds are followed; `clock` gives the moments of the bells. Without a
+    // player (the automation on a thread of its own, away from the player's), its status is told through
+    // playerStatus().
     AmplifierAutomation(MediaPlayer* player, Relay relay, const Clock* clock = nullptr, QObject* parent = nullptr);
 
+    // Moved to a thread of its own (moveToThread), each call below from another thread is carried out on that
+    // thread and waits for it; the relay's functions are called there.
     void setEnabled(bool enabled);
-    bool isEnabled() const { return m_enabled; }
-    void setOnLeadMs(int ms) { m_onLeadMs = qMax(0, ms); }
-    void setOffDelayMs(int ms) { m_offDelayMs = qMax(0, ms); }
-    int onLeadMs() const { return m_onLeadMs; }
-    int offDelayMs() const { return m_offDelayMs; }
+    bool isEnabled() const;
+    void setOnLeadMs(int ms);
+    void setOffDelayMs(int ms);
+    int onLeadMs() const;
+    int offDelayMs() const;
+    // The main player's status text as it changes (only without a player of its own).
+    void playerStatus(const QString& status);
 
     // The next sound known ahead (the next bell), or an invalid moment when none is near. Called at every
     // tick, so a change of the timetable moves or drops the switch-on.
@@ -43,12 +50,31 @@ public:
     // is not; unless the operator had switched it on before the alarm.
     void holdOn();
     void release();
-    bool isHeld() const { return m_held; }
+    bool isHeld() const;
 
     static constexpr int DefaultOnLeadMs = 3000;
     static constexpr int DefaultOffDelayMs = 10000;
 
 private:
+    template <class F> auto onOwnThread(F f) const
+    {
+        if (thread() == QThread::currentThread())
+            return f();
+        using R = decltype(f());
+        auto* self = const_cast<AmplifierAutomation*>(this);
+        if constexpr (std::is_void_v<R>) {
+            QMetaObject::invokeMethod(self, f, Qt::BlockingQueuedConnection);
+        } else {
+            R result {};
+            QMetaObject::invokeMethod(
+                self, [&result, &f] { result = f(); }, Qt::BlockingQueuedConnection);
+            return result;
+        }
+    }
+    void setEnabledHere(bool enabled);
+    void soundDueHere(const QDateTime& moment);
+    void holdOnHere();
+    void releaseHere();
     QDateTime now() const;
     bool sounding() const;
     void switchOn();
@@ -65,8 +91,10 @@ private:
     int m_onLeadMs = DefaultOnLeadMs;
     int m_offDelayMs = DefaultOffDelayMs;
     QDateTime m_due;
-    QTimer m_onTimer;
-    QTimer m_offTimer;
+    QString m_playerStatus; // without a player: the last status told
+    // Children, so that they move with the automation to its thread.
+    QTimer m_onTimer { this };
+    QTimer m_offTimer { this };
 };
 
 } // namespace vd

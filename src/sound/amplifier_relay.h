@@ -1,7 +1,11 @@
 #pragma once
 
+#include <QMetaObject>
+#include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QThread>
 #include <functional>
 
 namespace vd {
@@ -32,9 +36,29 @@ public:
     bool isOn() const;
     int openPortNumber() const; // the number the open port was opened with, 0 when closed
     QString device() const;
-    QString lastError() const { return m_error; }
+    QString lastError() const;
+
+    // The port lives on the thread of `line` (a thread of its own, so the automation switches on time while
+    // the window is busy): a call from any other thread is carried out there, and waits for it.
+    void runOnThreadOf(QObject* line) { m_lineObject = line; }
 
 private:
+    template <class F> auto onLineThread(F f) const
+    {
+        if (!m_lineObject || m_lineObject->thread() == QThread::currentThread())
+            return f();
+        using R = decltype(f());
+        if constexpr (std::is_void_v<R>) {
+            QMetaObject::invokeMethod(m_lineObject.data(), f, Qt::BlockingQueuedConnection);
+        } else {
+            R result {};
+            QMetaObject::invokeMethod(
+                m_lineObject.data(), [&result, &f] { result = f(); }, Qt::BlockingQueuedConnection);
+            return result;
+        }
+    }
+
+    QPointer<QObject> m_lineObject;
     SerialLine& m_line;
     DeviceForPort m_deviceForPort;
     int m_selected = 0;

@@ -112,6 +112,7 @@ private Q_SLOTS:
     void relayWithoutUsablePort_data();
     void relayWithoutUsablePort();
     void relayLostAndBack();
+    void relaySwitchedOnWhileWindowBusy();
     void babblingAdapter();
     void bellHeardAndToldOnItsSecond_data();
     void bellHeardAndToldOnItsSecond();
@@ -383,6 +384,39 @@ void TestBellOutcomes::relayLostAndBack()
     QVERIFY(test::waitFor([&] { return test::processHolds(again.first()); }, 6000));
     QVERIFY(test::waitFor([&] { return !school.warnings()->has(WarningList::Relay); }, 1000));
     QVERIFY2(!school.band().contains(QStringLiteral("Anfi bağlantısı koptu")), qPrintable(school.band()));
+}
+
+// The window is busy (a long layout, a box) across the moment the relay must go on before a bell: the
+// automation switches it on its lead all the same, so the amplifier is warm for the bell.
+void TestBellOutcomes::relaySwitchedOnWhileWindowBusy()
+{
+    test::PtyPair pty;
+    QVERIFY(pty.isValid());
+    School school;
+    QVERIFY(school.data.isValid());
+    school.prepare();
+    school.writeIni({ { QStringLiteral("Amplifier/Automatic"), QStringLiteral("1") },
+        { QStringLiteral("Amplifier/Port"), QStringLiteral("Com1") }, { QStringLiteral("Serial/Com1"), pty.first() } });
+    school.start(QDateTime(Thursday, QTime(10, 39, 52)));
+    const qint64 bellEpoch = school.clock.epochMsOf(QDateTime(Thursday, QTime(10, 40)));
+    // The ticks have named the bell by then; the relay is still off.
+    QVERIFY(test::waitFor([&] { return school.clock.now().time() >= QTime(10, 39, 55, 500); }, 8000));
+    QVERIFY(!test::processHolds(pty.first()));
+    // From here until after the bell only this loop runs on the main thread: no event is handled.
+    qint64 openedAt = 0;
+    QElapsedTimer busy;
+    busy.start();
+    while (busy.elapsed() < 6000) {
+        if (!openedAt && test::processHolds(pty.first()))
+            openedAt = QDateTime::currentMSecsSinceEpoch();
+    }
+    QVERIFY2(openedAt, "the relay was not switched on while the window was busy");
+    const double lead = double(bellEpoch - openedAt) / 1000.0;
+    qInfo("relay port opened %.2f s before the bell, the window busy", lead);
+    QVERIFY2(lead > 2.5 && lead <= 3.2, qPrintable(QString::number(lead)));
+    // Once the window is free again, it shows the relay on.
+    QVERIFY(test::waitFor([&] { return school.session->relay().isOn(); }, 2000));
+    QVERIFY(!school.warnings()->has(Session::AmplifierWarningKey));
 }
 
 void TestBellOutcomes::babblingAdapter()
