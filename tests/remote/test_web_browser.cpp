@@ -35,9 +35,12 @@ void TestWebBrowser::ringFromThePhone()
     QVERIFY(data.isValid());
     QVERIFY(test::writeTone(data.path(QStringLiteral("Ogrenci/zil.wav")), 1.0, 660.0, 0.5));
     const QDateTime now = QDateTime::currentDateTime();
-    const QTime next = now.time().addSecs(2 * 3600);
-    if (next < now.time())
+    // A bell later today that does not ring while the test runs: two hours on, or the day's last minute in the
+    // evening.
+    if (now.time() >= QTime(23, 58))
         QSKIP("too close to midnight for a bell later today");
+    const QTime twoHoursOn = now.time().addSecs(2 * 3600);
+    const QTime next = twoHoursOn > now.time() ? twoHoursOn : QTime(23, 59);
     const QString table = TodaySchedule::dayTableFor(now.date());
     QVERIFY(
         data.exec(QStringLiteral("UPDATE GENEL SET OGRENCI_ZIL = 'zil.wav', OGRENCI_SES = '100', OGRENCI_ANONS = 0")));
