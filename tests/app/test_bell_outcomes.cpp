@@ -428,6 +428,7 @@ void TestBellOutcomes::babblingAdapter()
     school.writeIni({ { QStringLiteral("Amplifier/Automatic"), QStringLiteral("1") },
         { QStringLiteral("Amplifier/Port"), QStringLiteral("Com1") }, { QStringLiteral("Serial/Com1"), pty.first() } });
     school.start(QDateTime(Thursday, QTime(10, 39, 54)));
+    // The relay is switched on before the bell, and stays on for a while after it.
     QVERIFY(test::waitFor([&] { return test::processHolds(pty.first()); }, 6000));
     // The adapter starts sending without end.
     QProcess babble;
@@ -437,19 +438,29 @@ void TestBellOutcomes::babblingAdapter()
     test::SinkRecorder rec;
     QVERIFY(rec.start());
     const qint64 bellEpoch = school.clock.epochMsOf(QDateTime(Thursday, QTime(10, 40)));
-    const double cpu0 = process_figures::cpuSeconds();
-    QElapsedTimer wall;
-    wall.start();
-    QTest::qWait(10000);
-    const double cpu = (process_figures::cpuSeconds() - cpu0) / (double(wall.elapsed()) / 1000.0) * 100.0;
-    const bool stillOn = school.session->relay().isOn();
+    QTest::qWait(int(qMax<qint64>(0, bellEpoch + 2000 - QDateTime::currentMSecsSinceEpoch())));
     rec.stop();
+    // What this process costs over a few seconds after the bell, the relay on, the window drawn and the clock
+    // ticking: with the adapter sending, and then without.
+    const auto share = [](int ms) {
+        const double cpu0 = process_figures::cpuSeconds();
+        QElapsedTimer wall;
+        wall.start();
+        QTest::qWait(ms);
+        return (process_figures::cpuSeconds() - cpu0) / (double(wall.elapsed()) / 1000.0) * 100.0;
+    };
+    const double sending = share(3500);
+    const bool stillSending = babble.state() == QProcess::Running;
+    const bool stillOn = school.session->relay().isOn();
     babble.kill();
     babble.waitForFinished(3000);
-    qInfo("with the adapter sending: %.2f %% of a core over %.1f s", cpu, double(wall.elapsed()) / 1000.0);
+    const double quiet = share(3500);
+    qInfo("with the adapter sending: %.2f %% of a core; after it stopped: %.2f %%", sending, quiet);
+    QVERIFY(stillSending);
     QVERIFY2(stillOn, qPrintable(school.band()));
-    // This process plays the bell and draws the window meanwhile: all of it stays under the bound.
-    QVERIFY2(cpu < 2.0, qPrintable(QString::number(cpu)));
+    QVERIFY2(school.session->relay().isOn(), "the relay went off before the quiet span ended");
+    // What the sending adds stays under the bound.
+    QVERIFY2(sending - quiet < 2.0, qPrintable(QStringLiteral("%1 %2").arg(sending).arg(quiet)));
     const double due = double(bellEpoch - rec.startedAtMsSinceEpoch());
     double onset = 1e9;
     for (const auto& s : rec.soundSpans(0.02, 300))
