@@ -7,9 +7,12 @@
 #include "sound/qt_serial_line.h"
 
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <atomic>
 
 using namespace vd;
 
@@ -74,6 +77,7 @@ private Q_SLOTS:
     void soundsNotNamedAheadAndTheOperatorsHand_data();
     void soundsNotNamedAheadAndTheOperatorsHand();
     void bellThatDoesNotSoundSwitchesOffAgain();
+    void followsTheToldStatusOnItsOwnThread();
     void dtrOnThePseudoTerminal();
     void installationValues_data();
     void installationValues();
@@ -187,6 +191,49 @@ void TestAmplifierAutomation::bellThatDoesNotSoundSwitchesOffAgain()
     QTest::qWait(200);
     automation.soundDue(QDateTime()); // the second passed and nothing played (a blank chooser)
     QVERIFY(test::waitFor([&] { return !relay.on; }, 1000));
+}
+
+void TestAmplifierAutomation::followsTheToldStatusOnItsOwnThread()
+{
+    // The program's own arrangement: no player of its own, a thread of its own, the main player's status told.
+    std::atomic<bool> on { false };
+    std::atomic<bool> switchedElsewhere { false };
+    QThread thread;
+    const auto noteThread = [&] {
+        if (QThread::currentThread() != &thread)
+            switchedElsewhere = true;
+    };
+    auto* automation = new AmplifierAutomation(nullptr,
+        { [&] {
+             noteThread();
+             on = true;
+         },
+            [&] {
+                noteThread();
+                on = false;
+            },
+            [&] { return on.load(); } });
+    automation->moveToThread(&thread);
+    thread.start();
+    const auto end = qScopeGuard([&] {
+        QMetaObject::invokeMethod(
+            automation, [automation] { delete automation; }, Qt::BlockingQueuedConnection);
+        thread.quit();
+        thread.wait();
+    });
+    automation->setOffDelayMs(200);
+    automation->setEnabled(true);
+    QVERIFY(!on);
+    // A sound not named ahead (music, a ceremony sound) switches it on as it starts; each call waits for it.
+    automation->playerStatus(QtMediaPlayer::Playing);
+    QVERIFY(on);
+    QElapsedTimer ended;
+    ended.start();
+    automation->playerStatus(MediaPlayer::Stopped);
+    QVERIFY(on);
+    QVERIFY(test::waitFor([&] { return !on; }, 2000));
+    QVERIFY2(ended.elapsed() >= 190, qPrintable(QString::number(ended.elapsed())));
+    QVERIFY(!switchedElsewhere);
 }
 
 void TestAmplifierAutomation::dtrOnThePseudoTerminal()
