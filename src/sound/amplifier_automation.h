@@ -1,8 +1,9 @@
 #pragma once
 
+#include "core/on_thread.h"
+
 #include <QDateTime>
 #include <QObject>
-#include <QThread>
 #include <QTimer>
 
 #include <functional>
@@ -56,21 +57,7 @@ public:
     static constexpr int DefaultOffDelayMs = 10000;
 
 private:
-    template <class F> auto onOwnThread(F f) const
-    {
-        if (thread() == QThread::currentThread())
-            return f();
-        using R = decltype(f());
-        auto* self = const_cast<AmplifierAutomation*>(this);
-        if constexpr (std::is_void_v<R>) {
-            QMetaObject::invokeMethod(self, f, Qt::BlockingQueuedConnection);
-        } else {
-            R result {};
-            QMetaObject::invokeMethod(
-                self, [&result, &f] { result = f(); }, Qt::BlockingQueuedConnection);
-            return result;
-        }
-    }
+    template <class F> auto onOwnThread(F f) const { return runOnThreadOf(const_cast<AmplifierAutomation*>(this), f); }
     void setEnabledHere(bool enabled);
     void soundDueHere(const QDateTime& moment);
     void holdOnHere();

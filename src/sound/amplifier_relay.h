@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QMetaObject>
+#include "core/on_thread.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
-#include <QThread>
 #include <functional>
 
 namespace vd {
@@ -43,20 +43,7 @@ public:
     void runOnThreadOf(QObject* line) { m_lineObject = line; }
 
 private:
-    template <class F> auto onLineThread(F f) const
-    {
-        if (!m_lineObject || m_lineObject->thread() == QThread::currentThread())
-            return f();
-        using R = decltype(f());
-        if constexpr (std::is_void_v<R>) {
-            QMetaObject::invokeMethod(m_lineObject.data(), f, Qt::BlockingQueuedConnection);
-        } else {
-            R result {};
-            QMetaObject::invokeMethod(
-                m_lineObject.data(), [&result, &f] { result = f(); }, Qt::BlockingQueuedConnection);
-            return result;
-        }
-    }
+    template <class F> auto onLineThread(F f) const { return vd::runOnThreadOf(m_lineObject.data(), f); }
 
     QPointer<QObject> m_lineObject;
     SerialLine& m_line;
