@@ -2,6 +2,7 @@
 
 #include "core/clock.h"
 #include "core/logging.h"
+#include "core/on_thread.h"
 #include "sound/bell_channel.h"
 #include "sound/sound_outputs.h"
 
@@ -357,8 +358,7 @@ BellThread::BellThread(const Clock* clock, QObject* parent)
     m_thread.start(QThread::TimeCriticalPriority);
     m_running = true;
     Engine* engine = m_engine;
-    QMetaObject::invokeMethod(
-        engine, [engine] { engine->build(); }, Qt::BlockingQueuedConnection);
+    runOnThreadOf(engine, [engine] { engine->build(); });
 }
 
 BellThread::~BellThread()
@@ -372,8 +372,7 @@ void BellThread::shutDown()
         return;
     m_running = false;
     Engine* engine = m_engine;
-    QMetaObject::invokeMethod(
-        engine, [engine] { engine->tearDown(); }, Qt::BlockingQueuedConnection);
+    runOnThreadOf(engine, [engine] { engine->tearDown(); });
     m_thread.quit();
     m_thread.wait();
     delete m_engine;
@@ -381,22 +380,23 @@ void BellThread::shutDown()
     m_state = State::Idle;
 }
 
-void BellThread::setHeldBack(bool held)
+void BellThread::post(std::function<void(Engine*)> f)
 {
     if (!m_running)
         return;
     Engine* engine = m_engine;
     QMetaObject::invokeMethod(
-        engine, [engine, held] { engine->setHeldBack(held); }, Qt::QueuedConnection);
+        engine, [engine, f = std::move(f)] { f(engine); }, Qt::QueuedConnection);
+}
+
+void BellThread::setHeldBack(bool held)
+{
+    post([held](Engine* engine) { engine->setHeldBack(held); });
 }
 
 void BellThread::prepare(const QString& path)
 {
-    if (!m_running)
-        return;
-    Engine* engine = m_engine;
-    QMetaObject::invokeMethod(
-        engine, [engine, path] { engine->channel()->prepare(path); }, Qt::QueuedConnection);
+    post([path](Engine* engine) { engine->channel()->prepare(path); });
 }
 
 bool BellThread::isReady(const QString& path) const
@@ -418,10 +418,8 @@ bool BellThread::play(const QString& path, qint64 atMsSinceEpoch)
     if (!m_running)
         return false;
     const quint64 generation = ++m_generation;
-    bool ok = false;
     Engine* engine = m_engine;
-    QMetaObject::invokeMethod(
-        engine, [&] { ok = engine->play(generation, path, atMsSinceEpoch); }, Qt::BlockingQueuedConnection);
+    const bool ok = runOnThreadOf(engine, [&] { return engine->play(generation, path, atMsSinceEpoch); });
     m_path = path;
     m_lateness = 0;
     // As the channel itself tells: waiting for its moment from the call on, or nothing plays.
@@ -438,12 +436,10 @@ bool BellThread::playArmed(const QString& path, const QDateTime& second, qint64 
     if (!m_running)
         return false;
     const quint64 generation = ++m_generation;
-    Engine::TakeOver r;
     Engine* engine = m_engine;
     const qint64 secondMs = second.toMSecsSinceEpoch();
-    QMetaObject::invokeMethod(
-        engine, [&] { r = engine->playArmed(generation, path, secondMs, atMsSinceEpoch); },
-        Qt::BlockingQueuedConnection);
+    const Engine::TakeOver r
+        = runOnThreadOf(engine, [&] { return engine->playArmed(generation, path, secondMs, atMsSinceEpoch); });
     m_path = path;
     m_lateness = r.lateness;
     const State now = r.ok ? State::Waiting : State::Idle;
@@ -502,32 +498,22 @@ void BellThread::pause()
 {
     if (!m_running || m_state == State::Idle || m_state == State::Paused)
         return;
-    const quint64 generation = m_generation;
-    Engine* engine = m_engine;
-    QMetaObject::invokeMethod(
-        engine,
-        [engine, generation] {
-            Q_UNUSED(generation);
-            engine->channel()->pause();
-            engine->publish();
-        },
-        Qt::QueuedConnection);
+    post([](Engine* engine) {
+        engine->channel()->pause();
+        engine->publish();
+    });
     m_state = State::Paused;
     Q_EMIT stateChanged(m_state);
 }
 
 void BellThread::resume()
 {
-    if (!m_running || m_state != State::Paused)
+    if (m_state != State::Paused)
         return;
-    Engine* engine = m_engine;
-    QMetaObject::invokeMethod(
-        engine,
-        [engine] {
-            engine->channel()->resume();
-            engine->publish();
-        },
-        Qt::QueuedConnection);
+    post([](Engine* engine) {
+        engine->channel()->resume();
+        engine->publish();
+    });
 }
 
 void BellThread::stop()
@@ -535,9 +521,7 @@ void BellThread::stop()
     if (!m_running)
         return;
     const quint64 generation = ++m_generation;
-    Engine* engine = m_engine;
-    QMetaObject::invokeMethod(
-        engine, [engine, generation] { engine->stop(generation); }, Qt::QueuedConnection);
+    post([generation](Engine* engine) { engine->stop(generation); });
     if (m_state != State::Idle) {
         m_state = State::Idle;
         Q_EMIT stateChanged(m_state);
@@ -546,20 +530,12 @@ void BellThread::stop()
 
 void BellThread::setVolume(int volume)
 {
-    if (!m_running)
-        return;
-    Engine* engine = m_engine;
-    QMetaObject::invokeMethod(
-        engine, [engine, volume] { engine->channel()->setVolume(volume); }, Qt::QueuedConnection);
+    post([volume](Engine* engine) { engine->channel()->setVolume(volume); });
 }
 
 void BellThread::setMuted(bool muted)
 {
-    if (!m_running)
-        return;
-    Engine* engine = m_engine;
-    QMetaObject::invokeMethod(
-        engine, [engine, muted] { engine->channel()->setMuted(muted); }, Qt::QueuedConnection);
+    post([muted](Engine* engine) { engine->channel()->setMuted(muted); });
 }
 
 qint64 BellThread::positionMs() const
@@ -586,24 +562,17 @@ int BellThread::startLeadMs() const
 
 void BellThread::warmUp()
 {
-    if (!m_running)
-        return;
-    Engine* engine = m_engine;
-    QMetaObject::invokeMethod(
-        engine,
-        [engine] {
-            engine->channel()->warmUp();
-            // The start-up it measures is known a moment later.
-            QTimer::singleShot(1000, engine, [engine] { engine->publish(); });
-        },
-        Qt::QueuedConnection);
+    post([](Engine* engine) {
+        engine->channel()->warmUp();
+        // The start-up it measures is known a moment later.
+        QTimer::singleShot(1000, engine, [engine] { engine->publish(); });
+    });
 }
 
 void BellThread::arm(const QString& path, const QDateTime& second, int volume, bool muted)
 {
     if (!m_running)
         return;
-    Engine* engine = m_engine;
     const QString armedPath = second.isValid() ? path : QString();
     const qint64 secondMs = second.isValid() ? second.toMSecsSinceEpoch() : 0;
     volume = qBound(0, volume, 100);
@@ -611,23 +580,20 @@ void BellThread::arm(const QString& path, const QDateTime& second, int volume, b
     if (next == m_lastNext)
         return;
     m_lastNext = next;
-    QMetaObject::invokeMethod(
-        engine, [engine, next] { engine->arm(next); }, Qt::QueuedConnection);
+    post([next](Engine* engine) { engine->arm(next); });
 }
 
 void BellThread::setLaterBells(const QList<Planned>& later)
 {
     if (!m_running)
         return;
-    Engine* engine = m_engine;
     QList<Planned> bounded = later;
     for (Planned& p : bounded)
         p.volume = qBound(0, p.volume, 100);
     if (bounded == m_lastLater)
         return;
     m_lastLater = bounded;
-    QMetaObject::invokeMethod(
-        engine, [engine, bounded] { engine->setLater(bounded); }, Qt::QueuedConnection);
+    post([bounded](Engine* engine) { engine->setLater(bounded); });
 }
 
 qint64 BellThread::startedByItself(const QString& path, const QDateTime& second) const

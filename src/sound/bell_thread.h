@@ -9,6 +9,8 @@
 #include <QPair>
 #include <QThread>
 
+#include <functional>
+
 namespace vd {
 
 class Clock;
@@ -94,6 +96,8 @@ private:
         QList<OwnStart> ownStarts; // the last few bells the thread started by itself
     };
     static constexpr int BellOutputLeadUnknown = -1;
+    // Hands `f` to the thread, not waiting for it; nothing once the thread has ended.
+    void post(std::function<void(Engine*)> f);
     void applyState(quint64 generation, State state, double lateness);
     void applyEnd(quint64 generation, bool ok, const QString& error);
 
