@@ -1,5 +1,6 @@
 // Faults a school PC really has, survived by the running program: its session and control window, the real Qt
 // player, sound recorded from the sound server's null sink, the time of day moved through the program's clock.
+#include "shifted_clock.h"
 #include "sink_recorder.h"
 #include "test_data.h"
 
@@ -30,16 +31,9 @@
 
 using namespace vd;
 
-namespace {
+using test::ShiftedClock;
 
-// The real clock moved by an offset: the timers run in real time while the time of day is chosen.
-class ShiftedClock : public Clock {
-public:
-    QDateTime now() const override { return QDateTime::currentDateTime().addMSecs(offsetMs); }
-    void set(const QDateTime& t) { offsetMs = QDateTime::currentDateTime().msecsTo(t); }
-    qint64 epochMsOf(const QDateTime& t) const { return t.toMSecsSinceEpoch() - offsetMs; }
-    std::atomic<qint64> offsetMs { 0 }; // read on the bell thread too
-};
+namespace {
 
 const QDate Thursday(2026, 12, 31);
 

@@ -5,6 +5,7 @@
 // through the program's clock.
 #include "core/process_figures.h"
 #include "pty_pair.h"
+#include "shifted_clock.h"
 #include "sink_recorder.h"
 #include "test_data.h"
 
@@ -39,16 +40,9 @@
 
 using namespace vd;
 
-namespace {
+using test::ShiftedClock;
 
-// The real clock moved by an offset: the timers run in real time while the time of day is chosen.
-class ShiftedClock : public Clock {
-public:
-    QDateTime now() const override { return QDateTime::currentDateTime().addMSecs(offsetMs); }
-    void set(const QDateTime& t) { offsetMs = QDateTime::currentDateTime().msecsTo(t); }
-    qint64 epochMsOf(const QDateTime& t) const { return t.toMSecsSinceEpoch() - offsetMs; }
-    std::atomic<qint64> offsetMs { 0 }; // read on the bell thread too
-};
+namespace {
 
 const QDate Thursday(2026, 12, 31);
 

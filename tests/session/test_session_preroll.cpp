@@ -2,6 +2,7 @@
 // next bell's file ready ahead, a changed melody is followed, the bell then starts on the bell channel on its
 // second, and "Otomatik Anfi Aç/Kapa" is kept as an installation value.
 #include "fakes.h"
+#include "shifted_clock.h"
 #include "sink_recorder.h"
 #include "sound_test_main.h"
 #include "test_data.h"
@@ -32,6 +33,8 @@ private Q_SLOTS:
     void automaticAmplifierIsKept();
 };
 
+using test::ShiftedClock;
+
 namespace {
 // Wednesday 30 December 2026, 08:30: the one student bell of the day, melody Ogrenci/a.wav at half volume.
 const QDateTime BellSecond(QDate(2026, 12, 30), QTime(8, 30));
@@ -43,13 +46,6 @@ bool oneStudentBell(TestDataFolder& data)
         && data.exec(QStringLiteral(
             "UPDATE CARSAMBA SET AKTIF = 1, OGRENCI = '08:30', OGRETMEN = NULL, CIKIS = NULL WHERE ID = 1"));
 }
-
-// The real clock moved by whole seconds, so the scheduler's ticks stay on the seconds of the shifted time.
-class ShiftedClock : public Clock {
-public:
-    QDateTime now() const override { return QDateTime::currentDateTime().addMSecs(offsetMs); }
-    std::atomic<qint64> offsetMs { 0 }; // read on the bell thread too
-};
 
 // A session with its own players, started as the program starts it.
 std::unique_ptr<Session> startSession(TestDataFolder& data, Clock* clock, OsShell* shell)
