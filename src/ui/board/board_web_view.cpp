@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonObject>
 #include <QPluginLoader>
 #include <QStringList>
 
@@ -40,6 +41,16 @@ BoardWebViewFactory* factory(QString* error)
         // The loader is never unloaded: the engine keeps threads of its own for the life of the process.
         auto* loader = new QPluginLoader(file, qApp);
         loader->setLoadHints(QLibrary::PreventUnloadHint);
+        // A module built against another interface (one left beside a program an update replaced) is not
+        // loaded at all: its fingerprint is read from the file without running any of it.
+        const QJsonObject meta = loader->metaData();
+        if (!meta.isEmpty()
+            && meta.value(QStringLiteral("MetaData")).toObject().value(QStringLiteral("interface"))
+                != QLatin1String(VD_BOARD_WEB_INTERFACE)) {
+            reasons << QStringLiteral("%1: programın başka bir sürümüne ait, yüklenmedi").arg(file);
+            delete loader;
+            continue;
+        }
         if (auto* f = qobject_cast<BoardWebViewFactory*>(loader->instance())) {
             loaded = f;
             return loaded;

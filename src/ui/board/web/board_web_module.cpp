@@ -7,7 +7,7 @@ namespace vd {
 
 class BoardWebModule : public QObject, public BoardWebViewFactory {
     Q_OBJECT
-    Q_PLUGIN_METADATA(IID VD_BOARD_WEB_VIEW_FACTORY_IID)
+    Q_PLUGIN_METADATA(IID VD_BOARD_WEB_VIEW_FACTORY_IID FILE "board_web_module.json")
     Q_INTERFACES(vd::BoardWebViewFactory)
 public:
     BoardWebView* create(QWidget* parent, qint64 cacheBytes) override { return new BoardWebPage(parent, cacheBytes); }
