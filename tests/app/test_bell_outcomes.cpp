@@ -60,6 +60,12 @@ struct School {
         for (auto it = values.begin(); it != values.end(); ++it)
             QVERIFY(ini.setValue(it.key(), it.value()));
     }
+    // "Otomatik Anfi Aç/Kapa" ticked with Com1 chosen, Com1 being `device`.
+    void automaticRelayOn(const QString& device)
+    {
+        writeIni({ { QStringLiteral("Amplifier/Automatic"), QStringLiteral("1") },
+            { QStringLiteral("Amplifier/Port"), QStringLiteral("Com1") }, { QStringLiteral("Serial/Com1"), device } });
+    }
     void prepare(const QString& studentMelody = QStringLiteral("zil.wav"))
     {
         test::writeTone(data.path(QStringLiteral("Ogrenci/zil.wav")), 1.0, 660.0, 0.5);
@@ -295,8 +301,7 @@ void TestBellOutcomes::relayPortKeptAcrossRestart()
     QVERIFY(school.data.isValid());
     school.prepare();
     // Yesterday the caretaker ticked the box with Com1 chosen; the program is started this morning and left alone.
-    school.writeIni({ { QStringLiteral("Amplifier/Automatic"), QStringLiteral("1") },
-        { QStringLiteral("Amplifier/Port"), QStringLiteral("Com1") }, { QStringLiteral("Serial/Com1"), pty.first() } });
+    school.automaticRelayOn(pty.first());
     school.start(QDateTime(Thursday, QTime(10, 39, 52)));
     QVERIFY2(!school.warnings()->has(Session::AmplifierWarningKey),
         qPrintable(school.warnings()->text(Session::AmplifierWarningKey)));
@@ -359,9 +364,7 @@ void TestBellOutcomes::relayLostAndBack()
     QVERIFY(pty->isValid());
     School school;
     school.prepare();
-    school.writeIni({ { QStringLiteral("Amplifier/Automatic"), QStringLiteral("1") },
-        { QStringLiteral("Amplifier/Port"), QStringLiteral("Com1") },
-        { QStringLiteral("Serial/Com1"), pty->first() } });
+    school.automaticRelayOn(pty->first());
     school.start(QDateTime(Thursday, QTime(10, 39, 55)));
     QVERIFY(test::waitFor([&] { return school.session->relay().isOn(); }, 6000));
     // The adapter is pulled out while the amplifier is on.
@@ -389,8 +392,7 @@ void TestBellOutcomes::relaySwitchedOnWhileWindowBusy()
     School school;
     QVERIFY(school.data.isValid());
     school.prepare();
-    school.writeIni({ { QStringLiteral("Amplifier/Automatic"), QStringLiteral("1") },
-        { QStringLiteral("Amplifier/Port"), QStringLiteral("Com1") }, { QStringLiteral("Serial/Com1"), pty.first() } });
+    school.automaticRelayOn(pty.first());
     school.start(QDateTime(Thursday, QTime(10, 39, 52)));
     const qint64 bellEpoch = school.clock.epochMsOf(QDateTime(Thursday, QTime(10, 40)));
     // The ticks have named the bell by then; the relay is still off.
@@ -419,8 +421,7 @@ void TestBellOutcomes::babblingAdapter()
     QVERIFY(pty.isValid());
     School school;
     school.prepare();
-    school.writeIni({ { QStringLiteral("Amplifier/Automatic"), QStringLiteral("1") },
-        { QStringLiteral("Amplifier/Port"), QStringLiteral("Com1") }, { QStringLiteral("Serial/Com1"), pty.first() } });
+    school.automaticRelayOn(pty.first());
     school.start(QDateTime(Thursday, QTime(10, 39, 54)));
     // The relay is switched on before the bell, and stays on for a while after it.
     QVERIFY(test::waitFor([&] { return test::processHolds(pty.first()); }, 6000));
