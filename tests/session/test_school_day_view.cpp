@@ -1,6 +1,5 @@
 // The school day as the windows read it, fed by a real session over a real database and bell log.
-#include "fakes.h"
-#include "test_data.h"
+#include "headless_session.h"
 
 #include "core/warning_list.h"
 #include "schedule/calendar.h"
@@ -20,32 +19,17 @@ namespace {
 
 const QDate Wednesday(2026, 12, 30);
 
-struct Running {
-    TestDataFolder data;
-    FakeClock clock { QDateTime(Wednesday, QTime(8, 29, 59)) };
-    FakeShell shell;
-    FakePlayer player;
-    std::unique_ptr<Session> session;
-
+// With the student bell's melody in place, as every case here wants it.
+struct Running : HeadlessSession {
+    Running()
+        : HeadlessSession(QDateTime(Wednesday, QTime(8, 29, 59)))
+    {
+    }
     void open(const QStringList& sql)
     {
         QVERIFY(writeMelody(data.path(QStringLiteral("Ogrenci/zil.wav"))));
         QVERIFY(data.exec(QStringLiteral("UPDATE GENEL SET OGRENCI_ZIL = 'zil.wav'")));
-        for (const QString& s : sql)
-            QVERIFY(data.exec(s));
-        SessionOptions o;
-        o.folder = data.folder();
-        o.clock = &clock;
-        o.shell = &shell;
-        o.player = &player;
-        session = std::make_unique<Session>(o);
-        session->loadSettings();
-        session->reloadToday();
-    }
-    void tickAt(const QTime& t)
-    {
-        clock.set(QDateTime(Wednesday, t));
-        Q_EMIT session->scheduler()->tick();
+        HeadlessSession::open(sql);
     }
     SchoolDayView& day() const { return *session->schoolDay(); }
 };

@@ -1,6 +1,6 @@
 // The session on its own, with no window and no widget library: what a tick leads to, the bells it rings
 // on the main player, "Anlık Bilgi ", the end-of-sound rules and the orderly end.
-#include "fakes.h"
+#include "headless_session.h"
 #include "test_data.h"
 
 #include "core/installation_settings.h"
@@ -29,28 +29,10 @@ namespace {
 
 const QDate Wednesday(2026, 12, 30);
 
-struct Headless {
-    TestDataFolder data;
-    FakeClock clock { QDateTime(Wednesday, QTime(8, 29, 59)) };
-    FakeShell shell;
-    OsShell* realShell = nullptr; // instead of the recording one
-    FakePlayer player;
-    std::unique_ptr<Session> session;
-
-    // `sql` runs on the database before the session reads it.
-    void open(const QStringList& sql = {})
+struct Headless : HeadlessSession {
+    Headless()
+        : HeadlessSession(QDateTime(Wednesday, QTime(8, 29, 59)))
     {
-        for (const QString& s : sql)
-            QVERIFY(data.exec(s));
-        SessionOptions o;
-        o.folder = data.folder();
-        o.clock = &clock;
-        o.shell = realShell ? realShell : static_cast<OsShell*>(&shell);
-        o.player = &player;
-        session = std::make_unique<Session>(o);
-        // What the control window does at start-up, without it.
-        session->loadSettings();
-        session->reloadToday();
     }
     // One tick, as the scheduler's timer gives it.
     void tick() { Q_EMIT session->scheduler()->tick(); }

@@ -2,7 +2,7 @@
 // logged so, and the next one after its end rings on its second; music and ceremony sounds stop and do not
 // start; the longest time and the volume come from VenrokDorvanta.ini; the amplifier's relay on a real
 // pseudo-terminal is switched on at the start and off after the end.
-#include "fakes.h"
+#include "headless_session.h"
 #include "music_list_stub.h"
 #include "pty_pair.h"
 #include "test_data.h"
@@ -30,36 +30,14 @@ namespace {
 
 const QDate Wednesday(2026, 12, 30);
 
-struct Headless {
-    TestDataFolder data;
-    FakeClock clock { QDateTime(Wednesday, QTime(8, 29, 58)) };
-    FakeShell shell;
-    FakePlayer player;
-    FakePlayer alarmPlayer;
-    std::unique_ptr<Session> session;
-
+struct Headless : HeadlessSession {
+    Headless()
+        : HeadlessSession(QDateTime(Wednesday, QTime(8, 29, 58)))
+    {
+    }
     void ini(const QString& key, const QString& value)
     {
         QVERIFY(InstallationSettings(data.folder().iniFile()).setValue(key, value));
-    }
-    void open(const QStringList& sql = {})
-    {
-        for (const QString& s : sql)
-            QVERIFY(data.exec(s));
-        SessionOptions o;
-        o.folder = data.folder();
-        o.clock = &clock;
-        o.shell = &shell;
-        o.player = &player;
-        o.alarmPlayer = &alarmPlayer;
-        session = std::make_unique<Session>(o);
-        session->loadSettings();
-        session->reloadToday();
-    }
-    void tickAt(const QTime& t)
-    {
-        clock.set(QDateTime(Wednesday, t));
-        Q_EMIT session->scheduler()->tick();
     }
     QList<QStringList> log() const { return session->bellLog().readDay(Wednesday); }
 };
