@@ -1,5 +1,6 @@
 // Faults a school PC really has, survived by the running program: its session and control window, the real Qt
 // player, sound recorded from the sound server's null sink, the time of day moved through the program's clock.
+#include "every_day_rings.h"
 #include "shifted_clock.h"
 #include "sink_recorder.h"
 #include "test_data.h"
@@ -339,6 +340,7 @@ void TestBellFaults::programPausedAcrossABell()
     QVERIFY(data.isValid());
     QVERIFY(test::writeTone(data.path(QStringLiteral("Ogrenci/zil.wav")), 1.0, 660.0, 0.5));
     QVERIFY(data.exec(QStringLiteral("UPDATE GENEL SET OGRENCI_ZIL = 'zil.wav', OGRENCI_SES = '100'")));
+    QVERIFY(test::everyDayRings(data));
     // The bell on the first whole minute far enough ahead to start the program and see it settle.
     const int pauseS = qEnvironmentVariableIsSet("VD_TEST_PAUSE_SECONDS")
         ? qBound(7, qEnvironmentVariableIntValue("VD_TEST_PAUSE_SECONDS"), 120)

@@ -1,5 +1,6 @@
 // `VenrokDorvanta --service` as a school PC in a cabinet runs it: the real program without a display, its bell
 // heard in the sound server's null sink, ended by SIGTERM; and the one lock shared with the window.
+#include "every_day_rings.h"
 #include "sink_recorder.h"
 #include "test_data.h"
 
@@ -69,6 +70,7 @@ void TestService::ringsWithoutDisplayAndEndsOnSigterm()
     test::TestDataFolder data;
     QVERIFY(data.isValid());
     QVERIFY(test::writeTone(data.path(QStringLiteral("Ogrenci/zil.wav")), 1.0, 660.0, 0.5));
+    QVERIFY(test::everyDayRings(data));
     // Today's table rings one student bell a few seconds after the start.
     const QDateTime bell = QDateTime::currentDateTime().addSecs(7);
     if (bell.date() != QDate::currentDate())

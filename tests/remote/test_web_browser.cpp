@@ -1,6 +1,7 @@
 // The web view in a real browser against the real program run as a service: headless Chromium logs in, sees
 // the next bell, presses "Öğrenci Zili Çal" and confirms; the bell is heard in the null sink within a second;
 // after "Çıkış" the cookie no longer works. Screenshots of Durum and Bugün are left in build-test/web-shots/.
+#include "every_day_rings.h"
 #include "sink_recorder.h"
 #include "test_data.h"
 
@@ -34,6 +35,7 @@ void TestWebBrowser::ringFromThePhone()
     test::TestDataFolder data;
     QVERIFY(data.isValid());
     QVERIFY(test::writeTone(data.path(QStringLiteral("Ogrenci/zil.wav")), 1.0, 660.0, 0.5));
+    QVERIFY(test::everyDayRings(data));
     const QDateTime now = QDateTime::currentDateTime();
     // A bell later today that does not ring while the test runs: two hours on, or the day's last minute in the
     // evening.
