@@ -168,7 +168,10 @@ public:
         s.decoded = m_channel->decodedFiles();
         s.startLeadMs = m_channel->startLeadMs();
         s.durationMs = m_channel->durationMs();
-        s.heardAtMs = m_channel->state() == State::Playing ? m_channel->heardAtMs() : 0;
+        // Counted from the output's own position, so the time a bell spent paused is not counted as played.
+        s.playingFromMs = m_channel->state() == State::Playing && m_channel->heardAtMs() > 0
+            ? QDateTime::currentMSecsSinceEpoch() - m_channel->positionMs()
+            : 0;
         s.pausedAtMs = m_channel->state() == State::Paused ? m_channel->positionMs() : -1;
     }
 
@@ -543,9 +546,9 @@ qint64 BellThread::positionMs() const
     QMutexLocker locker(&m_lock);
     if (m_state == State::Paused && m_shared.pausedAtMs >= 0)
         return m_shared.pausedAtMs;
-    if (m_state != State::Playing || m_shared.heardAtMs <= 0)
+    if (m_state != State::Playing || m_shared.playingFromMs <= 0)
         return 0;
-    return qBound<qint64>(0, QDateTime::currentMSecsSinceEpoch() - m_shared.heardAtMs, m_shared.durationMs);
+    return qBound<qint64>(0, QDateTime::currentMSecsSinceEpoch() - m_shared.playingFromMs, m_shared.durationMs);
 }
 
 qint64 BellThread::durationMs() const

@@ -91,7 +91,7 @@ private:
         QHash<QString, QPair<qint64, QDateTime>> decoded;
         int startLeadMs = BellOutputLeadUnknown;
         qint64 durationMs = 0;
-        qint64 heardAtMs = 0; // of the melody playing now
+        qint64 playingFromMs = 0; // when the melody playing now began, moved on by the time it was paused
         qint64 pausedAtMs = -1; // its position while paused
         QList<OwnStart> ownStarts; // the last few bells the thread started by itself
     };

@@ -26,6 +26,7 @@ private Q_SLOTS:
     void unheardBellGoes_data();
     void unheardBellGoes();
     void passedOverBellIsLeftToTheTick();
+    void pausedBellKeepsItsPlace();
 
 private:
     bool prepare(BellThread& bells, const QString& path);
@@ -226,6 +227,30 @@ void TestBellThread::passedOverBellIsLeftToTheTick()
     const auto spans = rec.soundSpans(0.02, 300);
     QVERIFY2(spans.isEmpty(), qPrintable(test::SinkRecorder::describe(spans)));
     QCOMPARE(bells.startedByItself(m_wav, second), qint64(-1));
+}
+
+// "Duraklat" on a bell that plays: the player strip shows where it stopped for as long as it is paused, and
+// "Devam" goes on from there.
+void TestBellThread::pausedBellKeepsItsPlace()
+{
+    BellThread bells;
+    QVERIFY(prepare(bells, m_wav));
+    QVERIFY(bells.play(m_wav));
+    QVERIFY(test::waitFor([&] { return bells.state() == BellOutput::State::Playing; }, 3000));
+    QTest::qWait(300);
+    bells.pause();
+    QCOMPARE(bells.state(), BellOutput::State::Paused);
+    QTest::qWait(300);
+    const qint64 at = bells.positionMs();
+    QVERIFY2(at >= 200 && at <= 700, qPrintable(QString::number(at)));
+    QTest::qWait(300);
+    QCOMPARE(bells.positionMs(), at);
+    bells.resume();
+    QVERIFY(test::waitFor([&] { return bells.state() == BellOutput::State::Playing; }, 2000));
+    QTest::qWait(150);
+    const qint64 after = bells.positionMs();
+    qInfo("paused at %lld ms, %lld ms 150 ms after going on", at, after);
+    QVERIFY2(after > at && after < at + 450, qPrintable(QString::number(after)));
 }
 
 VD_SOUND_TEST_MAIN(TestBellThread, QCoreApplication)
