@@ -229,8 +229,8 @@ void TestBellThread::passedOverBellIsLeftToTheTick()
     QCOMPARE(bells.startedByItself(m_wav, second), qint64(-1));
 }
 
-// "Duraklat" on a bell that plays: the player strip shows where it stopped for as long as it is paused, and
-// "Devam" goes on from there.
+// A bell that plays is paused: its position stays where it stopped for as long as it is paused, and
+// once resumed it goes on from there (the paused time is not counted as played).
 void TestBellThread::pausedBellKeepsItsPlace()
 {
     BellThread bells;
