@@ -27,6 +27,7 @@ private Q_SLOTS:
     void unheardBellGoes();
     void passedOverBellIsLeftToTheTick();
     void pausedBellKeepsItsPlace();
+    void bellAfterTheHoldRingsWhileCallerBusy();
 
 private:
     bool prepare(BellThread& bells, const QString& path);
@@ -251,6 +252,29 @@ void TestBellThread::pausedBellKeepsItsPlace()
     const qint64 after = bells.positionMs();
     qInfo("paused at %lld ms, %lld ms 150 ms after going on", at, after);
     QVERIFY2(after > at && after < at + 450, qPrintable(QString::number(after)));
+}
+
+// An alarm held the bells back and has ended before the next one: the thread rings that bell on its second by
+// itself again, the caller busy across it.
+void TestBellThread::bellAfterTheHoldRingsWhileCallerBusy()
+{
+    BellThread bells;
+    QVERIFY(prepare(bells, m_wav));
+    test::SinkRecorder rec;
+    QVERIFY(startRecording(rec, QStringLiteral("released.raw")));
+    const QDateTime second = QDateTime::currentDateTime().addMSecs(2500);
+    bells.setHeldBack(true);
+    bells.arm(m_wav, second, 100, false);
+    QTest::qWait(300);
+    bells.setHeldBack(false);
+    busyFor(int(QDateTime::currentDateTime().msecsTo(second)) + 1500);
+    QTest::qWait(200);
+    rec.stop();
+    const auto spans = rec.soundSpans(0.02, 300);
+    QVERIFY2(spans.size() == 1, qPrintable(test::SinkRecorder::describe(spans)));
+    const double onset = onsetOf(rec, spans, second.toMSecsSinceEpoch());
+    qInfo("after the hold, the caller busy: heard %+.0f ms from its second", onset);
+    QVERIFY2(onset > -50 && onset < 50, qPrintable(QString::number(onset)));
 }
 
 VD_SOUND_TEST_MAIN(TestBellThread, QCoreApplication)
