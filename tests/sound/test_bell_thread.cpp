@@ -28,6 +28,7 @@ private Q_SLOTS:
     void passedOverBellIsLeftToTheTick();
     void pausedBellKeepsItsPlace();
     void bellAfterTheHoldRingsWhileCallerBusy();
+    void stoppedWhilePlaying();
 
 private:
     bool prepare(BellThread& bells, const QString& path);
@@ -275,6 +276,33 @@ void TestBellThread::bellAfterTheHoldRingsWhileCallerBusy()
     const double onset = onsetOf(rec, spans, second.toMSecsSinceEpoch());
     qInfo("after the hold, the caller busy: heard %+.0f ms from its second", onset);
     QVERIFY2(onset > -50 && onset < 50, qPrintable(QString::number(onset)));
+}
+
+// "Durdur" while a bell is heard: the channel is idle when the call returns (the caller starts the next sound on
+// that), and the sound ends at once.
+void TestBellThread::stoppedWhilePlaying()
+{
+    BellThread bells;
+    QVERIFY(prepare(bells, m_wav));
+    test::SinkRecorder rec;
+    QVERIFY(startRecording(rec, QStringLiteral("stopped.raw")));
+    QVERIFY(bells.play(m_wav));
+    QVERIFY(test::waitFor([&] { return bells.state() == BellOutput::State::Playing; }, 3000));
+    QTest::qWait(300);
+    QSignalSpy states(&bells, &BellOutput::stateChanged);
+    const qint64 stoppedAt = QDateTime::currentMSecsSinceEpoch();
+    bells.stop();
+    QCOMPARE(bells.state(), BellOutput::State::Idle);
+    QCOMPARE(states.size(), 1);
+    QCOMPARE(states.first().first().value<BellOutput::State>(), BellOutput::State::Idle);
+    QTest::qWait(1000);
+    rec.stop();
+    QCOMPARE(states.size(), 1); // and no late report of the bell given up
+    const auto spans = rec.soundSpans(0.02, 100);
+    QVERIFY2(spans.size() == 1, qPrintable(test::SinkRecorder::describe(spans)));
+    const double endAfterStop = spans.first().second - double(stoppedAt - rec.startedAtMsSinceEpoch());
+    qInfo("sound ended %.0f ms after the stop", endAfterStop);
+    QVERIFY2(endAfterStop < 200, qPrintable(QString::number(endAfterStop)));
 }
 
 VD_SOUND_TEST_MAIN(TestBellThread, QCoreApplication)
