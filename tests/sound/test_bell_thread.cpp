@@ -179,10 +179,13 @@ void TestBellThread::takenOverBellIsNotStartedAgain()
 void TestBellThread::unheardBellGoes_data()
 {
     QTest::addColumn<QString>("how");
-    QTest::newRow("disarmed (Durdur)") << QStringLiteral("disarm");
-    QTest::newRow("held back (an alarm)") << QStringLiteral("hold");
-    QTest::newRow("replaced by a later bell") << QStringLiteral("replace");
-    QTest::newRow("stopped by the caller") << QStringLiteral("stop");
+    QTest::addColumn<qint64>("startedByItself"); // what the thread tells of it afterwards
+    // Dropped by the thread itself: forgotten (-1), so the caller does not take it for one the thread rang.
+    QTest::newRow("disarmed (Durdur)") << QStringLiteral("disarm") << qint64(-1);
+    QTest::newRow("held back (an alarm)") << QStringLiteral("hold") << qint64(-1);
+    QTest::newRow("replaced by a later bell") << QStringLiteral("replace") << qint64(-1);
+    // Taken over by the caller and stopped there: started by the thread, never heard (0).
+    QTest::newRow("stopped by the caller") << QStringLiteral("stop") << qint64(0);
 }
 
 // Started by the thread at its lead and still waiting for its second: the bell goes without a sample.
@@ -211,7 +214,7 @@ void TestBellThread::unheardBellGoes()
     rec.stop();
     const auto spans = rec.soundSpans(0.02, 300);
     QVERIFY2(spans.isEmpty(), qPrintable(test::SinkRecorder::describe(spans)));
-    QVERIFY(bells.startedByItself(m_wav, second) <= 0); // never heard
+    QTEST(bells.startedByItself(m_wav, second), "startedByItself");
 }
 
 // The clock was set forward past the armed bell's second beyond a moment: the thread leaves it to the tick,
